@@ -1,3 +1,34 @@
--- Cluster-wide roles of the demo server. Passwords arrive as psql variables from the demo deployment file.
-SELECT format('CREATE ROLE %I LOGIN', 'rezavavev') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'rezavavev') \gexec
-ALTER ROLE rezavavev PASSWORD :'public_password';
+-- Cluster-wide log-in roles of the demo server; run once per load as superuser, safe to repeat.
+-- User names and passwords arrive as psql variables from the demo deployment file:
+--   public_password, rights_user, rights_password, operator_password,
+--   reviewer_user, reviewer_password, and the demo reviewers writer_user/_password,
+--   halfproxy_user/_password and reader_user/_password.
+-- What each role may do in a database is set per database by grants.sql.
+
+SET client_min_messages = warning;
+
+CREATE TEMP TABLE demo_role (rolname text PRIMARY KEY, secret text NOT NULL, member_of text);
+INSERT INTO demo_role VALUES
+    ('rezavavev',           :'public_password',    NULL),           -- public read-only account
+    ('TARNop',              :'operator_password',  NULL),           -- operator
+    (:'rights_user',        :'rights_password',    NULL),           -- reads config."Commenters" only
+    (:'reviewer_user',      :'reviewer_password',  NULL),           -- shared reviewer account
+    (:'writer_user',        :'writer_password',    :'reviewer_user'), -- reviewer writing under own name
+    (:'halfproxy_user',     :'halfproxy_password', 'rezavavev'),    -- proxy flag without write right
+    (:'reader_user',        :'reader_password',    'rezavavev');    -- comment reader
+
+SELECT format('CREATE ROLE %I LOGIN', rolname)
+FROM demo_role
+WHERE NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = demo_role.rolname) \gexec
+
+SELECT format('ALTER ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS INHERIT PASSWORD %L',
+              rolname, secret)
+FROM demo_role \gexec
+
+-- Demo reviewers who connect under their own name take the rights of the account they stand for.
+SELECT format('GRANT %I TO %I', member_of, rolname)
+FROM demo_role
+WHERE member_of IS NOT NULL
+  AND NOT pg_has_role(rolname, member_of, 'MEMBER') \gexec
+
+DROP TABLE demo_role;
