@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vanto {
+
+namespace filter_detail {
+struct Program;
+}
+
+// Read access to the fields of one row by column index, so filters run over a data set
+// without copying its rows.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual bool isNull(int column) const = 0;
+    // The field as shown to the user; empty for a null field.
+    virtual QString text(int column) const = 0;
+    // The value of a numeric field; nothing when it is null.
+    virtual std::optional<double> number(int column) const = 0;
+    // Whether the column holds numbers (its type, not the current value).
+    virtual bool isNumeric(int column) const = 0;
+};
+
+struct FilterError {
+    qsizetype position = 0; // character offset into the expression text
+    QString message;
+};
+
+// Maps a field name to its column index; nothing when there is no such field.
+using ColumnResolver = std::function<std::optional<int>(const QString& field)>;
+
+// A client-side row filter such as
+//   (BldgType = "Com" OR BldgType = NULL) AND NumUses > 0 AND NOT [Tech Desc] LIKE 'LED%'
+// Conditions compare a field (bare, in [brackets] or in "double quotes") with a value: a text in
+// single or double quotes (a doubled quote stands for one), a number or NULL. Operators are
+// = <> < > <= >=, LIKE and NOT LIKE with % and _, IS [NOT] NULL; conditions combine with AND, OR,
+// NOT and parentheses; keywords in any letter case.
+//
+// A null field reads as empty text, and "= NULL" / "IS NULL" hold for null and empty fields
+// alike, as the column filters need. A number compares numerically with a numeric column (a null
+// number fails every comparison); everything else compares as text, without regard to letter
+// case unless asked, since pick lists merge values that differ only in case.
+//
+// Parsed once; bind() then resolves field names to columns for one data set.
+class FilterExpression {
+public:
+    // The empty expression, which accepts every row.
+    FilterExpression();
+
+    // Blank text gives the empty expression. Never throws; a syntax error is kept in error().
+    static FilterExpression parse(const QString& text, Qt::CaseSensitivity textCase = Qt::CaseInsensitive);
+
+    const QString& text() const { return text_; }
+    bool isEmpty() const;
+    bool isValid() const { return !error_.has_value(); }
+    const std::optional<FilterError>& error() const { return error_; }
+    // The field names in order of appearance, repeats included.
+    QStringList fieldNames() const;
+
+    // Resolves every field name; on an unknown field sets error() naming it and returns false.
+    bool bind(const ColumnResolver& resolve);
+    bool isBound() const;
+
+    // Whether the row passes. An expression with an error, or not yet bound, accepts nothing.
+    bool evaluate(const FieldAccess& row) const;
+
+private:
+    using Program = filter_detail::Program;
+
+    QString text_;
+    std::shared_ptr<const Program> program_;
+    std::vector<int> columns_; // per field reference, once bound
+    bool bound_ = false;
+    Qt::CaseSensitivity textCase_ = Qt::CaseInsensitive;
+    std::optional<FilterError> error_;
+};
+
+} // namespace vanto
