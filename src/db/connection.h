@@ -1,0 +1,178 @@
+#pragma once
+
+#include "db/db_error.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+struct pg_conn;
+struct pg_cancel;
+
+namespace vanto {
+
+// Statement parameters $1, $2, ... in order; a null QVariant is SQL NULL.
+// See pgtext::toParamText for how each value type is sent.
+using SqlParams = QVariantList;
+
+enum class SslMode { Disable, Require };
+
+// A result column as the server describes it.
+struct ColumnInfo {
+    QString name;
+    unsigned typeOid = 0;
+};
+
+// One row of a streamed result. Valid only during the callback that receives it.
+class ResultRow {
+public:
+    virtual ~ResultRow() = default;
+    virtual int columnCount() const = 0;
+    virtual bool isNull(int column) const = 0;
+    // The server's text form in UTF-8; empty for NULL.
+    virtual std::string_view bytes(int column) const = 0;
+    QString text(int column) const;
+};
+
+// Receives a streamed result: the columns once (also for an empty result), then each row.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void columns(const std::vector<ColumnInfo>& columns) = 0;
+    // Return false to stop: the rest of the result is cancelled on the server and discarded.
+    virtual bool row(const ResultRow& row) = 0;
+};
+
+// The one connection to the PostgreSQL server. Fixed session settings: connect time-out
+// 5 seconds (for the whole attempt, all addresses of the host together), client_encoding
+// UTF8, DateStyle ISO, standard_conforming_strings on, TCP keep-alives that notice a dead
+// server within the time-out. The password is handed to libpq as a separate parameter and
+// appears in no text this class produces.
+//
+// A failed statement throws DbError. When a failure leaves the link broken (server gone,
+// backend terminated) the connection is closed, connectionLost() is emitted once, and the
+// DbError is thrown after it; isConnected() is then false and connectToServer() may be
+// called again. Not thread-safe, except cancel().
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Server: a host name, an IP address or a socket directory (a path starting with "/").
+    void setServer(const QString& server) { m_server = server; }
+    const QString& server() const { return m_server; }
+    void setPort(int port) { m_port = port; }
+    int port() const { return m_port; }
+    void setDatabase(const QString& database) { m_database = database; }
+    const QString& database() const { return m_database; }
+    void setUserName(const QString& user) { m_user = user; }
+    const QString& userName() const { return m_user; }
+    void setPassword(const QString& password) { m_password = password; }
+    const QString& password() const { return m_password; }
+    void setSslMode(SslMode mode) { m_sslMode = mode; }
+    SslMode sslMode() const { return m_sslMode; }
+    void setConnectTimeoutSeconds(int seconds) { m_connectTimeout = seconds; }
+    int connectTimeoutSeconds() const { return m_connectTimeout; }
+
+    // Opens the connection with the settings above (closing an open one first).
+    // Throws DbError: the server's message and SQLSTATE (for example 28P01 for a wrong
+    // password, 3D000 for an unknown database), or 08001 when the server cannot be reached
+    // or does not answer within the time-out.
+    void connectToServer();
+    // Closes the connection; does nothing when closed. Emits nothing.
+    void disconnectFromServer();
+    bool isConnected() const;
+    // Whether the open connection is encrypted.
+    bool sslInUse() const;
+    int backendPid() const;
+    int serverVersion() const;
+
+    // Runs one statement (with $1... parameters) and returns the number of rows it affected
+    // (0 for statements that report none). A statement that returns rows is run to its end.
+    int exec(const QString& sql, const SqlParams& params = {});
+    // First column of the first row, typed by its column type (bigint/int -> qlonglong, float
+    // -> double, bool, date -> QDate, timestamp -> QDateTime, numeric and others -> QString);
+    // a null QVariant for SQL NULL or when there is no row.
+    QVariant queryValue(const QString& sql, const SqlParams& params = {});
+    // Runs a query and hands its rows to sink one at a time (libpq single-row mode), so the
+    // whole result is never held in memory. Returns the number of rows delivered. When the
+    // sink throws, the query is cancelled and the exception passed on.
+    std::int64_t stream(const QString& sql, const SqlParams& params, RowSink& sink);
+    // The same with callbacks; onColumns may be empty.
+    std::int64_t stream(const QString& sql, const SqlParams& params,
+                        const std::function<bool(const ResultRow&)>& onRow,
+                        const std::function<void(const std::vector<ColumnInfo>&)>& onColumns = {});
+
+    // Asks the server to cancel the statement that is running now; safe from any thread.
+    // The interrupted call throws DbError with SQLSTATE 57014.
+    void cancel();
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // libpq's escaping for the open connection (PQescapeLiteral / PQescapeIdentifier);
+    // throw DbError when not connected. See sql_quote.h for connection-free versions.
+    QString escapeLiteral(const QString& value) const;
+    QString escapeIdentifier(const QString& name) const;
+
+Q_SIGNALS:
+    // The link to the server broke during an operation (not emitted by disconnectFromServer).
+    void connectionLost();
+
+private:
+    struct ConnDeleter {
+        void operator()(pg_conn* c) const;
+    };
+    struct CancelDeleter {
+        void operator()(pg_cancel* c) const;
+    };
+    using ConnPtr = std::unique_ptr<pg_conn, ConnDeleter>;
+
+    pg_conn* requireConnection() const;
+    ConnPtr startConnecting() const;
+    void awaitConnection(pg_conn* conn) const;
+    // Closes a broken link and announces it; returns the error to throw (password masked).
+    DbError failure(DbError error);
+    DbError lastError() const;
+    void setCancelHandle(pg_cancel* cancel);
+
+    QString m_server;
+    int m_port = 5432;
+    QString m_database;
+    QString m_user;
+    QString m_password;
+    SslMode m_sslMode = SslMode::Disable;
+    int m_connectTimeout = 5;
+    ConnPtr m_conn;
+    std::mutex m_cancelMutex;
+    std::unique_ptr<pg_cancel, CancelDeleter> m_cancel;
+};
+
+// Runs a block in a transaction: rolls back on destruction unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_open = true;
+};
+
+} // namespace vanto
