@@ -223,9 +223,9 @@ bool IsKeyword(const Token& token, QLatin1StringView keyword) {
     return token.kind == TokenKind::Word && token.text.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
-bool IsReserved(const Token& token) {
+bool IsReservedWord(const QString& word) {
     for (const char* keyword : {"AND", "OR", "NOT", "LIKE", "IS", "NULL"}) {
-        if (IsKeyword(token, QLatin1StringView(keyword))) {
+        if (word.compare(QLatin1StringView(keyword), Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
@@ -347,7 +347,7 @@ private:
 
     int fieldReference() {
         const Token& token = peek();
-        const bool bare = token.kind == TokenKind::Word && !IsReserved(token);
+        const bool bare = token.kind == TokenKind::Word && !IsReservedWord(token.text);
         if (!bare && token.kind != TokenKind::Bracketed && token.kind != TokenKind::DoubleQuoted) {
             fail(token, QStringLiteral("expected a field name but found %1").arg(Describe(token)));
         }
@@ -619,6 +619,48 @@ bool FilterExpression::evaluate(const FieldAccess& row) const {
         return true;
     }
     return Evaluator(*program_, columns_, row, textCase_).holds(program_->root);
+}
+
+QString QuoteFilterText(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString QuoteFilterField(const QString& field) {
+    const bool plainWord = !field.isEmpty() && IsWordStart(field.front()) &&
+                           std::all_of(field.begin(), field.end(), IsWordPart) && !IsReservedWord(field);
+    if (plainWord) {
+        return field;
+    }
+    return field.contains(u']') ? QuoteFilterText(field) : u'[' + field + u']';
+}
+
+namespace {
+
+QString ColumnTerm(const ColumnFilterTerm& column, bool firstValueOnly) {
+    const QString field = QuoteFilterField(column.field);
+    if (column.values.isEmpty()) {
+        return QStringLiteral("(%1 = NULL AND %1 <> NULL)").arg(field);
+    }
+    const QStringList values = firstValueOnly ? column.values.mid(0, 1) : column.values;
+    QStringList equalities;
+    for (const QString& value : values) {
+        equalities.append(field + QLatin1StringView(" = ") +
+                          (value.isEmpty() ? QStringLiteral("NULL") : QuoteFilterText(value)));
+    }
+    const QString joined = equalities.join(QLatin1StringView(" OR "));
+    return equalities.size() > 1 ? u'(' + joined + u')' : joined;
+}
+
+} // namespace
+
+QString ColumnFiltersExpression(const std::vector<ColumnFilterTerm>& columns, bool firstValueOnly) {
+    QStringList terms;
+    for (const ColumnFilterTerm& column : columns) {
+        terms.append(ColumnTerm(column, firstValueOnly));
+    }
+    return terms.join(QLatin1StringView(" AND "));
 }
 
 } // namespace vanto

@@ -81,4 +81,23 @@ private:
     std::optional<FilterError> error_;
 };
 
+// A filtered (blue-titled) column's part in the column-filter expression.
+struct ColumnFilterTerm {
+    QString field;
+    QStringList values; // the accepted values, its pick list
+};
+
+// The column-filter expression: per column its field equal to each value in double quotes (an
+// empty value as NULL), joined by " OR " and parenthesised when more than one, the columns joined
+// by " AND ". firstValueOnly keeps only each column's first value. Quotes inside values are
+// doubled and field names that are not plain words are bracketed, so any value round-trips; a
+// column without values accepts no row, as in the pick-list test.
+QString ColumnFiltersExpression(const std::vector<ColumnFilterTerm>& columns, bool firstValueOnly = false);
+
+// A text value as the expression writes it: in double quotes, inner double quotes doubled.
+QString QuoteFilterText(const QString& text);
+// A field name as the expression writes it: bare when a plain word, else in brackets (or double
+// quotes when the name holds a "]").
+QString QuoteFilterField(const QString& field);
+
 } // namespace vanto

@@ -168,6 +168,55 @@ TEST(FilterExpression, UnboundExpressionRejectsEveryRow) {
     EXPECT_EQ(table.accepted(expression), (std::set<int>{}));
 }
 
+TEST(ColumnFiltersExpression, WritesTheColumnFilters) {
+    struct BuildCase {
+        std::vector<ColumnFilterTerm> columns;
+        bool firstValueOnly;
+        const char* expected;
+    };
+    const std::vector<BuildCase> cases = {
+        {{}, false, ""},
+        {{{"BldgType", {"Com"}}}, false, R"~(BldgType = "Com")~"},
+        {{{"BldgType", {"Com", "", "Res"}}},
+         false,
+         R"~((BldgType = "Com" OR BldgType = NULL OR BldgType = "Res"))~"},
+        {{{"BldgType", {"Com"}}, {"PA", {"PGE", "SCE"}}},
+         false,
+         R"~(BldgType = "Com" AND (PA = "PGE" OR PA = "SCE"))~"},
+        {{{"BldgType", {"Com", "Res"}}, {"PA", {"", "SCE"}}}, true, R"~(BldgType = "Com" AND PA = NULL)~"},
+        {{{"Tech Desc", {"12\" pipe"}}}, false, R"~([Tech Desc] = "12"" pipe")~"},
+        {{{"not", {"x"}}}, false, R"~([not] = "x")~"},
+        {{{"a]b", {"x"}}}, false, R"~("a]b" = "x")~"},
+        {{{"CustReb$", {"0"}}}, false, R"~(CustReb$ = "0")~"},
+        {{{"PA", {}}}, false, R"~((PA = NULL AND PA <> NULL))~"},
+    };
+    for (const BuildCase& c : cases) {
+        EXPECT_EQ(ColumnFiltersExpression(c.columns, c.firstValueOnly).toStdString(), c.expected);
+    }
+}
+
+TEST(ColumnFiltersExpression, SelectsTheRowsOfTheAcceptedValues) {
+    struct RoundTripCase {
+        std::vector<ColumnFilterTerm> columns;
+        bool firstValueOnly;
+        std::set<int> rows;
+    };
+    const std::vector<RoundTripCase> cases = {
+        {{{"Tech Desc", {"led 'tube'", "Fan"}}}, false, {2, 3}},
+        {{{"Tech Desc", {"led 'tube'", "Fan"}}, {"BldgType", {""}}}, false, {2, 3}},
+        {{{"Tech Desc", {"led 'tube'", "Fan"}}, {"BldgType", {"", "Com"}}}, true, {2}},
+        {{{"Version", {"Ex\"Q"}}}, false, {3}},
+        {{{"BldgType", {"com", "RES"}}}, false, {0, 1}},
+        {{{"BldgType", {}}}, false, {}},
+        {{}, false, {0, 1, 2, 3}},
+    };
+    for (const RoundTripCase& c : cases) {
+        Table table;
+        const QString text = ColumnFiltersExpression(c.columns, c.firstValueOnly);
+        EXPECT_EQ(table.accepted(Bound(table, text)), c.rows) << text.toStdString();
+    }
+}
+
 struct ErrorCase {
     QString text;
     qsizetype position;
