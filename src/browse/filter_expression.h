@@ -40,7 +40,9 @@ using ColumnResolver = std::function<std::optional<int>(const QString& field)>;
 // Conditions compare a field (bare, in [brackets] or in "double quotes") with a value: a text in
 // single or double quotes (a doubled quote stands for one), a number or NULL. Operators are
 // = <> < > <= >=, LIKE and NOT LIKE with % and _, IS [NOT] NULL; conditions combine with AND, OR,
-// NOT and parentheses; keywords in any letter case.
+// NOT and parentheses; keywords in any letter case. A condition's left side is always the field
+// and its right side the value, so a double-quoted word names a field before the operator and is
+// a text after it.
 //
 // A null field reads as empty text, and "= NULL" / "IS NULL" hold for null and empty fields
 // alike, as the column filters need. A number compares numerically with a numeric column (a null
