@@ -6,18 +6,32 @@
 
 using namespace vanto;
 
-TEST(DeploySettings, ReadsTheDemoFile) {
-    const DeploySettings d = loadDeploySettingsFrom(VANTO_SOURCE_DIR "/sql/demo-deploy.ini");
+TEST(DeploySettings, ReadsServersAccountsAndHelpAddresses) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("vanto-deploy.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; demo\n[servers]\nServer0=/run/vanto\nServer1=rds.example.org\nServer2=10.0.0.7:6432\n"
+            "Label0=local demo server\n[ACCOUNTS]\nPublicUser=rezavavev\nPublicPassword=pub\n"
+            "RightsUser=rights\nRightsPassword=rpw\nOperatorPassword=op\n[Help]\n"
+            "HelpSite=https://example.org/help/\nStatusPage=https://example.org/status.html\n");
+    f.close();
+    qputenv("VANTO_DEPLOY", path.toLocal8Bit());
+    const DeploySettings d = loadDeploySettings();
+    qunsetenv("VANTO_DEPLOY");
     ASSERT_TRUE(d.loaded()) << qPrintable(d.problem);
-    EXPECT_EQ(d.servers[0], "@SERVER@");
-    EXPECT_EQ(d.servers[2], "127.0.0.1");
+    EXPECT_EQ(d.path, path);
+    EXPECT_EQ(d.servers[0], "/run/vanto");
+    EXPECT_EQ(d.servers[2], "10.0.0.7:6432");
     EXPECT_EQ(d.labels[0], "local demo server");
     EXPECT_EQ(d.labels[1], "Amazon RDS URL");
+    EXPECT_EQ(d.labels[2], "10.0.0.7") << "without a label the third entry shows its address";
     EXPECT_EQ(d.publicUser, "rezavavev");
-    EXPECT_FALSE(d.publicPassword.isEmpty());
-    EXPECT_FALSE(d.rightsUser.isEmpty());
-    EXPECT_FALSE(d.rightsPassword.isEmpty());
-    EXPECT_TRUE(d.statusPage.startsWith("https://"));
+    EXPECT_EQ(d.publicPassword, "pub");
+    EXPECT_EQ(d.rightsUser, "rights");
+    EXPECT_EQ(d.rightsPassword, "rpw");
+    EXPECT_EQ(d.statusPage, "https://example.org/status.html");
+    EXPECT_TRUE(d.downloadPage.isEmpty());
 }
 
 TEST(DeploySettings, AMissingFileNamesThePathLookedAt) {

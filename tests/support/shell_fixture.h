@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/deploy_settings.h"
+#include "db/connection.h"
+#include "support/pg_env.h"
+
+#include <QString>
+#include <QStringList>
+
+// Accounts and rows the log-in and rights tests rely on, put on the local server next to the demo data.
+// Test reviewers carry a "vt_" prefix and are removed again; shared rows are only added when missing.
+namespace vanto::test {
+
+inline const QString reviewerUser = QStringLiteral("vt_reviewer");
+inline const QString reviewerPassword = QStringLiteral("vt-Reviewer-pw-1");
+inline const QString proxyUser = QStringLiteral("vt_proxy");
+inline const QString proxyPassword = QStringLiteral("vt-Proxy-pw-2");
+inline const QString halfProxyUser = QStringLiteral("vt_halfproxy");
+inline const QString halfProxyPassword = QStringLiteral("vt-Half-pw-3");
+
+// A superuser connection over the private socket.
+inline void superuserConnect(Connection& c, const QString& db) {
+    c.setServer(pgHost());
+    c.setPort(pgPort());
+    c.setDatabase(db);
+    c.setUserName("postgres");
+    c.connectToServer();
+}
+
+inline DeploySettings testDeploy() {
+    DeploySettings d;
+    d.servers = {pgHost(), QStringLiteral("/nonexistent/vanto-test-socket"),
+                 QStringLiteral("127.0.0.1:%1").arg(pgTcpPort())};
+    d.labels = {QStringLiteral("local test server"), QStringLiteral("Amazon RDS URL"),
+                QStringLiteral("127.0.0.1")};
+    d.publicUser = QStringLiteral("rezavavev");
+    d.publicPassword = demoAccount("PublicPassword");
+    d.rightsUser = demoAccount("RightsUser");
+    d.rightsPassword = demoAccount("RightsPassword");
+    d.path = demoDeployFile();
+    return d;
+}
+
+inline void ensureRole(Connection& c, const QString& role, const QString& password, const QString& memberOf) {
+    c.exec(QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN "
+                          "CREATE ROLE %2 LOGIN; END IF; END$$")
+               .arg(c.escapeLiteral(role), c.escapeIdentifier(role)));
+    c.exec(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD %2")
+               .arg(c.escapeIdentifier(role), c.escapeLiteral(password)));
+    c.exec(QStringLiteral("GRANT %1 TO %2").arg(c.escapeIdentifier(memberOf), c.escapeIdentifier(role)));
+}
+
+inline void upsertCommenter(Connection& c, const QString& user, const QString& password, bool write,
+                            bool read, bool readAll, bool proxy) {
+    c.exec(
+        R"(INSERT INTO config."Commenters" ("User", "Password", "CanWriteCom", "CanReadCom", "CanReadAllCom",
+              "UseProxy") VALUES ($1, $2, $3, $4, $5, $6)
+              ON CONFLICT ("User") DO UPDATE SET "Password" = EXCLUDED."Password",
+              "CanWriteCom" = EXCLUDED."CanWriteCom", "CanReadCom" = EXCLUDED."CanReadCom",
+              "CanReadAllCom" = EXCLUDED."CanReadAllCom", "UseProxy" = EXCLUDED."UseProxy")",
+        {user, password, write, read, readAll, proxy});
+}
+
+inline void addCommenterIfMissing(Connection& c, const QString& user, const QString& password) {
+    c.exec(R"(INSERT INTO config."Commenters" ("User", "Password") VALUES ($1, $2) ON CONFLICT DO NOTHING)",
+           {user, password});
+}
+
+// Roles, reviewer rows, the version register row and the program options the tests need, in one database.
+inline void prepareLogInData(const QString& db) {
+    Connection c;
+    superuserConnect(c, db);
+    ensureRole(c, reviewerUser, reviewerPassword, "rezavavev");
+    ensureRole(c, halfProxyUser, halfProxyPassword, "rezavavev");
+    upsertCommenter(c, reviewerUser, reviewerPassword, true, true, false, false);
+    upsertCommenter(c, proxyUser, proxyPassword, true, true, true, true);
+    upsertCommenter(c, halfProxyUser, halfProxyPassword, false, true, false, true);
+    addCommenterIfMissing(c, "reviewu", demoAccount("ReviewerUser"));
+    addCommenterIfMissing(c, "reviewp", demoAccount("ReviewerPassword"));
+    addCommenterIfMissing(c, "defaultu", "rezavavev");
+    addCommenterIfMissing(c, "defaultp", demoAccount("PublicPassword"));
+    c.exec(R"(INSERT INTO spt."rezavavev" ("version", "index", "compindex", "updateURL", "comment")
+              SELECT '2.4.7', 247, 24, 'https://example.org/vanto/download/', 'current release'
+              WHERE NOT EXISTS (SELECT 1 FROM spt."rezavavev" WHERE "version" = '2.4.7')
+              ON CONFLICT DO NOTHING)");
+    for (const char* option : {"AddMeasure", "ScreenOptionsIM", "ScreenOptionsXM", "ScreenOptionsImp",
+                               "ScreenOptionsCom", "ScreenOptionsCost", "ScreenOptionsTT"})
+        c.exec(
+            R"(INSERT INTO spt."ProgramOptions" ("Option", "Enabled") VALUES ($1, true) ON CONFLICT DO NOTHING)",
+            {QString::fromLatin1(option)});
+}
+
+// The Password value of a row of config."Commenters", read as superuser.
+inline QString commenterValue(const QString& user) {
+    Connection c;
+    superuserConnect(c, "exante");
+    return c.queryValue(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = $1)", {user}).toString();
+}
+
+// Ends every backend of a role in a database, as a second connection would.
+inline int terminateBackends(const QString& db, const QString& user) {
+    Connection c;
+    superuserConnect(c, db);
+    return c
+        .queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                    "WHERE datname = $1 AND usename = $2 AND pid <> pg_backend_pid()",
+                    {db, user})
+        .toInt();
+}
+
+inline int terminateBackend(int pid) {
+    Connection c;
+    superuserConnect(c, "postgres");
+    return c.queryValue("SELECT pg_terminate_backend($1)", {pid}).toBool() ? 1 : 0;
+}
+
+} // namespace vanto::test
