@@ -1,0 +1,131 @@
+#pragma once
+
+#include "classify/classification_columns.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vanto {
+
+inline const QString kAnyClass = QStringLiteral("Any");
+
+// The ex-ante tables a classification count leads to.
+enum class NavTarget { Catalog, Measures, Costs };
+
+// The page of PageControl1 that shows the target, and its caption.
+QString TargetPageName(NavTarget target);
+QString TargetPageCaption(NavTarget target);
+
+// A request to show one ex-ante table filtered by classification codes; "Any" leaves a column
+// unfiltered. The target page applies it through its columns' pick lists.
+struct NavigationRequest {
+    NavTarget target = NavTarget::Measures;
+    QString useCategory = kAnyClass;
+    QString useSubCategory = kAnyClass;
+    QString techGroup = kAnyClass;
+    QString techType = kAnyClass;
+
+    // The (field, value) pairs of the four classification columns whose value is not "Any", in
+    // the order UseCategory, UseSubCategory, TechGroup, TechType.
+    std::vector<std::pair<QString, QString>> columnFilters() const;
+    bool operator==(const NavigationRequest&) const = default;
+};
+
+// What the target page shows when a requested value is not among its column's values.
+QString NavigationMissMessage(NavTarget target);
+
+// The pick-list state of a target grid's column, as far as a navigation request touches it.
+struct NavigationColumn {
+    QStringList pickList;  // the distinct values shown, or the accepted ones when filtered
+    bool filtered = false; // bold blue title
+};
+
+// Applies a request to a target grid's columns (found by field name; nullptr for a missing one,
+// which counts as a miss). Every requested value must be among its column's pick-list values
+// (letter case ignored); then each such column's pick list becomes that one value and it is
+// marked filtered, and the result is empty: the page applies its column filters. On a miss no
+// column is changed and the miss message is returned.
+template <typename ColumnLookup>
+std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, ColumnLookup&& columnFor);
+
+// A request for the technologies page: the technologies of one type (a count of technologies)
+// or the branch command "View Technologies for this branch".
+struct TechnologyRequest {
+    enum class Kind { ShowType, ViewBranch };
+    Kind kind = Kind::ShowType;
+    QString techGroup;
+    QString techType;
+    int typeIndex = 0;
+    bool operator==(const TechnologyRequest&) const = default;
+};
+
+// The values of a classification row that finding its data reads. Codes are empty when the row
+// has no such column.
+struct ClassRowValues {
+    QString useCategory;
+    QString useSubCategory;
+    QString techGroup;
+    QString techType;
+    int typeIndex = 0;
+    qint64 numImp = 0;
+    qint64 numMeas = 0;
+    qint64 numCost = 0;
+    qint64 numTechs = 0;
+
+    qint64 count(CountKind kind) const;
+};
+
+// The outcome of a double-click or a find command on a count position of a classification grid.
+struct FindOutcome {
+    enum class Kind { Nothing, Hint, Navigate, ShowTechnologies };
+    Kind kind = Kind::Nothing;
+    QString message;              // Hint
+    NavigationRequest navigation; // Navigate
+    TechnologyRequest technology; // ShowTechnologies
+};
+
+inline const QString kTechCountHint =
+    QStringLiteral("To view Ex Ante data, double-click on a cell that is displaying the number of uses.");
+inline const QString kUseCountHint =
+    QStringLiteral("To view the Ex Ante data, double-click on a cell that is displaying the number of uses.");
+
+// A position outside the grid's count columns gives the hint; a count of 0 does nothing; otherwise
+// the table of the count filtered to the row's class (or its technologies).
+FindOutcome FindDataFor(ClassGrid grid, int position, const ClassRowValues& row);
+
+// The count position of a find command ("Find Measure for this row" and the like) in a grid;
+// -1 when the grid has no such count.
+int CountPosition(ClassGrid grid, CountKind kind);
+
+// --- implementation of the template
+
+namespace navigation_detail {
+bool sameValue(const QString& a, const QString& b);
+}
+
+template <typename ColumnLookup>
+std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, ColumnLookup&& columnFor) {
+    std::vector<std::pair<NavigationColumn*, QString>> narrowed;
+    for (const auto& [field, value] : request.columnFilters()) {
+        NavigationColumn* column = columnFor(field);
+        if (!column)
+            return NavigationMissMessage(request.target);
+        const auto it =
+            std::find_if(column->pickList.cbegin(), column->pickList.cend(),
+                         [&](const QString& v) { return navigation_detail::sameValue(v, value); });
+        if (it == column->pickList.cend())
+            return NavigationMissMessage(request.target);
+        narrowed.emplace_back(column, *it);
+    }
+    for (auto& [column, value] : narrowed) {
+        column->pickList = QStringList{value};
+        column->filtered = true;
+    }
+    return std::nullopt;
+}
+
+} // namespace vanto
