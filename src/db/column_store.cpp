@@ -150,17 +150,27 @@ void StringDictionary::rehash(std::size_t slotCount) {
 }
 
 std::vector<std::uint32_t> StringDictionary::ranks() const {
-    std::vector<std::uint32_t> byText(size());
-    std::iota(byText.begin(), byText.end(), 0);
-    std::sort(byText.begin(), byText.end(), [this](std::uint32_t a, std::uint32_t b) {
-        // Unsigned byte order is code point order for UTF-8.
-        const std::string_view x = at(a), y = at(b);
+    // Unsigned byte order is code point order for UTF-8.
+    return ranks([](std::string_view x, std::string_view y) {
         const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
         return c != 0 ? c < 0 : x.size() < y.size();
     });
+}
+
+std::vector<std::uint32_t>
+StringDictionary::ranks(const std::function<bool(std::string_view, std::string_view)>& less) const {
+    std::vector<std::uint32_t> byValue(size());
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::sort(byValue.begin(), byValue.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return less(at(a), at(b)); });
+    // Equal values share a rank, so that ties fall through to the next sort key.
     std::vector<std::uint32_t> rank(size());
-    for (std::uint32_t r = 0; r < byText.size(); ++r)
-        rank[byText[r]] = r;
+    std::uint32_t current = 0;
+    for (std::size_t i = 0; i < byValue.size(); ++i) {
+        if (i > 0 && less(at(byValue[i - 1]), at(byValue[i])))
+            ++current;
+        rank[byValue[i]] = current;
+    }
     return rank;
 }
 

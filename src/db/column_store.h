@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -61,8 +62,10 @@ public:
     std::optional<std::uint32_t> find(std::string_view text) const;
     std::string_view at(std::uint32_t id) const;
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_entries.size()); }
-    // Rank of every entry in byte (code point) order.
+    // Rank of every entry in byte (code point) order, or in the order of less.
     std::vector<std::uint32_t> ranks() const;
+    std::vector<std::uint32_t>
+    ranks(const std::function<bool(std::string_view, std::string_view)>& less) const;
 
 private:
     const char* store(std::string_view text);

@@ -377,7 +377,10 @@ void DataSet::rebuildOrder() {
     for (const SortKey& key : m_sortKeys) {
         const db::Column& column = m_store[requireField(key.field)];
         comparers.push_back({&column, {}, key.descending});
-        if (column.storage() == db::Storage::Text)
+        if (m_fields[fieldIndex(key.field)].type == FieldType::Numeric)
+            comparers.back().ranks = column.dictionary().ranks(
+                [](std::string_view a, std::string_view b) { return pgtext::compareNumeric(a, b) < 0; });
+        else if (column.storage() == db::Storage::Text)
             comparers.back().ranks = column.dictionary().ranks();
     }
     m_order.resize(m_store.rowCount());

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,6 +182,10 @@ public:
     // there is none.
     bool locate(const QString& fieldNames, const QVariantList& values);
     bool locate(const QString& fieldName, const QVariant& value);
+    // For a braced list of values, which would otherwise match both forms above.
+    bool locate(const QString& fieldNames, std::initializer_list<QVariant> values) {
+        return locate(fieldNames, QVariantList(values));
+    }
 
     // --- Bound controls.
     void disableControls() { ++m_disableCount; }

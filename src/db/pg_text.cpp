@@ -231,6 +231,57 @@ std::optional<bool> parseBoolean(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+
+struct Decimal {
+    bool nan = false;
+    bool negative = false;
+    std::string_view whole;    // without leading zeros
+    std::string_view fraction; // without trailing zeros
+};
+
+Decimal splitDecimal(std::string_view text) {
+    Decimal d;
+    if (text == "NaN") {
+        d.nan = true;
+        return d;
+    }
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        d.negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t dot = text.find('.');
+    d.whole = text.substr(0, dot);
+    d.fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    while (!d.whole.empty() && d.whole.front() == '0')
+        d.whole.remove_prefix(1);
+    while (!d.fraction.empty() && d.fraction.back() == '0')
+        d.fraction.remove_suffix(1);
+    if (d.whole.empty() && d.fraction.empty())
+        d.negative = false; // -0 equals 0
+    return d;
+}
+
+int compareMagnitude(const Decimal& a, const Decimal& b) {
+    if (a.whole.size() != b.whole.size())
+        return a.whole.size() < b.whole.size() ? -1 : 1;
+    if (const int c = a.whole.compare(b.whole); c != 0)
+        return c;
+    return a.fraction.compare(b.fraction);
+}
+
+} // namespace
+
+int compareNumeric(std::string_view a, std::string_view b) {
+    const Decimal x = splitDecimal(a), y = splitDecimal(b);
+    if (x.nan || y.nan)
+        return x.nan == y.nan ? 0 : (x.nan ? 1 : -1);
+    if (x.negative != y.negative)
+        return x.negative ? -1 : 1;
+    const int c = compareMagnitude(x, y);
+    return x.negative ? -c : c;
+}
+
 std::string formatDate(std::int32_t days) {
     if (days == kDateInfinity)
         return "infinity";

@@ -29,6 +29,10 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 // "t"/"f" as the server sends them; also true/false, yes/no, on/off, 1/0, y/n (any case).
 std::optional<bool> parseBoolean(std::string_view text);
 
+// Orders two numeric texts as the server prints them ("-12.50", "0.0001", "NaN") by their exact
+// value, NaN after every number: negative, zero or positive like a three-way comparison.
+int compareNumeric(std::string_view a, std::string_view b);
+
 std::string formatDate(std::int32_t days);        // "2016-01-31"
 std::string formatTimestamp(std::int64_t micros); // "2016-01-31 13:45:00", fraction when not 0
 std::string formatFloat(double value);            // shortest exact form, "NaN", "Infinity"
