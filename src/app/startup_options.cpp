@@ -147,6 +147,14 @@ void setShowEverything(OptionsState& s) {
     o.recomputeAllPAs();
 }
 
+LayoutDecision decideSavedLayouts(const QString& lastVersion, bool cleanShutdown, bool ignorePrefs) {
+    if (lastVersion == programVersion && cleanShutdown && !ignorePrefs)
+        return {true, {}};
+    if (!cleanShutdown)
+        return {false, notClosedMessage};
+    return {false, ignorePrefs ? QString() : otherVersionMessage};
+}
+
 QString programCaption(const QString& dbComment, const SelectionOptions& o) {
     QString caption = QStringLiteral("VANTO v.") + programVersion + " (" + dbComment + ")" + " options: ";
     if (o.srcNonTARN && o.proposed)

@@ -80,6 +80,25 @@ inline const QString showEverythingQuestion =
                    "started all options "
                    "will be reset to Default settings. Do you want to use Show Everything now?");
 
+// Whether the saved grid layouts are loaded after the start-up dialog, and what the user is told when not.
+struct LayoutDecision {
+    bool load = false;
+    QString message; // empty: no message
+};
+LayoutDecision decideSavedLayouts(const QString& lastVersion, bool cleanShutdown, bool ignorePrefs);
+
+inline const QString notClosedMessage = QStringLiteral(
+    "Because VANTO did not close as expected last time, some saved configuration data will not be used.\n\n"
+    "Table settings such as columns widths and selected columns will need to be respecified.");
+inline const QString otherVersionMessage = QStringLiteral(
+    "Because you are using a different version of VANTO, some saved configuration data will not be used.\n\n"
+    "Table settings such as columns widths and selected columns will need to be respecified.");
+
+// Whether the title bar starts shown and measure panel 2 starts shown on a work area of this height.
+inline bool roomyWorkArea(int workAreaHeight) {
+    return workAreaHeight >= 900;
+}
+
 // The main window's title after a data selection.
 QString programCaption(const QString& dbComment, const SelectionOptions& options);
 

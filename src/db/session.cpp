@@ -90,6 +90,12 @@ void Session::runLoginDialog() {
 
 void Session::tryConnect(bool startup) {
     connection_.setSslMode(requireSSL ? SslMode::Require : SslMode::Disable);
+    // Without a deployment file there is no server; libpq would otherwise fall back to a local default.
+    if (connection_.server().isEmpty()) {
+        if (!startup)
+            view_.showMessage(loginmsg::unableToConnect);
+        return;
+    }
     try {
         connection_.connectToServer();
     } catch (const DbError& e) {
@@ -207,6 +213,10 @@ void Session::checkUserCreds() {
     lookup.setPassword(deploy_.rightsPassword);
     lookup.setSslMode(requireSSL ? SslMode::Require : SslMode::Disable);
     lookup.setConnectTimeoutSeconds(connection_.connectTimeoutSeconds());
+    if (server.host.isEmpty()) {
+        view_.showMessage(loginmsg::unableToConnect);
+        return;
+    }
     try {
         lookup.connectToServer();
     } catch (const DbError& e) {
@@ -219,7 +229,7 @@ void Session::checkUserCreds() {
     try {
         lookUpRights(lookup);
     } catch (const DbError&) {
-        view_.setWindowTitle(loginmsg::unableToRetrieveUser);
+        view_.showTitle(loginmsg::unableToRetrieveUser);
         rights_ = {};
         usePublicAccount();
     }

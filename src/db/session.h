@@ -47,7 +47,7 @@ public:
 
     virtual void showBusyMessage(const QString&) {}
     virtual void hideBusyMessage() {}
-    virtual void setWindowTitle(const QString&) {}
+    virtual void showTitle(const QString&) {}
     // A log-in failed: no tab can be used and "Create New Scaled Measure" is disabled.
     virtual void logInFailed() {}
     // Connected: open the help-page query and set the title from the options.

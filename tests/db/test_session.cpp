@@ -34,7 +34,7 @@ public:
     }
     void showBusyMessage(const QString& text) override { busy << text; }
     void hideBusyMessage() override { busy << "<hidden>"; }
-    void setWindowTitle(const QString& title) override { titles << title; }
+    void showTitle(const QString& title) override { titles << title; }
     void logInFailed() override { pagesEnabled = false; }
     void setPagesEnabled(bool enabled) override { pagesEnabled = enabled; }
     void setConnectionSummary(const QString& s) override { summary = s; }
@@ -368,4 +368,18 @@ TEST_F(SessionTest, NoQuestionWhenThePreliminaryDatabaseWasInUseAtTheLastClose) 
     EXPECT_TRUE(view.questions.isEmpty());
     EXPECT_EQ(session.database(), "currentbp");
     EXPECT_EQ(session.dbDescription, "Current Non-Official, Preliminary Review Ex Ante data");
+}
+
+TEST(SessionWithoutDeployment, NoServerMeansNoConnectionAttempt) {
+    RecordingView view;
+    DeploySettings none;
+    none.problem = "missing";
+    Session session(none, view);
+    QString msg;
+    EXPECT_FALSE(session.logInToDB(true, msg));
+    EXPECT_TRUE(view.messages.isEmpty());
+    view.dialog = [](LoginDialogValues&) { return true; };
+    EXPECT_FALSE(session.logInToDB(false, msg));
+    EXPECT_EQ(view.messages, QStringList({"Unable to connect to the database."}));
+    EXPECT_EQ(view.summary, "Server: <not connected>;   Double-Click to Log-In");
 }

@@ -42,9 +42,10 @@ inline DeploySettings testDeploy() {
 }
 
 inline void ensureRole(Connection& c, const QString& role, const QString& password, const QString& memberOf) {
-    c.exec(QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN "
-                          "CREATE ROLE %2 LOGIN; END IF; END$$")
-               .arg(c.escapeLiteral(role), c.escapeIdentifier(role)));
+    c.exec(
+        QStringLiteral("DO $$BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation "
+                       "THEN NULL; END$$")
+            .arg(c.escapeIdentifier(role)));
     c.exec(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD %2")
                .arg(c.escapeIdentifier(role), c.escapeLiteral(password)));
     c.exec(QStringLiteral("GRANT %1 TO %2").arg(c.escapeIdentifier(memberOf), c.escapeIdentifier(role)));
@@ -67,7 +68,8 @@ inline void addCommenterIfMissing(Connection& c, const QString& user, const QStr
 }
 
 // Roles, reviewer rows, the version register row and the program options the tests need, in one database.
-inline void prepareLogInData(const QString& db) {
+// Test programs run side by side, so a statement that meets a concurrent update of the catalog is retried.
+inline void prepareLogInDataOnce(const QString& db) {
     Connection c;
     superuserConnect(c, db);
     ensureRole(c, reviewerUser, reviewerPassword, "rezavavev");
@@ -88,6 +90,18 @@ inline void prepareLogInData(const QString& db) {
         c.exec(
             R"(INSERT INTO spt."ProgramOptions" ("Option", "Enabled") VALUES ($1, true) ON CONFLICT DO NOTHING)",
             {QString::fromLatin1(option)});
+}
+
+inline void prepareLogInData(const QString& db) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            prepareLogInDataOnce(db);
+            return;
+        } catch (const DbError&) {
+            if (attempt == 5)
+                throw;
+        }
+    }
 }
 
 // The Password value of a row of config."Commenters", read as superuser.

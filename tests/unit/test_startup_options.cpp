@@ -222,3 +222,34 @@ TEST(ValidityText, ThreeForms) {
     o.validThru = true;
     EXPECT_EQ(validityPeriodText(o), "valid for entire period: " + s + " through " + e);
 }
+
+TEST(SavedLayouts, VersionCleanShutdownAndTheIgnoreBoxDecide) {
+    struct Case {
+        const char* version;
+        bool clean;
+        bool ignore;
+        bool load;
+        QString message;
+    };
+    const Case cases[] = {
+        {"2.4.7", true, false, true, ""},
+        {"2.4.7", false, false, false, notClosedMessage},
+        {"2.1.0", false, false, false, notClosedMessage},
+        {"2.4.7", false, true, false, notClosedMessage},
+        {"2.4.6", true, false, false, otherVersionMessage},
+        {"2.4.6", true, true, false, ""},
+        {"2.4.7", true, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        const LayoutDecision d = decideSavedLayouts(c.version, c.clean, c.ignore);
+        EXPECT_EQ(d.load, c.load) << c.version << c.clean << c.ignore;
+        EXPECT_EQ(d.message, c.message) << c.version << c.clean << c.ignore;
+    }
+    EXPECT_TRUE(notClosedMessage.startsWith("Because VANTO did not close as expected last time"));
+}
+
+TEST(WorkArea, NineHundredPixelsMakeARoomyScreen) {
+    EXPECT_TRUE(roomyWorkArea(900));
+    EXPECT_TRUE(roomyWorkArea(1400));
+    EXPECT_FALSE(roomyWorkArea(899));
+}
