@@ -136,16 +136,36 @@ QVariant typedValue(const PGresult* result) {
     }
 }
 
-// Reads and drops what is left of a result after an early stop.
+bool isCopy(const PGresult* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH;
+}
+
+DbError copyNotSupported() {
+    return DbError(QStringLiteral("COPY to or from the client is not supported here"),
+                   QStringLiteral("0A000"));
+}
+
+// Reads and drops what is left of a statement's results. A COPY is ended, since libpq
+// would otherwise report its state again on every call.
 void drain(PGconn* conn) {
     while (PGresult* r = PQgetResult(conn)) {
-        if (PQresultStatus(r) == PGRES_COPY_IN)
-            PQputCopyEnd(conn, "not supported");
+        const ExecStatusType status = PQresultStatus(r);
         PQclear(r);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_BOTH) {
+            PQputCopyEnd(conn, "not supported");
+        } else if (status == PGRES_COPY_OUT) {
+            char* buffer = nullptr;
+            while (PQgetCopyData(conn, &buffer, 0) > 0)
+                PQfreemem(buffer);
+        }
         if (PQstatus(conn) == CONNECTION_BAD)
             return;
     }
 }
+
+// Server notices (NOTICE, WARNING) are not errors; libpq would print them on stderr.
+void ignoreNotice(void*, const char*) {}
 
 class CallbackSink final : public RowSink {
 public:
@@ -252,6 +272,7 @@ void Connection::connectToServer() {
     ConnPtr conn = startConnecting();
     awaitConnection(conn.get());
     PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
+    PQsetNoticeProcessor(conn.get(), ignoreNotice, nullptr);
     m_conn = std::move(conn);
     setCancelHandle(PQgetCancel(m_conn.get()));
 }
@@ -309,7 +330,7 @@ int Connection::exec(const QString& sql, const SqlParams& params) {
     if (!result)
         throw failure(lastError());
     if (!succeeded(result.get())) {
-        DbError error = errorOf(result.get(), conn);
+        const DbError error = isCopy(result.get()) ? copyNotSupported() : errorOf(result.get(), conn);
         result.reset();
         drain(conn);
         throw failure(error);
@@ -325,8 +346,12 @@ QVariant Connection::queryValue(const QString& sql, const SqlParams& params) {
         PQexecParams(conn, sql.toUtf8().constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
     if (!result)
         throw failure(lastError());
-    if (!succeeded(result.get()))
-        throw failure(errorOf(result.get(), conn));
+    if (!succeeded(result.get())) {
+        const DbError error = isCopy(result.get()) ? copyNotSupported() : errorOf(result.get(), conn);
+        result.reset();
+        drain(conn);
+        throw failure(error);
+    }
     return typedValue(result.get());
 }
 
@@ -344,6 +369,12 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params, Row
     std::optional<DbError> serverError;
     while (PGresult* raw = PQgetResult(conn)) {
         ResultPtr result(raw);
+        if (isCopy(raw)) {
+            serverError = copyNotSupported();
+            result.reset();
+            drain(conn);
+            break;
+        }
         if (stopped)
             continue;
         if (!succeeded(raw)) {

@@ -330,7 +330,7 @@ void DataSet::writeCell(int record, int column, const QVariant& value) {
     }
     default: {
         const double d = value.toDouble(&ok);
-        if (!ok || d != std::trunc(d))
+        if (!ok || d != std::trunc(d) || std::fabs(d) >= 9.2e18)
             notConvertible(text, "integer", name);
         const qint64 i = value.typeId() == QMetaType::Double ? static_cast<qint64>(d) : value.toLongLong(&ok);
         if (!ok || (c.storage() == db::Storage::Int32 && (i < INT32_MIN || i > INT32_MAX)))

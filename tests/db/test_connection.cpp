@@ -379,6 +379,24 @@ TEST_F(ConnectionTest, EscapedLiteralsAndIdentifiersRoundTrip) {
               1);
 }
 
+TEST_F(ConnectionTest, CopyThroughTheClientIsRefusedAndLeavesTheConnectionUsable) {
+    conn.exec("CREATE TEMP TABLE c (v int)");
+    const auto refused = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const DbError& e) {
+            return e.code() == "0A000";
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused([this] { conn.exec("COPY (SELECT generate_series(1, 100000)) TO STDOUT"); }));
+    EXPECT_TRUE(refused([this] { conn.exec("COPY c FROM STDIN"); }));
+    EXPECT_TRUE(refused([this] { conn.queryValue("COPY c TO STDOUT"); }));
+    EXPECT_TRUE(refused(
+        [this] { conn.stream("COPY (SELECT 1) TO STDOUT", {}, [](const ResultRow&) { return true; }); }));
+    EXPECT_EQ(conn.queryValue("SELECT count(*) FROM c").toInt(), 0);
+}
+
 TEST(ConnectionState, UnopenedConnectionRefusesWork) {
     Connection conn;
     EXPECT_FALSE(conn.isConnected());

@@ -409,6 +409,8 @@ TEST_F(DataSetTest, ValuesOfEveryTypeSaveExactly) {
             .section(',', 0, 0),
         "98765432109876.5432|0.30000000000000004|2024-02-29|2020-05-06 07:08:09.123|null|O'Brien \\ \"x\"");
     EXPECT_THROW(ds.setFieldValue("Flag", "many"), std::invalid_argument);
+    EXPECT_THROW(ds.setFieldValue("Flag", QVariant::fromValue<qlonglong>(1LL << 40)), std::invalid_argument)
+        << "out of range for an integer column";
     EXPECT_THROW(ds.setFieldValue("Cost", "12,5"), std::invalid_argument);
     EXPECT_FALSE(ds.hasPendingUpdates()) << "a rejected value must not count as a change";
 }
