@@ -171,10 +171,6 @@ std::optional<unsigned> StateTextColor(const QString& state) {
     return std::nullopt;
 }
 
-QString CountLabelText(int rows) {
-    return kCountLabelPrefix + QString::number(rows);
-}
-
 QString TargetTableLabel(ClassPage page, int memberColumn) {
     switch (memberColumn) {
     case 3:

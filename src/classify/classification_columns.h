@@ -57,7 +57,6 @@ std::optional<unsigned> StateTextColor(const QString& state);
 inline const QString kCountLabelPrefix = QStringLiteral("count: ");
 inline const QString kTargetLabelCaption = QStringLiteral(" target ex ante table: ");
 inline const QString kNoTargetSelected = QStringLiteral("<none selected>");
-QString CountLabelText(int rows);
 // The table a double-click in the member grid's selected column would open.
 QString TargetTableLabel(ClassPage page, int memberColumn);
 

@@ -48,10 +48,31 @@ QString NavigationMissMessage(NavTarget target) {
 }
 
 namespace navigation_detail {
-bool sameValue(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+std::optional<QString> listedValue(const QStringList& pickList, const QString& value) {
+    for (const QString& listed : pickList) {
+        if (listed.compare(value, Qt::CaseInsensitive) == 0)
+            return listed;
+    }
+    return std::nullopt;
 }
 } // namespace navigation_detail
+
+std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, GridColumns& columns) {
+    std::vector<std::pair<int, QString>> narrowed;
+    for (const auto& [field, value] : request.columnFilters()) {
+        const int column = FindColumnByField(columns, field);
+        const std::optional<QString> listed =
+            column >= 0 ? navigation_detail::listedValue(columns[column].pickList, value) : std::nullopt;
+        if (!listed)
+            return NavigationMissMessage(request.target);
+        narrowed.emplace_back(column, *listed);
+    }
+    for (const auto& [column, value] : narrowed) {
+        columns[column].pickList = QStringList{value};
+        columns[column].titleState = TitleState::Filtered;
+    }
+    return std::nullopt;
+}
 
 qint64 ClassRowValues::count(CountKind kind) const {
     switch (kind) {

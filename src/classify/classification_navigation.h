@@ -1,10 +1,10 @@
 #pragma once
 
+#include "browse/grid_columns.h"
 #include "classify/classification_columns.h"
 
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,17 +38,21 @@ struct NavigationRequest {
 // What the target page shows when a requested value is not among its column's values.
 QString NavigationMissMessage(NavTarget target);
 
-// The pick-list state of a target grid's column, as far as a navigation request touches it.
+// Applies a request to a target grid's columns (found by field, letter case ignored; a missing
+// column counts as a miss). Every requested value must be among its column's pick-list values
+// (letter case ignored); then each such column's pick list becomes that one value and its title
+// turns filtered (blue), and the result is empty: the page then applies its column filters. On a
+// miss no column is changed and the miss message is returned.
+std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, GridColumns& columns);
+
+// The pick-list state of a column, for grids that keep their columns in a form of their own.
 struct NavigationColumn {
     QStringList pickList;  // the distinct values shown, or the accepted ones when filtered
     bool filtered = false; // bold blue title
 };
 
-// Applies a request to a target grid's columns (found by field name; nullptr for a missing one,
-// which counts as a miss). Every requested value must be among its column's pick-list values
-// (letter case ignored); then each such column's pick list becomes that one value and it is
-// marked filtered, and the result is empty: the page applies its column filters. On a miss no
-// column is changed and the miss message is returned.
+// The same rule over columns found by a lookup (a callable taking a field name and returning a
+// NavigationColumn*, nullptr for a missing column).
 template <typename ColumnLookup>
 std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, ColumnLookup&& columnFor);
 
@@ -104,22 +108,20 @@ int CountPosition(ClassGrid grid, CountKind kind);
 // --- implementation of the template
 
 namespace navigation_detail {
-bool sameValue(const QString& a, const QString& b);
-}
+// The pick list's own spelling of the value, which it holds once whatever the letter case.
+std::optional<QString> listedValue(const QStringList& pickList, const QString& value);
+} // namespace navigation_detail
 
 template <typename ColumnLookup>
 std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, ColumnLookup&& columnFor) {
     std::vector<std::pair<NavigationColumn*, QString>> narrowed;
     for (const auto& [field, value] : request.columnFilters()) {
         NavigationColumn* column = columnFor(field);
-        if (!column)
+        const std::optional<QString> listed =
+            column ? navigation_detail::listedValue(column->pickList, value) : std::nullopt;
+        if (!listed)
             return NavigationMissMessage(request.target);
-        const auto it =
-            std::find_if(column->pickList.cbegin(), column->pickList.cend(),
-                         [&](const QString& v) { return navigation_detail::sameValue(v, value); });
-        if (it == column->pickList.cend())
-            return NavigationMissMessage(request.target);
-        narrowed.emplace_back(column, *it);
+        narrowed.emplace_back(column, *listed);
     }
     for (auto& [column, value] : narrowed) {
         column->pickList = QStringList{value};

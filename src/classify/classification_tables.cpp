@@ -1,6 +1,7 @@
 #include "classify/classification_tables.h"
 
 #include "app/prompter.h"
+#include "browse/grid_columns.h"
 #include "classify/classification_sql.h"
 #include "db/dataset.h"
 

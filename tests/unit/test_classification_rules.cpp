@@ -172,36 +172,37 @@ TEST(CountPosition, NamesTheColumnOfAFindCommand) {
     EXPECT_EQ(CountPosition(ClassGrid::UseCategory, CountKind::Technologies), -1);
 }
 
-struct TargetGrid {
-    std::map<QString, NavigationColumn> columns;
-    NavigationColumn* operator()(const QString& field) {
-        const auto it = columns.find(field);
-        return it == columns.end() ? nullptr : &it->second;
-    }
-};
+GridColumn column(const QString& field, const QStringList& pickList) {
+    GridColumn c;
+    c.field = field;
+    c.title = field;
+    c.pickList = pickList;
+    return c;
+}
 
-TargetGrid measureGrid() {
-    TargetGrid grid;
-    grid.columns["UseCategory"] = {{"Light", "HVAC"}, false};
-    grid.columns["UseSubCategory"] = {{"Indoor", "Outdoor"}, false};
-    grid.columns["TechGroup"] = {{"ILtg", "Chlr"}, false};
-    grid.columns["TechType"] = {{"LED", "CFL", "Scrw"}, false};
-    return grid;
+// The classification columns of a measure grid, between two others.
+GridColumns measureGrid() {
+    return {column("MeasureID", {"M1", "M2"}),
+            column("UseCategory", {"Light", "HVAC"}),
+            column("UseSubCategory", {"Indoor", "Outdoor"}),
+            column("TechGroup", {"ILtg", "Chlr"}),
+            column("TechType", {"LED", "CFL", "Scrw"}),
+            column("Description", {"a", "b"})};
 }
 
 TEST(ApplyNavigationFilters, NarrowsEachNamedColumnToItsValue) {
-    TargetGrid grid = measureGrid();
+    GridColumns grid = measureGrid();
     NavigationRequest request;
     request.target = NavTarget::Measures;
     request.techGroup = "iltg"; // pick lists ignore letter case
     request.techType = "LED";
     EXPECT_FALSE(ApplyNavigationFilters(request, grid));
-    EXPECT_EQ(grid.columns["TechGroup"].pickList, QStringList{"ILtg"});
-    EXPECT_TRUE(grid.columns["TechGroup"].filtered);
-    EXPECT_EQ(grid.columns["TechType"].pickList, QStringList{"LED"});
-    EXPECT_TRUE(grid.columns["TechType"].filtered);
-    EXPECT_FALSE(grid.columns["UseCategory"].filtered) << "Any leaves a column alone";
-    EXPECT_EQ(grid.columns["UseCategory"].pickList.size(), 2);
+    EXPECT_EQ(grid[3].pickList, QStringList{"ILtg"});
+    EXPECT_EQ(grid[3].titleState, TitleState::Filtered);
+    EXPECT_EQ(grid[4].pickList, QStringList{"LED"});
+    EXPECT_EQ(grid[4].titleState, TitleState::Filtered);
+    EXPECT_EQ(grid[1].titleState, TitleState::Normal) << "Any leaves a column alone";
+    EXPECT_EQ(grid[1].pickList.size(), 2);
 }
 
 TEST(ApplyNavigationFilters, AMissChangesNoColumnAndNamesTheOptions) {
@@ -211,7 +212,7 @@ TEST(ApplyNavigationFilters, AMissChangesNoColumnAndNamesTheOptions) {
         {NavTarget::Costs, "With the existing Date & Status Options, no records meet the criteria."},
     };
     for (const auto& [target, message] : cases) {
-        TargetGrid grid = measureGrid();
+        GridColumns grid = measureGrid();
         NavigationRequest request;
         request.target = target;
         request.techGroup = "ILtg";    // present
@@ -219,14 +220,40 @@ TEST(ApplyNavigationFilters, AMissChangesNoColumnAndNamesTheOptions) {
         const std::optional<QString> miss = ApplyNavigationFilters(request, grid);
         ASSERT_TRUE(miss);
         EXPECT_EQ(miss->toStdString(), message.toStdString());
-        EXPECT_FALSE(grid.columns["TechGroup"].filtered) << "nothing is narrowed before the miss is known";
-        EXPECT_EQ(grid.columns["TechGroup"].pickList.size(), 2);
+        EXPECT_EQ(grid[3].titleState, TitleState::Normal) << "nothing is narrowed before the miss is known";
+        EXPECT_EQ(grid[3].pickList.size(), 2);
     }
-    TargetGrid withoutColumn = measureGrid();
-    withoutColumn.columns.erase("TechType");
+    GridColumns withoutColumn = measureGrid();
+    withoutColumn.erase(withoutColumn.begin() + 4);
     NavigationRequest request;
     request.techType = "LED";
     EXPECT_TRUE(ApplyNavigationFilters(request, withoutColumn));
+}
+
+} // namespace
+} // namespace vanto
+
+namespace vanto {
+namespace {
+
+TEST(ApplyNavigationFilters, WorksOverColumnsFoundByALookup) {
+    std::map<QString, NavigationColumn> columns = {{"TechGroup", {{"ILtg", "Chlr"}, false}},
+                                                   {"TechType", {{"LED", "CFL"}, false}}};
+    const auto lookup = [&](const QString& field) -> NavigationColumn* {
+        const auto it = columns.find(field);
+        return it == columns.end() ? nullptr : &it->second;
+    };
+    NavigationRequest request;
+    request.techGroup = "ILtg";
+    request.techType = "T8";
+    EXPECT_TRUE(ApplyNavigationFilters(request, lookup));
+    EXPECT_FALSE(columns["TechGroup"].filtered);
+    request.techType = "led";
+    EXPECT_FALSE(ApplyNavigationFilters(request, lookup));
+    EXPECT_EQ(columns["TechType"].pickList, QStringList{"LED"});
+    EXPECT_TRUE(columns["TechType"].filtered);
+    request.useCategory = "Light"; // no such column
+    EXPECT_TRUE(ApplyNavigationFilters(request, lookup));
 }
 
 } // namespace
