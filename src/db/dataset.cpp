@@ -213,16 +213,19 @@ void DataSet::openRows(const std::vector<FieldInfo>& fields, const QList<QVarian
     std::vector<db::Storage> storages;
     for (const FieldInfo& f : fields)
         storages.push_back(storageOf(f));
-    db::ColumnStore store;
-    store.reset(storages);
-    m_store = std::move(store);
+    m_store.reset(storages);
     m_fields = fields;
-    for (const QVariantList& values : rows) {
-        const int record = static_cast<int>(m_store.rowCount());
-        for (int c = 0; c < fieldCount(); ++c)
-            m_store[c].appendNull();
-        for (int c = 0; c < std::min<int>(fieldCount(), static_cast<int>(values.size())); ++c)
-            writeCell(record, c, values[c]);
+    try {
+        for (const QVariantList& values : rows) {
+            const int record = static_cast<int>(m_store.rowCount());
+            for (int c = 0; c < fieldCount(); ++c)
+                m_store[c].appendNull();
+            for (int c = 0; c < std::min<int>(fieldCount(), static_cast<int>(values.size())); ++c)
+                writeCell(record, c, values[c]);
+        }
+    } catch (...) {
+        resetState();
+        throw;
     }
     adopt(std::move(m_fields), std::move(m_store));
 }

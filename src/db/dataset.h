@@ -38,7 +38,10 @@ struct FieldInfo {
 // filter predicate sees every record.
 //
 // Value reads never fail for NULL: text "", numbers 0, false, invalid dates. Reading a text
-// that is not a number (date, Boolean) as one throws std::invalid_argument.
+// that is not a number (date, Boolean) as one throws std::invalid_argument. Texts of other
+// types: floats in their shortest exact form, Booleans "True"/"False", dates and times in
+// ISO 8601 ("2016-01-31", "2016-01-31 13:45:10.25"), numerics exactly as the server sent them.
+// A Field stays valid while its data set stays open.
 class Field {
 public:
     Field() = default;
@@ -109,13 +112,16 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     // Re-runs the statement, keeping filter, sort and the current row position (clamped).
-    // Throws std::logic_error while updates are pending: apply or cancel them first.
+    // Throws std::logic_error when closed or while updates are pending (apply or cancel them
+    // first), DbError when the statement fails (the loaded rows then stay as they were).
     void refresh();
     // Opens the data set on rows given by the program instead of a query (for example rows read
-    // from a local file). Values are converted to the field types; missing ones are NULL.
+    // from a local file). Values are converted to the field types (see setValue); missing ones
+    // are NULL. Throws std::invalid_argument for a value of the wrong kind and stays closed.
     void openRows(const std::vector<FieldInfo>& fields, const QList<QVariantList>& rows);
 
-    // --- Navigation over the visible rows.
+    // --- Navigation over the visible rows. eof() turns true when next() finds no further row,
+    // on last(), and for an empty data set; bof() likewise at the first row.
     void first();
     void next();
     void prior();
@@ -194,6 +200,9 @@ public:
 
     // --- Cached updates: changes are kept in memory until applyUpdates(). An edited record
     // stays where it is in the view; filter and sort are applied to it at their next change.
+    // setValue converts the value to the field's type (texts of numbers, dates in ISO 8601,
+    // Booleans as true/false, yes/no, 1/0); a value that does not fit throws
+    // std::invalid_argument and changes nothing. Editing a deleted record throws std::logic_error.
     void setValue(int record, int column, const QVariant& value);
     void setFieldValue(const QString& name, const QVariant& value); // of the current record
     // Adds a record at the end of the view (values in field order, missing ones NULL) and makes
@@ -208,9 +217,11 @@ public:
     void setUpdateTarget(const QString& table, const QString& keyFields, const QStringList& writeFields = {});
     // Start transaction, DELETE / UPDATE / INSERT each pending record (in that order, values as
     // parameters, each UPDATE and DELETE must hit exactly one row), commit, mark the changes
-    // saved. On any error the transaction is rolled back, every pending change stays exactly
-    // as it was before the call, and the DbError is rethrown. Inside a transaction the caller
-    // opened, a savepoint takes the place of the transaction and the caller commits.
+    // saved. An INSERT leaves NULL fields out, so that the table's defaults apply. On any error
+    // the transaction is rolled back, every pending change stays exactly as it was before the
+    // call, and the DbError is rethrown. Inside a transaction the caller opened, a savepoint
+    // takes the place of the transaction and the caller commits. Throws std::logic_error when
+    // no update target (or no key for updates and deletes) is set.
     void applyUpdates();
     // Discards every pending change: edited values return, inserted records go, deleted come back.
     void cancelUpdates();
@@ -228,7 +239,6 @@ protected:
     void loadFromServer();
 
 private:
-    friend class Field;
     class Loader;
     struct Change {
         int record = -1;

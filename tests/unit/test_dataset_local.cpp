@@ -48,7 +48,10 @@ TEST_F(LocalDataSetTest, RowsAreConvertedToTheFieldTypes) {
     for (const char* name : {"Qty", "Cost", "Start", "OK"})
         EXPECT_TRUE(ds.field(name).isNull(3)) << name << ": missing values are NULL";
     EXPECT_FALSE(ds.hasPendingUpdates());
-    EXPECT_THROW(ds.openRows({{"Qty", FieldType::Integer}}, {{"three"}}), std::invalid_argument);
+    EXPECT_THROW(ds.openRows({{"Qty", FieldType::Integer}}, {{1}, {"three"}}), std::invalid_argument);
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_EQ(ds.fieldCount(), 0) << "a failed open leaves nothing half-loaded";
+    EXPECT_EQ(ds.recordCount(), 0);
 }
 
 TEST_F(LocalDataSetTest, RejectedValuesChangeNothing) {
