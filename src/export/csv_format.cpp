@@ -1,0 +1,185 @@
+#include "export/csv_format.h"
+
+#include "model/rounding.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace vanto {
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr int kRoundedDigits = 3;
+constexpr int kTieDigits = 41;
+
+// 10^0 .. 10^40 in extended precision; those up to 10^27 are exact (5^27 still fits the 64-bit
+// mantissa) and alone scale values, the others only place the decimal exponent.
+constexpr int kMaxExactPower = 27;
+constexpr int kMaxPower = 40;
+constexpr std::array<long double, kMaxPower + 1> kPowersOfTen = [] {
+    std::array<long double, kMaxPower + 1> powers{};
+    powers[0] = 1.0L;
+    for (int i = 1; i <= kMaxPower; ++i)
+        powers[i] = powers[i - 1] * 10.0L;
+    return powers;
+}();
+
+// floor(log10(magnitude)) for a positive finite magnitude, from the binary exponent and one
+// comparison. Within an ulp of a power of ten either neighbour may come out; the three-digit
+// rounding below gives the same value for both there.
+int decimalExponent(long double magnitude) {
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    int e = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120L));
+    const int next = e + 1;
+    const bool reachesNext = next >= 0 ? next <= kMaxPower && magnitude >= kPowersOfTen[next]
+                                       : -next <= kMaxPower && magnitude * kPowersOfTen[-next] >= 1.0L;
+    return reachesNext ? next : e;
+}
+
+// Three significant digits as an integer m (100..1000) and the power p of the place they end
+// at, computed with the same extended-precision steps as RoundToSignificant, so that m x 10^p is
+// exactly the value it returns. False when 10^|p| is beyond the exact table.
+bool roundToThreeDigits(double x, int& m, int& p) {
+    const long double value = std::fabs(static_cast<long double>(x));
+    p = decimalExponent(value) + 1 - kRoundedDigits;
+    if (p < -kMaxExactPower || p > kMaxExactPower)
+        return false;
+    const long double scaled = p < 0 ? value * kPowersOfTen[-p] : value / kPowersOfTen[p];
+    m = static_cast<int>(std::nearbyint(scaled));
+    return true;
+}
+
+// Adds one in the last of the 15 digits; true when that carried out of the first (all nines).
+bool roundUp(char (&digits)[kSignificantDigits]) {
+    for (int i = kSignificantDigits - 1; i >= 0; --i) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    digits[0] = '1';
+    return true;
+}
+
+} // namespace
+
+QString QuoteCSVField(const QString& value) {
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1String("\",");
+}
+
+void appendQuotedField(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (;;) {
+        const void* quote = std::memchr(utf8.data(), '"', utf8.size());
+        if (!quote)
+            break;
+        const auto upTo = static_cast<std::size_t>(static_cast<const char*>(quote) - utf8.data()) + 1;
+        out.append(utf8.data(), upTo);
+        out += '"';
+        utf8.remove_prefix(upTo);
+    }
+    out.append(utf8);
+    out += "\",";
+}
+
+QString csvTableLabel(const QString& label) {
+    if (label.startsWith(QLatin1String("DBG_"), Qt::CaseInsensitive))
+        return label.mid(4);
+    if (label.startsWith(QLatin1String("DBG"), Qt::CaseInsensitive))
+        return label.mid(3);
+    return label;
+}
+
+CsvNumberFormat::CsvNumberFormat(const QLocale& locale)
+    : m_decimalPoint(locale.decimalPoint().toStdString()) {}
+
+void CsvNumberFormat::appendRounded(std::string& out, double x) const {
+    int m = 0;
+    int p = 0;
+    if (x == 0.0 || !std::isfinite(x) || !roundToThreeDigits(x, m, p)) {
+        appendGeneral(out, RoundToSignificant(kRoundedDigits, x));
+        return;
+    }
+    char digits[4];
+    const auto end = std::to_chars(digits, digits + sizeof digits, m).ptr;
+    const int count = static_cast<int>(end - digits);
+    int kept = count;
+    while (kept > 1 && digits[kept - 1] == '0')
+        --kept;
+    appendDecimal(out, x < 0, std::string_view(digits, static_cast<std::size_t>(kept)), count - 1 + p);
+}
+
+void CsvNumberFormat::appendGeneral(std::string& out, double x) const {
+    if (x == 0.0) {
+        out += '0';
+        return;
+    }
+    if (!std::isfinite(x)) {
+        out += std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF");
+        return;
+    }
+    // 41 significant digits show whether the value lies on or above the half-way point after the
+    // 15th digit; there the last digit is rounded up, as QLocale rounds an exact tie.
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, kTieDigits - 1)
+            .ptr;
+    const char* e = static_cast<const char*>(std::memchr(text, 'e', static_cast<std::size_t>(end - text)));
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    char digits[kSignificantDigits];
+    digits[0] = text[0];
+    std::memcpy(digits + 1, text + 2, kSignificantDigits - 1);
+    if (text[kSignificantDigits + 1] >= '5' && roundUp(digits))
+        ++exponent;
+    int kept = kSignificantDigits;
+    while (kept > 1 && digits[kept - 1] == '0')
+        --kept;
+    appendDecimal(out, x < 0, std::string_view(digits, static_cast<std::size_t>(kept)), exponent);
+}
+
+// digits: the significant digits without trailing zeros; exponent: the power of ten of the first.
+void CsvNumberFormat::appendDecimal(std::string& out, bool negative, std::string_view digits,
+                                    int exponent) const {
+    if (negative)
+        out += '-';
+    if (exponent < -4 || exponent >= kSignificantDigits) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += m_decimalPoint;
+            out.append(digits.substr(1));
+        }
+        out += exponent < 0 ? "E-" : "E+";
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            out += '0';
+        char text[4];
+        out.append(text, std::to_chars(text, text + sizeof text, magnitude).ptr);
+        return;
+    }
+    if (exponent < 0) {
+        out += '0';
+        out += m_decimalPoint;
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits);
+        return;
+    }
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerDigits) {
+        out.append(digits);
+        out.append(integerDigits - digits.size(), '0');
+        return;
+    }
+    out.append(digits.substr(0, integerDigits));
+    out += m_decimalPoint;
+    out.append(digits.substr(integerDigits));
+}
+
+} // namespace vanto
