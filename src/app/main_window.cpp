@@ -169,6 +169,10 @@ void MainWindow::buildHeader() {
 void MainWindow::buildPages() {
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName("PageControl1");
+    // With scroll buttons, Qt 6.4 counts hidden tabs when it scrolls to the current one and pushes the
+    // first tabs out of sight; without them the tabs are laid out from the left and elided when crowded.
+    pageControl_->setUsesScrollButtons(false);
+    pageControl_->setElideMode(Qt::ElideRight);
     for (const PageDef& def : pageDefs) {
         auto* page = new QWidget(pageControl_);
         page->setObjectName(def.name);
@@ -404,8 +408,8 @@ bool MainWindow::startUp(SplashWindow* splash) {
 WindowPlacement MainWindow::designedPlacement() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    const int width = std::min(1100, std::max(area.width(), minimumWidth()));
-    const int height = std::min(760, std::max(area.height(), minimumHeight()));
+    const int width = std::max(minimumWidth(), std::min(1100, area.width()));
+    const int height = std::max(minimumHeight(), std::min(760, area.height()));
     return {area.top() + (area.height() - height) / 2, area.left() + (area.width() - width) / 2, width,
             height};
 }

@@ -41,7 +41,10 @@ QListWidget* checkList(const QString& name, const QStringList& items, QWidget* p
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    list->setMaximumHeight(list->sizeHintForRow(0) * (items.size() + 1) + 6);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(items.size()) + 2 * list->frameWidth() +
+                         4);
     return list;
 }
 
@@ -86,6 +89,8 @@ OptionsDialog::OptionsDialog(const OptionsState& state, const ProgramOptions& pr
 void OptionsDialog::build() {
     auto* pages = new QTabWidget(this);
     pages->setObjectName("PageControlOptions");
+    pages->setUsesScrollButtons(false);
+    setMinimumWidth(680);
     buildScreenPage(pages);
     buildMeasuresPage(pages);
     buildDatesPage(pages);
@@ -126,7 +131,6 @@ void OptionsDialog::buildScreenPage(QTabWidget* pages) {
     auto* tabs = radioGroup("rgShowTabs", "Show Program Tabs ", {"Standard", "All Tabs", "Custom Tabs"},
                             tabMode_, page);
     clbCustomTabs_ = checkList("clbCustomTabs", customTabCaptions(), page);
-    clbCustomTabs_->setMaximumHeight(QWIDGETSIZE_MAX);
     auto* left = new QVBoxLayout;
     left->addWidget(fonts);
     left->addWidget(tabs);

@@ -26,7 +26,7 @@ QLabel* makeLabel(const QString& text, int pointSize, bool bold, QWidget* parent
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("TSplashScreen");
     setCursor(Qt::WaitCursor);
-    setFixedSize(480, 320);
+    setFixedSize(600, 340);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xF4, 0xF8, 0xFC));

@@ -86,6 +86,10 @@ private Q_SLOTS:
                  "Server: " + pgHost() + ";   Database: exante;   User name: rezavavev");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(!w.findChild<QWidget*>("panHeader")->isVisible(),
+                 "a work area under 900 pixels hides the title");
+        QVERIFY(!w.findChild<QAction*>("menShowTitle")->isChecked());
+        QVERIFY(w.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
         saveShot(w, "main_window");
         w.findChild<QAction*>("menShowTitle")->trigger();
         QVERIFY(w.findChild<QWidget*>("panHeader")->isVisible());
