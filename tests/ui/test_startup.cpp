@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -309,6 +310,77 @@ private Q_SLOTS:
         QVERIFY(next.startUp());
         QCOMPARE(next.session().database(), QString("exante"));
         QVERIFY2(!probe.restored.has_value(), "the official database has no saved layout of its own");
+    }
+
+    void operatorToolsShowOnlyAtLevelFour() {
+        struct Case {
+            const char* desired;
+            bool tools;
+        };
+        for (const Case& c : {Case{"99", true}, Case{"1", false}}) {
+            ShellTestEnv env;
+            env.writeIni(QString("[User]\nDesiredUserStatus=%1\n[LogIn]\nUser=TARNop\nPassword=%2\n")
+                             .arg(c.desired, demoAccount("OperatorPassword")));
+            ScriptedPrompter prompter;
+            prompter.onDialog("TfrmStartUp", acceptDialog);
+            MainWindow w;
+            auto* tool = new QPushButton("Add standard weights", w.page("TabWeights"));
+            tool->setObjectName("btnAddStdWts");
+            QVERIFY(w.startUp());
+            QCOMPARE(w.session().connection().userName(), QString("TARNop"));
+            QCOMPARE(w.UserLevel(), c.tools ? 4 : 1);
+            QCOMPARE(!tool->isHidden(), c.tools);
+            QCOMPARE(w.findChild<QAction*>("menUpdateMeasEnImp")->isEnabled(), c.tools);
+        }
+    }
+
+    void theOptionsDialogAppliesItsChoicesAndReloadsInOrder() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        QStringList reloads;
+        w.reloadMeasureDefinitions = [&] { reloads << "measures"; };
+        w.reloadCatalog = [&] { reloads << "catalog"; };
+        w.reloadTechnologyCosts = [&] { reloads << "costs"; };
+        QTabWidget* tabs = w.pageControl();
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(w.page("TabWeights"))));
+
+        prompter.onDialog("TfrmOptions", [](QDialog&) { return int(QDialog::Rejected); });
+        w.findChild<QAction*>("Options1")->trigger();
+        QVERIFY(reloads.isEmpty());
+
+        prompter.onDialog("TfrmOptions", [](QDialog& d) {
+            d.findChild<QPushButton*>("btnShowAll")->click();
+            return int(QDialog::Accepted);
+        });
+        w.findChild<QAction*>("Options1")->trigger();
+        QCOMPARE(reloads, QStringList({"measures", "catalog", "costs"}));
+        QCOMPARE(w.settings().screenOption, TabMode::All);
+        QVERIFY(tabs->isTabVisible(tabs->indexOf(w.page("TabWeights"))));
+        QVERIFY(w.selectionOptions().notAvailable);
+        w.close();
+        IniFile ini(env.iniPath());
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readString("ScreenOptions", "ScreenOption"), QString("Standard"));
+        QCOMPARE(ini.readString("StatusOptions", "NotAvailable"), QString("0"));
+    }
+
+    void aLostConnectionIsReportedAndRestored() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        QCOMPARE(w.findChild<QLineEdit*>("ledDownLoadLink")->text().isEmpty(), false);
+        const int pid = w.session().connection().backendPid();
+        QCOMPARE(terminateBackend(pid), 1);
+        prompter.messages.clear();
+        QVERIFY(w.EnsureConnected());
+        QVERIFY2(prompter.messages.contains("connection lost"), qPrintable(prompter.messages.join("\n")));
+        QVERIFY(w.session().connection().backendPid() != pid);
+        QVERIFY(w.pageControl()->isEnabled());
     }
 
     void choosingThePreliminaryDatabaseAtStartTurnsProposedOn() {
