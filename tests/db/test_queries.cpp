@@ -710,37 +710,115 @@ TEST_F(DemoQueries, MeasuresAndCostsMatchIndependentCounts) {
               "\"Index\" <> 0"));
 }
 
-TEST_F(DemoQueries, EveryMeasureCalculationTypeLoadsItsImpacts) {
-    const Result measures = run(
+// The impact requests of the demo measures as the measure panel makes them: one per qualifier,
+// whose impact ID and version replace the measure's, or the measure's own without qualifiers.
+std::vector<ImpactRequest> demoImpactRequests(Connection& db) {
+    const Result m = run(
         db,
-        "SELECT DISTINCT ON (\"EnImpCalcType\") \"EnImpCalcType\", \"EnergyImpactID\", \"Version\", "
-        "\"IETableName\" FROM meas.\"MeasureExt\" WHERE \"Index\" <> 0 AND \"EnergyImpactID\" <> '' ORDER BY "
-        "\"EnImpCalcType\", \"MeasureID\"");
-    ASSERT_GT(measures.size(), 0u);
-    for (std::size_t i = 0; i < measures.size(); ++i) {
+        "SELECT m.\"MeasureID\", m.\"EnImpCalcType\", COALESCE(q.\"EnergyImpactID\", m.\"EnergyImpactID\") "
+        "AS \"EnergyImpactID\", COALESCE(q.\"Version\", m.\"Version\") AS \"Version\", q.\"MeasQualifier\", "
+        "m.\"IETableName\", m.\"PA\" FROM meas.\"MeasureExt\" m LEFT JOIN meas.\"MeasQual\" q ON "
+        "q.\"MeasQualifierGroup\" = m.\"MeasQualifierGroup\" WHERE m.\"Index\" <> 0 ORDER BY "
+        "m.\"MeasureID\", q.\"Order\"");
+    std::vector<ImpactRequest> requests;
+    for (std::size_t i = 0; i < m.size(); ++i) {
         ImpactRequest r =
-            impactRequest(measures.value(i, "EnImpCalcType"), measures.value(i, "EnergyImpactID"));
-        r.version = measures.value(i, "Version");
-        r.ieTableName = measures.value(i, "IETableName");
+            impactRequest(m.value(i, "EnImpCalcType"), m.value(i, "EnergyImpactID"), m.value(i, "PA"));
+        r.measureID = m.value(i, "MeasureID");
+        r.qualifier = m.value(i, "MeasQualifier");
+        r.version = m.value(i, "Version");
+        r.ieTableName = m.value(i, "IETableName");
+        requests.push_back(r);
+    }
+    return requests;
+}
+
+// Independent count of the rows the direct statement shows: flagged rows of the set whose PA,
+// type, vintage and location have description rows.
+const char* const kShownImpactCount =
+    "SELECT count(*) FROM exante.\"EnergyImpact\" e WHERE \"EnergyImpactID\" = $1 AND \"Version\" = $2 AND "
+    "\"Flag\" > 0 AND EXISTS (SELECT 1 FROM spt.\"PA\" p WHERE p.\"PA\" = e.\"PA\") AND EXISTS (SELECT 1 "
+    "FROM "
+    "applic.\"BldgType\" t WHERE t.\"BldgType\" = e.\"BldgType\") AND EXISTS (SELECT 1 FROM "
+    "applic.\"BldgVint\" v "
+    "WHERE v.\"BldgVint\" = e.\"BldgVint\") AND EXISTS (SELECT 1 FROM applic.\"BldgLoc\" l WHERE "
+    "l.\"BldgLoc\" = "
+    "e.\"BldgLoc\")";
+
+TEST_F(DemoQueries, EveryMeasureLoadsItsImpactsOrIsRejectedByType) {
+    QSet<QString> typesLoaded;
+    for (ImpactRequest r : demoImpactRequests(db)) {
+        r.measurePA = "All";
         r.options.allVintages = true;
         const ImpactStatement s = energyImpactStatement(r);
-        if (s.outcome != ImpactStatement::Outcome::Ready)
+        const std::string what = (r.measureID + " " + r.qualifier + " " + r.enImpCalcType).toStdString();
+        if (s.outcome == ImpactStatement::Outcome::UnknownType) {
+            EXPECT_EQ(s.error, "Energy Impact Calculation Type not recognized: " + r.enImpCalcType) << what;
             continue;
-        const Result impacts = run(db, s.statement);
-        EXPECT_EQ(impacts.columns, impactResultColumns()) << r.enImpCalcType.toStdString();
-        if (!r.enImpCalcType.contains("IE")) {
-            EXPECT_EQ(
-                static_cast<qlonglong>(impacts.size()),
-                count(
-                    "SELECT count(*) FROM exante.\"EnergyImpact\" e WHERE \"EnergyImpactID\" = $1 AND "
-                    "\"Version\" = $2 AND \"Flag\" > 0 AND EXISTS (SELECT 1 FROM spt.\"PA\" p WHERE p.\"PA\" "
-                    "= e.\"PA\") AND EXISTS (SELECT 1 FROM applic.\"BldgType\" t WHERE t.\"BldgType\" = "
-                    "e.\"BldgType\") AND EXISTS (SELECT 1 FROM applic.\"BldgVint\" v WHERE v.\"BldgVint\" = "
-                    "e.\"BldgVint\") AND EXISTS (SELECT 1 FROM applic.\"BldgLoc\" l WHERE l.\"BldgLoc\" = "
-                    "e.\"BldgLoc\")",
-                    {r.energyImpactID, r.version}))
-                << r.enImpCalcType.toStdString();
         }
+        ASSERT_EQ(s.outcome, ImpactStatement::Outcome::Ready) << what;
+        const Result impacts = run(db, s.statement);
+        EXPECT_EQ(impacts.columns, impactResultColumns()) << what;
+        typesLoaded.insert(r.enImpCalcType);
+        if (r.enImpCalcType.contains("IE")) {
+            QSet<QString> distinct;
+            for (const QStringList& row : impacts.rows)
+                distinct.insert(row.join('|'));
+            EXPECT_EQ(static_cast<std::size_t>(distinct.size()), impacts.size()) << what;
+            EXPECT_GT(impacts.size(), 0u) << what;
+        } else {
+            EXPECT_EQ(static_cast<qlonglong>(impacts.size()),
+                      count(kShownImpactCount, {r.energyImpactID, r.version}))
+                << what;
+        }
+    }
+    EXPECT_EQ(typesLoaded,
+              (QSet<QString>{"Standard", "CrossMeasWtd", "Scaled", "DirectIE", "ScaledDirectIE"}));
+}
+
+TEST_F(DemoQueries, ScaledByMinusOneNegatesAndByZeroClearsTheStoredValues) {
+    for (ImpactRequest r : demoImpactRequests(db)) {
+        if (r.enImpCalcType != "Scaled" || r.qualifier.contains("_OS"))
+            continue;
+        r.enImpCalcType = "Standard";
+        const Result stored = runImpacts(db, r);
+        r.enImpCalcType = "Scaled";
+        for (const double factor : {-1.0, 0.0}) {
+            r.preScale = r.codeScale = factor;
+            EXPECT_EQ(scaledRows(runImpacts(db, r), 1, 1), scaledRows(stored, factor, factor))
+                << r.measureID.toStdString() << " by " << factor;
+        }
+    }
+}
+
+TEST_F(DemoQueries, OSQualifiersLoadEvenWhereTheEndUseImpactIsZero) {
+    const Result quals =
+        run(db, "SELECT q.\"MeasQualifier\", q.\"EnergyImpactID\", q.\"Version\", m.\"MsScaleVal\", "
+                "m.\"PreScaleVal\", m.\"StdScaleVal\" FROM meas.\"MeasureExt\" m JOIN meas.\"MeasQual\" "
+                "q USING (\"MeasQualifierGroup\") WHERE m.\"EnImpCalcType\" = 'Scaled' AND "
+                "q.\"MeasQualifier\" LIKE '%\\_OS%'");
+    ASSERT_GT(quals.size(), 0u);
+    for (std::size_t i = 0; i < quals.size(); ++i) {
+        ImpactRequest r = impactRequest("Scaled", quals.value(i, "EnergyImpactID"));
+        r.qualifier = quals.value(i, "MeasQualifier");
+        r.version = quals.value(i, "Version");
+        r.measScaleValue = quals.value(i, "MsScaleVal");
+        r.preScale = quals.number(i, "PreScaleVal");
+        r.codeScale = quals.number(i, "StdScaleVal");
+        r.options.allVintages = true;
+        const ImpactStatement s = energyImpactStatement(r);
+        ASSERT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+        const Result impacts = run(db, s.statement);
+        EXPECT_EQ(static_cast<qlonglong>(impacts.size()),
+                  count(kShownImpactCount, {r.energyImpactID, r.version}));
+        r.enImpCalcType = "Standard";
+        const Result stored = runImpacts(db, r);
+        ASSERT_EQ(stored.size(), impacts.size());
+        for (std::size_t row = 0; row < impacts.size(); ++row)
+            if (stored.number(row, "APreEUkWh") == 0) {
+                EXPECT_EQ(impacts.number(row, "APreWBkWh"), 0);
+                EXPECT_EQ(impacts.number(row, "APreWBtherm"), 0);
+            }
     }
 }
 

@@ -151,6 +151,10 @@ struct GroupListCase {
     QString expected;
 };
 
+void PrintTo(const GroupListCase& c, std::ostream* os) {
+    *os << c.groups.join(',').toStdString();
+}
+
 class ValidGroupListTest : public ::testing::TestWithParam<GroupListCase> {};
 
 TEST_P(ValidGroupListTest, ListsNoneThenEachDistinctGroupOnce) {
