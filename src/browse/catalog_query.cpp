@@ -1,5 +1,6 @@
 #include "browse/catalog_query.h"
 
+#include "db/sql_log.h"
 #include "model/option_conditions.h"
 
 #include <utility>
@@ -142,7 +143,7 @@ StatementText measureCatalogStatement(const SelectionOptions& options) {
     const std::vector<OutputColumn> trailing = trailingColumns();
 
     StatementText s;
-    s.logHeader = QStringLiteral("-- SQL for retrieving the Implementation table");
+    s.logHeader = sqlheader::implementation;
     s.lines << QStringLiteral("SELECT");
     s.lines << continuedLines(selectItems(grouped));
     s.lines << QStringLiteral(

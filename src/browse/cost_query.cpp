@@ -1,5 +1,6 @@
 #include "browse/cost_query.h"
 
+#include "db/sql_log.h"
 #include "db/sql_quote.h"
 #include "model/option_conditions.h"
 
@@ -56,7 +57,7 @@ QStringList measCostConditions(const SelectionOptions& options) {
 
 StatementText measCostStatement(const SelectionOptions& options) {
     StatementText s;
-    s.logHeader = QStringLiteral("-- SQL for retrieving the MeasureCost table");
+    s.logHeader = sqlheader::measureCost;
     s.lines << QStringLiteral("SELECT") << commaSeparatedLines(costColumns());
     s.lines << QStringLiteral("FROM exante.\"MeasureCost\"")
             << QStringLiteral(

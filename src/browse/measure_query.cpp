@@ -1,5 +1,6 @@
 #include "browse/measure_query.h"
 
+#include "db/sql_log.h"
 #include "db/sql_quote.h"
 #include "model/option_conditions.h"
 
@@ -100,7 +101,7 @@ QStringList measureConditions(const SelectionOptions& options, const QStringList
 
 StatementText measureStatement(const SelectionOptions& options, const QStringList& validGroups) {
     StatementText s;
-    s.logHeader = QStringLiteral("-- SQL for retrieving the extended Measure table");
+    s.logHeader = sqlheader::measures;
     s.lines << QStringLiteral("SELECT *") << QStringLiteral("FROM meas.\"MeasureExt\"");
     const QStringList conditions = measureConditions(options, validGroups);
     s.lines << whereLines(conditions);

@@ -1,6 +1,7 @@
 #include "impacts/impact_query.h"
 
 #include "browse/scale_factor.h"
+#include "db/sql_log.h"
 #include "db/sql_quote.h"
 #include "model/rounding.h"
 
@@ -412,7 +413,7 @@ ImpactStatement energyImpactStatement(const ImpactRequest& request, const QStrin
         result.error = "Energy Impact Calculation Type not recognized: " + type;
         return result;
     }
-    result.statement.logHeader = "-- SQL for retrieving EnergyImpacts for " + request.energyImpactID;
+    result.statement.logHeader = sqlheader::energyImpacts(request.energyImpactID);
     return result;
 }
 
