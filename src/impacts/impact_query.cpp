@@ -11,6 +11,8 @@ namespace vanto {
 
 namespace {
 
+// The impact table as it qualifies columns.
+const QString kE = QStringLiteral("\"EnergyImpact\"");
 const QString kAllVintagesOff = QStringLiteral("\"EnergyImpact\".\"BldgVint\" in ('New','Ex','Any')");
 
 QString e(const QString& column) {
@@ -56,8 +58,6 @@ QStringList descriptionJoins(const QString& from, const QString& vintageFrom) {
             join("applic.\"BldgType\"", qualified(from, "BldgType"), "BldgType"),
             join("applic.\"BldgVint\"", qualified(vintageFrom, "BldgVint"), "BldgVint")};
 }
-
-const QString kE = QStringLiteral("\"EnergyImpact\"");
 
 QStringList storedValues() {
     QStringList lines;
