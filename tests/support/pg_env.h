@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
+#include <QPair>
+#include <QProcess>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -42,6 +45,46 @@ inline QString demoAccount(const QString& key) {
 inline QString demoReviewer(const QString& key) {
     QSettings ini(demoDeployFile(), QSettings::IniFormat);
     return ini.value("DemoReviewers/" + key).toString();
+}
+
+// The psql variables that scripts/pg-local hands the SQL files of sql/, from the deployment file.
+inline QStringList demoSqlVariables() {
+    const QList<QPair<const char*, QString>> values = {
+        {"public_password", demoAccount("PublicPassword")},
+        {"rights_user", demoAccount("RightsUser")},
+        {"rights_password", demoAccount("RightsPassword")},
+        {"operator_password", demoAccount("OperatorPassword")},
+        {"reviewer_user", demoAccount("ReviewerUser")},
+        {"reviewer_password", demoAccount("ReviewerPassword")},
+        {"writer_user", demoReviewer("WriterUser")},
+        {"writer_password", demoReviewer("WriterPassword")},
+        {"proxy_user", demoReviewer("ProxyUser")},
+        {"proxy_password", demoReviewer("ProxyPassword")},
+        {"halfproxy_user", demoReviewer("HalfProxyUser")},
+        {"halfproxy_password", demoReviewer("HalfProxyPassword")},
+        {"reader_user", demoReviewer("ReaderUser")},
+        {"reader_password", demoReviewer("ReaderPassword")},
+    };
+    QStringList args;
+    for (const auto& [name, value] : values)
+        args << QStringLiteral("-v") << QString::fromLatin1(name) + QLatin1Char('=') + value;
+    return args;
+}
+
+// Runs sql/<file> with psql as the superuser, stopping at the first error; true on success.
+// `errors` receives the error output of psql.
+inline bool runSqlFile(const QString& db, const QString& file, const QStringList& extraArgs,
+                       QString* errors) {
+    QProcess psql;
+    QStringList args = {"-X", "-q",       "-v", "ON_ERROR_STOP=1",
+                        "-h", pgHost(),   "-p", QString::number(pgPort()),
+                        "-U", "postgres", "-d", db};
+    args << demoSqlVariables() << extraArgs << "-f" << QStringLiteral(VANTO_SOURCE_DIR "/sql/") + file;
+    psql.start(QStringLiteral("psql"), args);
+    const bool finished = psql.waitForFinished(10 * 60 * 1000);
+    if (errors)
+        *errors = QString::fromLocal8Bit(psql.readAllStandardError());
+    return finished && psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
 }
 
 // libpq connection string to the local server; the superuser needs no password on the socket.
