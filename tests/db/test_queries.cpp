@@ -147,14 +147,22 @@ QString runScript(PGconn* conn, const QByteArray& script) {
     return error;
 }
 
-QString createFixtureDb() {
+// Runs one statement on the server's maintenance database as the superuser.
+QString runAsAdmin(const QByteArray& sql) {
     PgConnPtr admin(PQconnectdb(test::conninfo("postgres").c_str()));
     if (PQstatus(admin.get()) != CONNECTION_OK)
         return QString::fromUtf8(PQerrorMessage(admin.get()));
-    QString error =
-        runScript(admin.get(), "DROP DATABASE IF EXISTS " + kFixtureDb.toUtf8() + " WITH (FORCE)");
+    return runScript(admin.get(), sql);
+}
+
+QString dropFixtureDb() {
+    return runAsAdmin("DROP DATABASE IF EXISTS " + kFixtureDb.toUtf8() + " WITH (FORCE)");
+}
+
+QString createFixtureDb() {
+    QString error = dropFixtureDb();
     if (error.isEmpty())
-        error = runScript(admin.get(), "CREATE DATABASE " + kFixtureDb.toUtf8());
+        error = runAsAdmin("CREATE DATABASE " + kFixtureDb.toUtf8());
     if (!error.isEmpty())
         return error;
     PgConnPtr db(PQconnectdb(test::conninfo(kFixtureDb).c_str()));
@@ -218,6 +226,7 @@ void connectTo(Connection& connection, const QString& db, const QString& user = 
 class FixtureQueries : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { fixtureError() = createFixtureDb(); }
+    static void TearDownTestSuite() { dropFixtureDb(); }
 
     void SetUp() override {
         ASSERT_TRUE(fixtureError().isEmpty()) << fixtureError().toStdString();
