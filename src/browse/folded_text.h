@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,12 +10,23 @@ namespace vanto {
 // (nearly all values) are lower-cased byte by byte, others case-folded as Unicode says.
 void FoldCase(std::string& utf8);
 
-// Upper-cases the ASCII letters a-z in place; the bytes of other characters are never touched.
+// Upper-cases the letters a-z in place, eight bytes at a time; the bytes of other characters,
+// multi-byte UTF-8 ones included, stay as they are.
 void UpperCaseAscii(std::string& utf8);
 
-// Plain substring test; an empty needle always occurs.
-inline bool Occurs(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
+// A plain substring search for one needle over many haystacks: it looks for the needle's least
+// common letter with memchr and compares the whole needle only there, since the first letter of
+// an upper-cased word (E, T, A ...) is the most common one in upper-cased text.
+class SubstringFinder {
+public:
+    explicit SubstringFinder(std::string needle = {});
+
+    // An empty needle occurs everywhere.
+    bool occursIn(std::string_view haystack) const;
+
+private:
+    std::string needle_;
+    std::size_t anchor_ = 0; // index in the needle of its least common byte
+};
 
 } // namespace vanto

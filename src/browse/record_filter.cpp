@@ -73,8 +73,8 @@ RecordTest::RecordTest(FilterTable table, const SearchContext& context, const Da
         if (fields) {
             const SearchTerms terms = ParseSearchText(searchText);
             join_ = terms.join;
-            first_ = Utf8(terms.first);
-            second_ = Utf8(terms.second);
+            first_ = SubstringFinder(Utf8(terms.first));
+            second_ = SubstringFinder(Utf8(terms.second));
             for (const QString& field : *fields) {
                 searchFields_.push_back(dataSet.fieldIndex(field));
             }
@@ -121,11 +121,11 @@ bool RecordTest::searchMatches(const DataSet& dataSet, int record) const {
     UpperCaseAscii(haystack_);
     switch (join_) {
     case SearchTerms::Join::All:
-        return Occurs(haystack_, first_) && Occurs(haystack_, second_);
+        return first_.occursIn(haystack_) && second_.occursIn(haystack_);
     case SearchTerms::Join::Any:
-        return Occurs(haystack_, first_) || Occurs(haystack_, second_);
+        return first_.occursIn(haystack_) || second_.occursIn(haystack_);
     case SearchTerms::Join::Single:
-        return Occurs(haystack_, first_);
+        return first_.occursIn(haystack_);
     }
     return false;
 }

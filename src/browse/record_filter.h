@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/folded_text.h"
 #include "browse/grid_columns.h"
 #include "browse/search_rules.h"
 #include "db/dataset.h"
@@ -33,7 +34,7 @@ std::optional<QStringList> SearchedFields(FilterTable table, const SearchContext
                                           const DataSet& dataSet);
 
 // The FilterGrid record test, prepared once per filtering so that the per-record work is one
-// UTF-8 haystack built in a reused buffer, ASCII upper-casing and plain substring tests, then
+// UTF-8 haystack built in a reused buffer, upper-cased (a-z only) and plain substring tests, then
 // the pick lists of the visible blue columns as sets of case-folded texts.
 class RecordTest {
 public:
@@ -56,11 +57,11 @@ private:
     bool search_ = false;
     bool unsupported_ = false;
     SearchTerms::Join join_ = SearchTerms::Join::Single;
-    std::string first_;
-    std::string second_;
+    SubstringFinder first_;
+    SubstringFinder second_;
     std::vector<int> searchFields_; // -1 for a field the data set lacks: an empty part
     std::vector<PickTest> pickTests_;
-    mutable std::string haystack_;
+    mutable std::string haystack_; // reused: one allocation per filtering, not per record
     mutable std::string cell_;
 };
 

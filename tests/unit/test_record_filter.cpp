@@ -1,3 +1,4 @@
+#include "browse/folded_text.h"
 #include "browse/record_filter.h"
 #include "db/dataset.h"
 
@@ -409,4 +410,52 @@ TEST(ApplyColumnFilters, RangeAndTheTitleClickOfTheExpressionGrids) {
     columns[2].titleState = TitleState::Normal;
     EXPECT_EQ(ApplyExpressionFilterChange(*dataSet, columns), 1);
     EXPECT_EQ(columns[2].pickList, QStringList{"p"});
+}
+
+TEST(SubstringFinder, PlainSubstringTest) {
+    struct Case {
+        std::string needle;
+        std::string haystack;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"LED", "AN LED LAMP", true},
+        {"LAMP", "AN LED LAMP", true},
+        {"AN", "AN LED LAMP", true},
+        {"LAMPS", "AN LED LAMP", false},
+        {"", "", true},
+        {"X", "", false},
+        {"ABAB", "ABAABABA", true},
+        {"ABAB", "ABAABAAB", false},
+        {"ZQ", "QZZQ", true},
+        {"QZ", "ZQZ", true},
+        {"QZ", "ZQ", false},
+        {"|EXT", "FIXTURE|EXTERIOR", true},
+        {"É", "CAFÉ", true},
+        {"led", "AN LED LAMP", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SubstringFinder(c.needle).occursIn(c.haystack), c.found)
+            << c.needle << " in " << c.haystack;
+    }
+}
+
+TEST(UpperCaseAscii, OnlyLettersAToZChange) {
+    struct Case {
+        std::string text;
+        std::string upper;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"abc", "ABC"},
+        {"`az{@AZ[", "`AZ{@AZ["},
+        {"a long text, longer than eight bytes: zebra", "A LONG TEXT, LONGER THAN EIGHT BYTES: ZEBRA"},
+        {"caf\xc3\xa9 \xc3\xa0 la cr\xc3\xa8me", "CAF\xc3\xa9 \xc3\xa0 LA CR\xc3\xa8ME"},
+        {"\xe1\xe2\xfa\xfb\xe1\xe2\xfa\xfbmn", "\xe1\xe2\xfa\xfb\xe1\xe2\xfa\xfbMN"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        UpperCaseAscii(text);
+        EXPECT_EQ(text, c.upper);
+    }
 }
