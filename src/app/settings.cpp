@@ -182,7 +182,6 @@ void readSelection(const IniFile& ini, SelectionOptions& o) {
 
 void writeUserAndLogIn(IniFile& ini, const Settings& s, bool rememberPassword, PasswordStore& store) {
     writeDate(ini, secUser, "LastVisit", QDate::currentDate());
-    ini.writeInt(secUser, "DesiredUserStatus", s.desiredUserStatus);
     ini.writeString(secUser, "DefaultIOU", s.defaultIOU);
     ini.writeString(secLogIn, "User", s.user);
     ini.writeString(secLogIn, "Password",

@@ -23,7 +23,7 @@ struct WindowPlacement {
 struct Settings {
     // User
     QDate lastVisit = QDate::currentDate();
-    int desiredUserStatus = 99;
+    int desiredUserStatus = 99; // read only: set by hand in the file, never written
     QString defaultIOU = QStringLiteral("All");
 
     // LogIn; the password is held in clear text in memory only ("none": not remembered).

@@ -103,7 +103,6 @@ TEST_F(SettingsFileTest, AStartAfterACleanCloseWritesTheFlagFalseAtOnce) {
 
 TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     Settings s;
-    s.desiredUserStatus = 1;
     s.defaultIOU = "SCE";
     s.user = "reviewer7";
     s.password = "p@ss word;=[x]";
@@ -154,7 +153,6 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     const Settings r = SettingsFile(folder()).load(testDefaults());
 
     EXPECT_EQ(r.lastVisit, QDate::currentDate());
-    EXPECT_EQ(r.desiredUserStatus, 1);
     EXPECT_EQ(r.defaultIOU, "SCE");
     EXPECT_EQ(r.user, "reviewer7");
     EXPECT_EQ(r.password, "p@ss word;=[x]");
@@ -200,6 +198,25 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     EXPECT_EQ(r.ceWindow, s.ceWindow);
     EXPECT_EQ(r.maxImpForEA, 7);
     EXPECT_EQ(r.maxImpForCEV, 9);
+}
+
+TEST_F(SettingsFileTest, DesiredUserStatusIsReadButNeverWritten) {
+    QDir().mkpath(folder());
+    writeFile(SettingsFile(folder()).filePath(), "[user]\ndesireduserstatus=1\n");
+    SettingsFile file(folder());
+    Settings s = file.load(testDefaults());
+    EXPECT_EQ(s.desiredUserStatus, 1);
+    s.desiredUserStatus = 3;
+    ASSERT_TRUE(file.save(s, false, false));
+    EXPECT_EQ(SettingsFile(folder()).load(testDefaults()).desiredUserStatus, 1)
+        << "the hand-set value is kept";
+    QTemporaryDir fresh;
+    SettingsFile other(fresh.filePath("VANTO_2.4"));
+    Settings d = other.load(testDefaults());
+    ASSERT_TRUE(other.save(d, false, false));
+    IniFile ini(other.filePath());
+    ASSERT_TRUE(ini.load());
+    EXPECT_FALSE(ini.contains("User", "DesiredUserStatus"));
 }
 
 TEST_F(SettingsFileTest, ColoursAreStoredWithRedInTheLowByte) {
