@@ -27,10 +27,11 @@ void ApplyReviewColumns(GridColumns& columns, bool reviewDatabase, const Message
 
 void SetUpCatalogColumns(GridColumns& columns, int clientWidth, bool reviewDatabase,
                          unsigned classificationColor, const MessageSink& report) {
-    StretchColumnToFit(columns, clientWidth, kCatalogDescriptionTitle, kDescriptionMinimumWidth);
     SetClassificationColumnColor(columns, classificationColor);
     ApplyLoadedWidths(columns, kCatalogFirstColumnWidth);
     ApplyReviewColumns(columns, reviewDatabase, report);
+    // Stretched last: the width rules would otherwise set a stretch wider than 640 back to 120.
+    StretchColumnToFit(columns, clientWidth, kCatalogDescriptionTitle, kDescriptionMinimumWidth);
 }
 
 std::optional<QString> ApplyNavigationToColumns(const NavigationRequest& request, GridColumns& columns) {

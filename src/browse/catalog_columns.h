@@ -22,9 +22,9 @@ GridColumns CatalogGridColumns(const DataSet& catalog);
 // review database, then at most 90, 140 and 340 pixels wide. A missing one is reported.
 void ApplyReviewColumns(GridColumns& columns, bool reviewDatabase, const MessageSink& report);
 
-// The grid after a catalog load, before its pick lists are rebuilt: the description stretched
-// over the client width (at least 200), the classification columns coloured, the loaded widths
-// (first column 90) and the review columns.
+// The grid after a catalog load, before its pick lists are rebuilt: the classification columns
+// coloured, the loaded widths (first column 90), the review columns, and the description
+// stretched over the rest of the client width (at least 200).
 void SetUpCatalogColumns(GridColumns& columns, int clientWidth, bool reviewDatabase,
                          unsigned classificationColor, const MessageSink& report);
 

@@ -99,7 +99,6 @@ bool MeasureList::run() {
         m_measures.open();
         if (m_columns.empty())
             m_columns = MeasureGridColumns(m_measures);
-        StretchColumnToFit(m_columns, clientWidth, kMeasureDescriptionTitle, kDescriptionMinimumWidth);
         searchText.clear();
         ClearTitleStates(m_columns);
         m_supportLookup.resetList();
@@ -108,6 +107,8 @@ bool MeasureList::run() {
         RefillAllPickLists(m_columns, m_measures);
         SetClassificationColumnColor(m_columns, m_services.classificationColor());
         ApplyLoadedWidths(m_columns, kMeasuresFirstColumnWidth);
+        // Stretched last: the width rules would otherwise set a stretch wider than 640 back to 120.
+        StretchColumnToFit(m_columns, clientWidth, kMeasureDescriptionTitle, kDescriptionMinimumWidth);
     }
     m_measures.first();
     Q_EMIT loaded();
