@@ -339,6 +339,13 @@ TEST_F(SessionTest, AMissingProgramOptionReadsFalse) {
     EXPECT_TRUE(session.programOptions().screenOptionsTT);
 }
 
+TEST_F(SessionTest, AProgramOptionThatCannotBeReadShowsTheErrorBoxAndReadsFalse) {
+    EXPECT_FALSE(session.checkProgramOptions("AddMeasure"));
+    ASSERT_EQ(view.errors.size(), 1);
+    EXPECT_TRUE(view.errors.first().startsWith("There was a problem loading the table.\n"));
+    EXPECT_TRUE(view.errors.first().contains("\neDetail: "));
+}
+
 TEST_F(SessionTest, ThePreliminaryDatabaseIsConfirmedAtMostOncePerChange) {
     ASSERT_TRUE(silentLogIn());
     view.answers = {false};

@@ -383,6 +383,23 @@ private Q_SLOTS:
         QVERIFY(w.pageControl()->isEnabled());
     }
 
+    void aMissingDeploymentFileIsNamedAndTheProgramStillOpens() {
+        ShellTestEnv env;
+        const QString missing = env.settingsDir() + "/../no-such-deploy.ini";
+        qputenv("VANTO_DEPLOY", missing.toLocal8Bit());
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        QVERIFY2(std::any_of(prompter.messages.begin(), prompter.messages.end(),
+                             [&](const QString& m) { return m.contains(missing); }),
+                 qPrintable(prompter.messages.join("\n")));
+        QVERIFY(!w.session().connection().isConnected());
+        QVERIFY(!w.pageControl()->isEnabled());
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QString("Server: <not connected>;   Double-Click to Log-In"));
+    }
+
     void choosingThePreliminaryDatabaseAtStartTurnsProposedOn() {
         ShellTestEnv env;
         env.writeIni("[StatusOptions]\nProposed=0\n");
