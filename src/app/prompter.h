@@ -23,7 +23,8 @@ public:
     virtual MsgAnswer message(const QString& text, MsgIcon icon = MsgIcon::Information,
                               MsgButtons buttons = MsgButtons::Ok, const QString& title = QString()) = 0;
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& proposedPath,
+                                 const QString& filter) = 0;
     virtual QString directory(const QString& caption, const QString& dir) = 0;
     // Returns the chosen colour as 0xAARRGGBB, or nothing when the user cancelled.
     virtual std::optional<unsigned> color(unsigned initial, const QString& caption) = 0;

@@ -49,11 +49,13 @@ Prompter& prompter() {
     return installed ? *installed : qtPrompter;
 }
 
-void setPrompter(Prompter* p) { installed = p; }
+void setPrompter(Prompter* p) {
+    installed = p;
+}
 
 MsgAnswer PrompterQt::message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
-    QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationName() : title, text, toQt(buttons),
-                    QApplication::activeWindow());
+    QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
+                    toQt(buttons), QApplication::activeWindow());
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgAnswer::Ok;
@@ -79,12 +81,15 @@ QString PrompterQt::directory(const QString& caption, const QString& dir) {
 }
 
 std::optional<unsigned> PrompterQt::color(unsigned initial, const QString& caption) {
-    const QColor chosen = QColorDialog::getColor(QColor::fromRgba(initial), QApplication::activeWindow(), caption);
+    const QColor chosen =
+        QColorDialog::getColor(QColor::fromRgba(initial), QApplication::activeWindow(), caption);
     if (!chosen.isValid())
         return std::nullopt;
     return chosen.rgba();
 }
 
-int PrompterQt::runDialog(QDialog& dialog) { return dialog.exec(); }
+int PrompterQt::runDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 } // namespace vanto
