@@ -5,7 +5,8 @@
 //           `psql -At -c QUERY` output.
 // Environment: PGHOST (socket directory), PGPORT; VANTO_BENCH_DB (default exante),
 // VANTO_BENCH_ROWS (default 1000000, a LIMIT), VANTO_BENCH_QUERY (replaces the impact query),
-// VANTO_BENCH_RUNS (default 3; the median is reported).
+// VANTO_BENCH_RUNS (default 3). Times are the best of the runs, as other processes on the
+// machine can only add to them; the three measurements alternate within each run.
 #include "db/connection.h"
 #include "db/dataset.h"
 
@@ -124,9 +125,8 @@ ChildResult runChild(const char* self) {
     return r;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+double best(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
 }
 
 } // namespace
@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
     wc.waitForFinished(-1);
     const double psqlBytes = wc.readAllStandardOutput().trimmed().toDouble();
 
-    const double psqlTime = median(psqlTimes), copyTime = median(copyTimes), loadTime = median(loadTimes);
-    const double memory = median(loadBytes);
-    std::printf("rows loaded: %lld (database %s, %d runs, medians)\n", rows, qPrintable(database()), runs);
-    std::printf("psql -At output: %.0f bytes; dataset memory (peak RSS growth): %.0f bytes\n", psqlBytes,
-                memory);
+    const double psqlTime = best(psqlTimes), copyTime = best(copyTimes), loadTime = best(loadTimes);
+    const double memory = *std::max_element(loadBytes.begin(), loadBytes.end());
+    std::printf("rows loaded: %lld (database %s, best of %d runs)\n", rows, qPrintable(database()), runs);
+    std::printf("psql -At output: %.0f bytes; dataset memory (largest peak RSS growth): %.0f bytes\n",
+                psqlBytes, memory);
     std::printf("dataset memory ratio vs psql output: %.2f (target <= 0.70)\n", memory / psqlBytes);
     std::printf("times: psql -At %.3f s, server COPY floor %.3f s, dataset load %.3f s\n", psqlTime, copyTime,
                 loadTime);

@@ -159,6 +159,12 @@ template <class T> std::optional<std::string> isoText(const T& value, Qt::DateFo
 } // namespace
 
 std::optional<std::int32_t> parseDate(std::string_view text) {
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        // The common "YYYY-MM-DD" without the general parser's bookkeeping.
+        std::size_t pos = 0;
+        const auto days = readDate(text, pos, false);
+        return days && pos == 10 ? std::optional<std::int32_t>(static_cast<std::int32_t>(*days)) : std::nullopt;
+    }
     if (text == "infinity")
         return kDateInfinity;
     if (text == "-infinity")
@@ -196,16 +202,12 @@ std::optional<std::int64_t> parseTimestamp(std::string_view text) {
     return micros;
 }
 
+// from_chars reads the server's "NaN", "Infinity" and "-Infinity" itself.
 std::optional<double> parseFloat(std::string_view text) {
-    if (text == "NaN")
-        return std::nan("");
-    if (text == "Infinity")
-        return HUGE_VAL;
-    if (text == "-Infinity")
-        return -HUGE_VAL;
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || stop != end || text.empty())
         return std::nullopt;
     return value;
 }
