@@ -325,8 +325,11 @@ DbError Connection::failure(DbError error) {
 int Connection::exec(const QString& sql, const SqlParams& params) {
     PGconn* conn = requireConnection();
     const ParamArray p(params);
-    ResultPtr result(
-        PQexecParams(conn, sql.toUtf8().constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
+    const QByteArray text = sql.toUtf8();
+    // Without parameters the simple protocol runs a script of several statements.
+    ResultPtr result(params.isEmpty() ? PQexec(conn, text.constData())
+                                      : PQexecParams(conn, text.constData(), p.count(), nullptr, p.values(),
+                                                     nullptr, nullptr, 0));
     if (!result)
         throw failure(lastError());
     if (!succeeded(result.get())) {

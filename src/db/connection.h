@@ -100,6 +100,8 @@ public:
 
     // Runs one statement (with $1... parameters) and returns the number of rows it affected
     // (0 for statements that report none). A statement that returns rows is run to its end.
+    // Without parameters the text may hold several statements separated by ";": they run as
+    // one implicit transaction (unless the text opens its own) and the last one's count is returned.
     int exec(const QString& sql, const SqlParams& params = {});
     // First column of the first row, typed by its column type (bigint/int -> qlonglong, float
     // -> double, bool, date -> QDate, timestamp -> QDateTime, numeric and others -> QString);

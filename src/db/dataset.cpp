@@ -175,6 +175,7 @@ void DataSet::closeForChange() {
 void DataSet::clearSql() {
     closeForChange();
     m_sqlLines.clear();
+    m_params.clear();
 }
 
 void DataSet::addSql(const QString& line) {
@@ -185,6 +186,7 @@ void DataSet::addSql(const QString& line) {
 void DataSet::setSql(const QString& sql) {
     closeForChange();
     m_sqlLines = QStringList{sql};
+    m_params.clear();
 }
 
 void DataSet::setParams(const SqlParams& params) {

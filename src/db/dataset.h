@@ -94,7 +94,8 @@ public:
     void setConnection(Connection* connection) { m_connection = connection; }
     Connection* connection() const { return m_connection; }
 
-    // --- SQL text, one clause per line. Changing it closes an open data set.
+    // --- SQL text, one clause per line. Changing it closes an open data set; clearSql() and
+    // setSql() also drop the parameters, which belong to the statement they were set for.
     void clearSql();
     void addSql(const QString& line);
     void setSql(const QString& sql);

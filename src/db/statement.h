@@ -12,9 +12,16 @@ class Statement {
 public:
     explicit Statement(Connection& connection) : m_connection(connection) {}
 
-    void clearSql() { m_lines.clear(); }
+    // Clearing or replacing the text also drops the parameters set for it.
+    void clearSql() {
+        m_lines.clear();
+        m_params.clear();
+    }
     void addSql(const QString& line) { m_lines.append(line); }
-    void setSql(const QString& sql) { m_lines = QStringList{sql}; }
+    void setSql(const QString& sql) {
+        m_lines = QStringList{sql};
+        m_params.clear();
+    }
     QString sql() const { return m_lines.join(QLatin1Char('\n')); }
     const QStringList& sqlLines() const { return m_lines; }
     void setParams(const SqlParams& params) { m_params = params; }

@@ -76,6 +76,15 @@ TEST_F(ConnectionTest, ExecReportsAffectedRowsAndParametersArriveUnchanged) {
     EXPECT_FALSE(conn.queryValue("SELECT txt FROM t WHERE id = 99").isValid());
 }
 
+TEST_F(ConnectionTest, ParameterlessScriptsRunAsOneUnit) {
+    EXPECT_EQ(conn.exec("CREATE TEMP TABLE s (v int UNIQUE); INSERT INTO s VALUES (1), (2), (3)"), 3);
+    EXPECT_THROW(conn.exec("INSERT INTO s VALUES (4); INSERT INTO s VALUES (1)"), DbError);
+    EXPECT_EQ(conn.queryValue("SELECT count(*) FROM s").toInt(), 3)
+        << "the failed script left its first insert";
+    EXPECT_THROW(conn.exec("INSERT INTO s VALUES ($1); SELECT 1", {5}), DbError)
+        << "parameters: one statement only";
+}
+
 TEST_F(ConnectionTest, QueryValueIsTypedByColumnType) {
     struct Case {
         const char* sql;

@@ -280,6 +280,13 @@ TEST_F(DataSetTest, OpenOfAFailingStatementLeavesTheDataSetClosed) {
     ds.setParams({"param's"});
     ds.open();
     EXPECT_EQ(ds.field("v").asString(), "param's");
+
+    // Statements are built with a closing "; " as the impact query is.
+    ds.clearSql();
+    ds.addSql("SELECT \"PA\" FROM ds.\"Impact\"");
+    ds.addSql("ORDER BY \"PA\"; ");
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 5);
 }
 
 TEST_F(DataSetTest, RefreshSeesNewRowsAndKeepsThePosition) {
