@@ -118,7 +118,10 @@ struct PgResult {
 // A plain libpq session for tests that look at rows and privileges directly.
 class PgSession {
 public:
-    explicit PgSession(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str()), &PQfinish) {}
+    explicit PgSession(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str()), &PQfinish) {
+        PQsetNoticeProcessor(
+            conn_.get(), [](void*, const char*) {}, nullptr);
+    }
 
     bool connected() const { return PQstatus(conn_.get()) == CONNECTION_OK; }
     std::string error() const { return PQerrorMessage(conn_.get()); }
