@@ -3,8 +3,10 @@
 #include "model/rounding.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vanto {
@@ -15,41 +17,57 @@ constexpr int kSignificantDigits = 15;
 constexpr int kRoundedDigits = 3;
 constexpr int kTieDigits = 41;
 
-// 10^0 .. 10^40 in extended precision; those up to 10^27 are exact (5^27 still fits the 64-bit
-// mantissa) and alone scale values, the others only place the decimal exponent.
+// 10^0 .. 10^27 in extended precision, all exact (5^27 still fits the 64-bit mantissa): the
+// scales of the rounding.
 constexpr int kMaxExactPower = 27;
-constexpr int kMaxPower = 40;
-constexpr std::array<long double, kMaxPower + 1> kPowersOfTen = [] {
-    std::array<long double, kMaxPower + 1> powers{};
+constexpr std::array<long double, kMaxExactPower + 1> kExactPowers = [] {
+    std::array<long double, kMaxExactPower + 1> powers{};
     powers[0] = 1.0L;
-    for (int i = 1; i <= kMaxPower; ++i)
+    for (int i = 1; i <= kMaxExactPower; ++i)
         powers[i] = powers[i - 1] * 10.0L;
     return powers;
 }();
 
-// floor(log10(magnitude)) for a positive finite magnitude, from the binary exponent and one
-// comparison. Within an ulp of a power of ten either neighbour may come out; the three-digit
-// rounding below gives the same value for both there.
-int decimalExponent(long double magnitude) {
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent);
-    int e = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120L));
+// 10^-40 .. 10^40 as doubles, some a few ulps off: they only place the decimal exponent.
+constexpr int kPowerRange = 40;
+constexpr std::array<double, 2 * kPowerRange + 1> kDecimalPowers = [] {
+    std::array<double, 2 * kPowerRange + 1> powers{};
+    powers[kPowerRange] = 1.0;
+    for (int i = 1; i <= kPowerRange; ++i) {
+        powers[kPowerRange + i] = powers[kPowerRange + i - 1] * 10.0;
+        powers[kPowerRange - i] = powers[kPowerRange - i + 1] / 10.0;
+    }
+    return powers;
+}();
+
+// floor(log10(magnitude)) for a normal positive double, from its binary exponent and one
+// comparison. Near a power of ten either neighbour may come out: within 5e-4 of 10^j both give
+// the three-digit value 10^j below, so a slightly inexact power does no harm.
+int decimalExponent(double magnitude) {
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+    const int e = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
     const int next = e + 1;
-    const bool reachesNext = next >= 0 ? next <= kMaxPower && magnitude >= kPowersOfTen[next]
-                                       : -next <= kMaxPower && magnitude * kPowersOfTen[-next] >= 1.0L;
-    return reachesNext ? next : e;
+    if (next < -kPowerRange || next > kPowerRange)
+        return e;
+    return magnitude >= kDecimalPowers[static_cast<std::size_t>(next + kPowerRange)] ? next : e;
 }
 
 // Three significant digits as an integer m (100..1000) and the power p of the place they end
-// at, computed with the same extended-precision steps as RoundToSignificant, so that m x 10^p is
-// exactly the value it returns. False when 10^|p| is beyond the exact table.
+// at, computed with the same extended-precision steps as RoundToSignificant (lrint rounds half
+// to even like its nearbyint in the default rounding mode, without saving the floating-point
+// environment), so that m x 10^p is exactly the value it returns. False for subnormal x and
+// where 10^|p| is beyond the exact table.
 bool roundToThreeDigits(double x, int& m, int& p) {
-    const long double value = std::fabs(static_cast<long double>(x));
-    p = decimalExponent(value) + 1 - kRoundedDigits;
+    if (!std::isnormal(x))
+        return false;
+    const double magnitude = std::fabs(x);
+    p = decimalExponent(magnitude) + 1 - kRoundedDigits;
     if (p < -kMaxExactPower || p > kMaxExactPower)
         return false;
-    const long double scaled = p < 0 ? value * kPowersOfTen[-p] : value / kPowersOfTen[p];
-    m = static_cast<int>(std::nearbyint(scaled));
+    const long double value = magnitude;
+    const long double scaled = p < 0 ? value * kExactPowers[static_cast<std::size_t>(-p)]
+                                     : value / kExactPowers[static_cast<std::size_t>(p)];
+    m = static_cast<int>(std::lrint(scaled));
     return true;
 }
 
@@ -107,7 +125,7 @@ void CsvNumberFormat::appendRounded(std::string& out, double x) const {
         appendGeneral(out, RoundToSignificant(kRoundedDigits, x));
         return;
     }
-    char digits[4];
+    char digits[4] = {};
     const auto end = std::to_chars(digits, digits + sizeof digits, m).ptr;
     const int count = static_cast<int>(end - digits);
     int kept = count;
