@@ -5,8 +5,13 @@
 #include <QDate>
 #include <QVariantMap>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Local data sets for the catalog and measure panel tests: the fields given by name and type,
 // each row a map of the values it sets (the others NULL).
