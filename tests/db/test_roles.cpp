@@ -174,12 +174,13 @@ std::vector<std::string> operatorTableState(const PgSession& s) {
     std::vector<std::string> state;
     for (const char* sql :
          {R"(SELECT count(*) FROM exante."EnergyImpact")",
-          R"(SELECT sum("APreWBkWh") FROM exante."EnergyImpact")", R"(SELECT count(*) FROM meas."MeasEnImp")",
-          R"(SELECT count(*) FROM costeff."CEV")",
+          R"(SELECT sum("APreWBkWh"::numeric) FROM exante."EnergyImpact")",
+          R"(SELECT count(*) FROM meas."MeasEnImp")", R"(SELECT count(*) FROM costeff."CEV")",
           R"(SELECT coalesce("CEVStatus", '-') || coalesce("CEVComment", '-') FROM exante."Implementation"
              WHERE "id" = 1)",
           R"(SELECT count(*) FROM meas."InterMeasWtGroup")", R"(SELECT count(*) FROM meas."InterMeasWts")",
-          R"(SELECT count(*) FROM meas."XMeasDefn")", R"(SELECT sum("Weight") FROM meas."XMeasWts")"})
+          R"(SELECT count(*) FROM meas."XMeasDefn")",
+          R"(SELECT sum("Weight"::numeric) FROM meas."XMeasWts")"})
         state.push_back(s.exec(sql).scalar());
     return state;
 }
