@@ -247,6 +247,27 @@ bool SortGridByColumn(DataSet& dataSet, GridColumns& columns, const QString& fie
     return true;
 }
 
+bool ApplyColumnFilterChange(DataSet& dataSet, GridColumns& columns, int column,
+                             const ColumnFilterChange& change, bool commentsGrid) {
+    GridColumn& target = columns[static_cast<std::size_t>(column)];
+    switch (change.action) {
+    case ColumnFilterChange::Action::Filter:
+        target.titleState = TitleState::Filtered;
+        target.pickList = change.pickList;
+        break;
+    case ColumnFilterChange::Action::Clear:
+        target.titleState = TitleState::Normal;
+        dataSet.setFiltered(false);
+        break;
+    case ColumnFilterChange::Action::Sort:
+        SortGridByColumn(dataSet, columns, target.field, commentsGrid);
+        break;
+    case ColumnFilterChange::Action::None:
+        break;
+    }
+    return change.changed();
+}
+
 void ClearTitleStates(GridColumns& columns) {
     for (GridColumn& column : columns) {
         column.titleState = TitleState::Normal;

@@ -83,6 +83,12 @@ void ApplyColumnChoice(GridColumns& columns, const std::vector<bool>& visible);
 bool SortGridByColumn(DataSet& dataSet, GridColumns& columns, const QString& field,
                       bool commentsGrid = false);
 
+// Carries out a closed "Filter Column" dialog on its column: Filter marks the title blue and
+// makes the ticked values the pick list; Clear returns the title to normal and switches the data
+// set's filtering off; Sort sorts the grid by the column. Returns whether the filter changed.
+bool ApplyColumnFilterChange(DataSet& dataSet, GridColumns& columns, int column,
+                             const ColumnFilterChange& change, bool commentsGrid = false);
+
 // Every column's title back to normal (the reset of the filters).
 void ClearTitleStates(GridColumns& columns);
 

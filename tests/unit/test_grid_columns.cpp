@@ -330,3 +330,38 @@ TEST(CountLabelText, PrefixAndRows) {
     EXPECT_EQ(CountLabelText(1234), "count: 1234");
     EXPECT_EQ(CountLabelText(0, "Rows: "), "Rows: 0");
 }
+
+TEST(ApplyColumnFilterChange, EachOutcomeOfTheFilterDialog) {
+    auto dataSet = Rows({"PA", "Sector"}, {{"SCE", "Res"}, {"PGE", "Com"}, {"SDG", "Res"}});
+    const QStringList listed{"PGE", "SCE", "SDG"};
+    struct Case {
+        FilterDialogButton button;
+        QStringList ticked;
+        bool changed;
+        TitleState state;
+        QStringList pickList;
+        bool filteredAfter;
+        QString sortKeys;
+    };
+    const std::vector<Case> cases = {
+        {FilterDialogButton::Okay, {"SDG", "PGE"}, true, TitleState::Filtered, {"PGE", "SDG"}, true, ""},
+        {FilterDialogButton::Okay, listed, false, TitleState::Normal, listed, true, ""},
+        {FilterDialogButton::Okay, {}, false, TitleState::Normal, listed, true, ""},
+        {FilterDialogButton::Cancel, {"PGE"}, false, TitleState::Normal, listed, true, ""},
+        {FilterDialogButton::Reset, {"PGE"}, true, TitleState::Normal, listed, false, ""},
+        {FilterDialogButton::Sort, {"PGE"}, false, TitleState::Sorted, listed, true, "PA"},
+    };
+    for (const Case& c : cases) {
+        GridColumns columns = ColumnsForFields(*dataSet);
+        columns[0].pickList = listed;
+        dataSet->setIndexFieldNames("");
+        dataSet->setFilter("all", [](const DataSet&, int) { return true; });
+        dataSet->setFiltered(true);
+        const ColumnFilterChange change = ColumnFilterOutcome(c.button, listed, c.ticked);
+        EXPECT_EQ(ApplyColumnFilterChange(*dataSet, columns, 0, change), c.changed);
+        EXPECT_EQ(columns[0].titleState, c.state);
+        EXPECT_EQ(columns[0].pickList, c.pickList);
+        EXPECT_EQ(dataSet->isFiltered(), c.filteredAfter);
+        EXPECT_EQ(dataSet->indexFieldNames(), c.sortKeys);
+    }
+}
