@@ -220,6 +220,7 @@ SELECT a.t, l."BldgLoc",
 FROM (VALUES ('CZ', 0.96, 0.88), ('Ltg', 0.97, 0.90), ('HVAC', 0.95, 0.92), ('Res', 0.98, 0.85)) AS a (t, m, l)
 CROSS JOIN applic."BldgLoc" l
 WHERE l."BldgLoc" <> 'Any';
+-- Territory-wide climate-zone multipliers are the reference the others are measured against.
 UPDATE spt."Cost Adjustments" SET "MatlMult" = 1.0, "LaborMult" = 1.0 WHERE "BldgLoc" = 'IOU' AND "AdjustType" = 'CZ';
 
 -- ================================================================ technology classification
@@ -481,8 +482,12 @@ INSERT INTO tech."CodeLtgTech" VALUES ('LED-Troffer-2x4-33W', 'FL-T8-3L-4ft-88W'
 --   qk           qualifier kind: none, tiers, os, dates, one
 --   b_*          impacts per unit in a mild climate; w_* how they split over cooling,
 --                base load and electric heat; ie_k the interactive effect on the whole building
---   status_mode  vary: the statuses cycle over the family's measures; avail: all Available
+--   status_mode  vary: the statuses cycle over the family's measures; avail: all Available;
+--                proposed: all Proposed
 --   ver_mode     alt: TARN and ExAnte versions alternate; tarn: TARN2019 only; two: two TARN versions
+--   techbased    all, nopre (no pre-existing technology), nopre_alt (none for even measures),
+--                odd (technologies for odd measures only), none
+--   only_db      the database the family exists in, or NULL for both
 CREATE TEMP TABLE fam (
     ord integer, code text, n integer, type_idx integer, usecat text, usesub text, sector text,
     meastype text, calc text, scalebasis text, ietable text, shape text, qk text, normunit text,
@@ -706,7 +711,7 @@ LEFT JOIN tech_scale mt ON mt.name = m.mtech
 LEFT JOIN tech_scale st ON st.name = m.stech
 LEFT JOIN tech_scale pt ON pt.name = m.ptech;
 
--- Two scaled measures whose pre-existing technology is missing fall back to the code baseline.
+-- Scaled measures without a pre-existing technology take the code baseline's value.
 UPDATE meas."Measure" SET "PreScaleVal" = "StdScaleVal"
 WHERE "EnImpCalcType" LIKE '%Scale%' AND "PreScaleVal" IS NULL;
 

@@ -431,7 +431,7 @@ CREATE TABLE meas."MeasEnImp" (
     "AStdWBtherm"         double precision,
     "ElecImpactProfileID" text,
     "GasImpactProfileID"  text,
-    "EntryUser"           text NOT NULL DEFAULT current_user,
+    "EntryUser"           text DEFAULT current_user,
     "StartDate"           date,
     "ExpiryDate"          date
 );
