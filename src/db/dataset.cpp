@@ -232,7 +232,7 @@ void DataSet::openRows(const std::vector<FieldInfo>& fields, const QList<QVarian
     adopt(std::move(m_fields), std::move(m_store));
 }
 
-void DataSet::adopt(std::vector<FieldInfo> fields, db::ColumnStore store) {
+void DataSet::adopt(std::vector<FieldInfo> fields, db::ColumnStore store, int row) {
     resetState();
     m_fields = std::move(fields);
     m_store = std::move(store);
@@ -248,8 +248,8 @@ void DataSet::adopt(std::vector<FieldInfo> fields, db::ColumnStore store) {
         throw;
     }
     rebuildView(-1);
-    moveToRow(0);
     notifyView();
+    moveToRow(std::clamp(row, 0, std::max(0, recordCount() - 1)));
 }
 
 void DataSet::resetState() {
@@ -280,12 +280,9 @@ void DataSet::refresh() {
         throw std::logic_error("refresh of a closed data set");
     if (hasPendingUpdates())
         throw std::logic_error("refresh would discard pending updates");
-    const int row = m_row;
     Loader loader;
     m_connection->stream(sql(), m_params, loader);
-    adopt(std::move(loader.fields), std::move(loader.store));
-    if (!isEmpty())
-        moveToRow(std::min(row, recordCount() - 1));
+    adopt(std::move(loader.fields), std::move(loader.store), m_row);
 }
 
 // --- Navigation

@@ -249,7 +249,8 @@ private:
         std::vector<db::Cell> original; // values as saved, for records loaded from the database
     };
 
-    void adopt(std::vector<FieldInfo> fields, db::ColumnStore store);
+    // Takes freshly loaded rows and makes the given row (clamped) current.
+    void adopt(std::vector<FieldInfo> fields, db::ColumnStore store, int row = 0);
     void resetState();
     void rebuildOrder();
     void rebuildView(int keepRecord);

@@ -292,9 +292,12 @@ TEST_F(DataSetTest, OpenOfAFailingStatementLeavesTheDataSetClosed) {
 TEST_F(DataSetTest, RefreshSeesNewRowsAndKeepsThePosition) {
     ds.setRecNo(3);
     conn.exec("INSERT INTO ds.\"Impact\" (\"EnergyImpactID\", \"PA\") VALUES ('EI-3', 'SCG')");
+    int scrolls = 0;
+    QObject::connect(&ds, &DataSet::afterScroll, [&scrolls] { ++scrolls; });
     ds.refresh();
     EXPECT_EQ(ds.recordCount(), 6);
     EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(scrolls, 1);
     ds.setFieldValue("PA", "XXX");
     EXPECT_THROW(ds.refresh(), std::logic_error) << "refresh would drop the pending edit";
     EXPECT_EQ(ds.field("PA").asString(), "XXX");
