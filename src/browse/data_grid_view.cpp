@@ -117,6 +117,10 @@ void DataGridView::columnsChanged() {
     followDataSetRow();
 }
 
+void DataGridView::titlesChanged() {
+    model_->titlesChanged();
+}
+
 void DataGridView::applyHeader() {
     applyingHeader_ = true;
     for (std::size_t i = 0; i < columns_->size(); ++i) {

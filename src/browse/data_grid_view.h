@@ -37,6 +37,8 @@ public:
     const GridColumns& columns() const { return *columns_; }
     // After the columns were changed outside the grid: widths, visibility, order, titles.
     void columnsChanged();
+    // After only title states changed outside the grid (a reset of the filters, a navigation).
+    void titlesChanged();
     void setRowStyler(RowStyler styler);
     // The comments grid: its timestamp column toggles the sort direction.
     void setCommentsGrid(bool commentsGrid) { commentsGrid_ = commentsGrid; }

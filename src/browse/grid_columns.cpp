@@ -336,7 +336,10 @@ bool ResetSavedLayout(const QString& layoutFolder, const QString& gridName,
     if (!confirm(kLayoutResetQuestion)) {
         return false;
     }
-    GridLayouts::resetLayout(layoutFolder, gridName);
+    // Without a layout folder there is no file to delete; a relative path must not hit the working folder.
+    if (!layoutFolder.isEmpty()) {
+        GridLayouts::resetLayout(layoutFolder, gridName);
+    }
     return true;
 }
 

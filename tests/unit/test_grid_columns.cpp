@@ -257,7 +257,13 @@ TEST(ResetSavedLayout, DeletesTheFileOnlyWhenConfirmed) {
     EXPECT_TRUE(ResetSavedLayout(folder.path(), "dbg_Costs", answer(true)));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(ResetSavedLayout(folder.path(), "dbg_Costs", answer(true))) << "a missing file is ignored";
-    EXPECT_EQ(asked.size(), 3);
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ASSERT_TRUE(saveLayoutFile(layoutFilePath(folder.path(), "dbg_Costs"), GridLayout{column}));
+    EXPECT_TRUE(ResetSavedLayout(QString(), "dbg_Costs", answer(true)));
+    EXPECT_TRUE(QFile::exists(layoutFilePath(folder.path(), "dbg_Costs"))) << "no folder: nothing deleted";
+    QDir::setCurrent(here);
+    EXPECT_EQ(asked.size(), 4);
     EXPECT_EQ(asked[0],
               "Grid columns will be reset next time program is started; current column formats will not "
               "be saved.");
