@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/pg_text.h"
+#include "db/pg_types.h"
 
 #include <QRegularExpression>
 #include <chrono>
@@ -17,20 +18,6 @@ namespace {
 const QString kCannotConnect = QStringLiteral("08001");
 const QString kNotConnected = QStringLiteral("08003");
 const QString kLinkFailure = QStringLiteral("08006");
-
-// Type OIDs of the catalog (pg_type.dat).
-enum : Oid {
-    kBoolOid = 16,
-    kInt8Oid = 20,
-    kInt2Oid = 21,
-    kInt4Oid = 23,
-    kOidOid = 26,
-    kFloat4Oid = 700,
-    kFloat8Oid = 701,
-    kDateOid = 1082,
-    kTimestampOid = 1114,
-    kTimestampTzOid = 1184,
-};
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -115,22 +102,22 @@ QVariant typedValue(const PGresult* result) {
     const std::string_view text(PQgetvalue(result, 0, 0),
                                 static_cast<std::size_t>(PQgetlength(result, 0, 0)));
     switch (PQftype(result, 0)) {
-    case kInt2Oid:
-    case kInt4Oid:
-    case kInt8Oid:
-    case kOidOid:
+    case pgtype::kInt2:
+    case pgtype::kInt4:
+    case pgtype::kInt8:
+    case pgtype::kOid:
         return QVariant::fromValue<qlonglong>(pgtext::parseInteger(text).value_or(0));
-    case kFloat4Oid:
-    case kFloat8Oid:
+    case pgtype::kFloat4:
+    case pgtype::kFloat8:
         return pgtext::parseFloat(text).value_or(0);
-    case kBoolOid:
+    case pgtype::kBool:
         return text == "t";
-    case kDateOid:
+    case pgtype::kDate:
         return pgtext::toQDate(pgtext::parseDate(text).value_or(pgtext::kDateInfinity));
-    case kTimestampOid:
-    case kTimestampTzOid:
+    case pgtype::kTimestamp:
+    case pgtype::kTimestampTz:
         return pgtext::toQDateTime(pgtext::parseTimestamp(text).value_or(pgtext::kTimestampInfinity),
-                                   PQftype(result, 0) == kTimestampTzOid);
+                                   PQftype(result, 0) == pgtype::kTimestampTz);
     default:
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }

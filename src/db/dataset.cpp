@@ -1,6 +1,7 @@
 #include "db/dataset.h"
 
 #include "db/pg_text.h"
+#include "db/pg_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,39 +12,24 @@ namespace vanto {
 
 namespace {
 
-// Type OIDs of the catalog (pg_type.dat) that get a storage of their own.
-enum : unsigned {
-    kBoolOid = 16,
-    kInt8Oid = 20,
-    kInt2Oid = 21,
-    kInt4Oid = 23,
-    kOidOid = 26,
-    kFloat4Oid = 700,
-    kFloat8Oid = 701,
-    kDateOid = 1082,
-    kTimestampOid = 1114,
-    kTimestampTzOid = 1184,
-    kNumericOid = 1700,
-};
-
 FieldType fieldTypeOf(unsigned oid) {
     switch (oid) {
-    case kBoolOid:
+    case pgtype::kBool:
         return FieldType::Boolean;
-    case kInt2Oid:
-    case kInt4Oid:
-    case kInt8Oid:
-    case kOidOid:
+    case pgtype::kInt2:
+    case pgtype::kInt4:
+    case pgtype::kInt8:
+    case pgtype::kOid:
         return FieldType::Integer;
-    case kFloat4Oid:
-    case kFloat8Oid:
+    case pgtype::kFloat4:
+    case pgtype::kFloat8:
         return FieldType::Float;
-    case kNumericOid:
+    case pgtype::kNumeric:
         return FieldType::Numeric;
-    case kDateOid:
+    case pgtype::kDate:
         return FieldType::Date;
-    case kTimestampOid:
-    case kTimestampTzOid:
+    case pgtype::kTimestamp:
+    case pgtype::kTimestampTz:
         return FieldType::DateTime;
     default:
         return FieldType::Text;
@@ -55,8 +41,8 @@ db::Storage storageOf(const FieldInfo& field) {
     case FieldType::Boolean:
         return db::Storage::Bool;
     case FieldType::Integer:
-        return field.typeOid == kInt2Oid || field.typeOid == kInt4Oid ? db::Storage::Int32
-                                                                      : db::Storage::Int64;
+        return field.typeOid == pgtype::kInt2 || field.typeOid == pgtype::kInt4 ? db::Storage::Int32
+                                                                                : db::Storage::Int64;
     case FieldType::Float:
         return db::Storage::Float;
     case FieldType::Date:
@@ -366,7 +352,7 @@ int DataSet::checkedRecord(int record) const {
 }
 
 bool DataSet::utcColumn(int column) const {
-    return m_fields[column].typeOid == kTimestampTzOid;
+    return m_fields[column].typeOid == pgtype::kTimestampTz;
 }
 
 // --- View: sort order, filter, hidden records
