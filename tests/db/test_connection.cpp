@@ -153,6 +153,28 @@ TEST(ConnectionLogin, FailedLoginsReportServerMessageAndCode) {
     }
 }
 
+TEST(ConnectionLogin, PasswordsWithQuotesBlanksAndBackslashesWork) {
+    ensureScratchDatabase();
+    const QString role = "vanto_dbtest_odd";
+    const QString password = "it's a \"pass\" \\ word=x host=evil";
+    Connection admin;
+    connectTo(admin, kScratchDb);
+    if (admin.queryValue("SELECT count(*) FROM pg_roles WHERE rolname = $1", {role}).toInt() == 0)
+        admin.exec("CREATE ROLE " + admin.escapeIdentifier(role) + " LOGIN");
+    admin.exec("ALTER ROLE " + admin.escapeIdentifier(role) + " PASSWORD " + admin.escapeLiteral(password));
+    for (const QString& server : {pgHost(), QString("127.0.0.1")}) {
+        Connection conn;
+        conn.setServer(server);
+        conn.setPort(server.startsWith('/') ? pgPort() : pgTcpPort());
+        conn.setDatabase(kScratchDb);
+        conn.setUserName(role);
+        conn.setPassword(password);
+        conn.setSslMode(server.startsWith('/') ? SslMode::Disable : SslMode::Require);
+        conn.connectToServer();
+        EXPECT_EQ(conn.queryValue("SELECT current_user::text").toString(), role) << server.toStdString();
+    }
+}
+
 TEST(ConnectionLogin, PasswordNeverAppearsInErrorTexts) {
     ensureScratchDatabase();
     Connection conn;
