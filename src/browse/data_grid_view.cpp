@@ -103,16 +103,21 @@ void DataGridView::rebuildOwnColumns() {
     }
 }
 
+// A model reset recreates the header's sections at the default width; that is no user resize.
 void DataGridView::refresh() {
     rebuildOwnColumns();
+    applyingHeader_ = true;
     model_->setSource(dataSet_, columns_);
+    applyingHeader_ = false;
     applyHeader();
     followDataSetRow();
     updateCountLabel();
 }
 
 void DataGridView::columnsChanged() {
+    applyingHeader_ = true;
     model_->reload();
+    applyingHeader_ = false;
     applyHeader();
     followDataSetRow();
 }
