@@ -163,7 +163,8 @@ std::optional<std::int32_t> parseDate(std::string_view text) {
         // The common "YYYY-MM-DD" without the general parser's bookkeeping.
         std::size_t pos = 0;
         const auto days = readDate(text, pos, false);
-        return days && pos == 10 ? std::optional<std::int32_t>(static_cast<std::int32_t>(*days)) : std::nullopt;
+        return days && pos == 10 ? std::optional<std::int32_t>(static_cast<std::int32_t>(*days))
+                                 : std::nullopt;
     }
     if (text == "infinity")
         return kDateInfinity;
