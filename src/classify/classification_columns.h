@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -65,3 +66,6 @@ QString PageCaption(ClassPage page);
 inline const QString kShowAllClassifications = QStringLiteral("Show All Classifications");
 
 } // namespace vanto
+
+Q_DECLARE_METATYPE(vanto::ClassPage)
+Q_DECLARE_METATYPE(vanto::ClassGrid)

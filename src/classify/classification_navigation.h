@@ -3,6 +3,7 @@
 #include "browse/grid_columns.h"
 #include "classify/classification_columns.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -131,3 +132,6 @@ std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, 
 }
 
 } // namespace vanto
+
+Q_DECLARE_METATYPE(vanto::NavigationRequest)
+Q_DECLARE_METATYPE(vanto::TechnologyRequest)

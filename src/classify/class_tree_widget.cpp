@@ -1,0 +1,101 @@
+#include "classify/class_tree_widget.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace vanto {
+
+namespace {
+constexpr int kNodeRole = Qt::UserRole + 1;
+}
+
+ClassTreeWidget::ClassTreeWidget(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!applying_ && item)
+            Q_EMIT nodeSelected(nodeOf(item));
+    });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!applying_ && item)
+            Q_EMIT nodeSelected(nodeOf(item));
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { Q_EMIT nodeDoubleClicked(nodeOf(item)); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!applying_)
+            Q_EMIT nodeExpansionChanged(nodeOf(item), true);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!applying_)
+            Q_EMIT nodeExpansionChanged(nodeOf(item), false);
+    });
+}
+
+void ClassTreeWidget::setCounts(const TreeNodeIndex* map, const TreeCounts* counts) {
+    map_ = map;
+    counts_ = counts;
+}
+
+void ClassTreeWidget::rebuild(const ClassTree& tree) {
+    applying_ = true;
+    clear();
+    items_.assign(tree.size(), nullptr);
+    grey_.assign(tree.size(), 0);
+    QList<QTreeWidgetItem*> groups;
+    for (int n = 0; n < tree.size(); ++n) {
+        const int parent = tree.parentOf(n);
+        auto* item = parent < 0 ? new QTreeWidgetItem : new QTreeWidgetItem(items_[parent]);
+        item->setText(0, tree.text(n));
+        item->setData(0, kNodeRole, n);
+        grey_[n] = drawsGrey(tree, n) ? 1 : 0;
+        if (grey_[n])
+            item->setForeground(0, QBrush(QColor(Qt::gray)));
+        items_[n] = item;
+        if (parent < 0)
+            groups << item;
+    }
+    addTopLevelItems(groups);
+    applying_ = false;
+    applyState(tree);
+}
+
+bool ClassTreeWidget::drawsGrey(const ClassTree& tree, int node) const {
+    return map_ && counts_ && NodeDrawnGrey(tree, node, *map_, *counts_);
+}
+
+void ClassTreeWidget::applyState(const ClassTree& tree) {
+    if (static_cast<int>(items_.size()) != tree.size())
+        return;
+    applying_ = true;
+    for (int n = 0; n < tree.size(); ++n) {
+        if (tree.hasChildren(n))
+            items_[n]->setExpanded(tree.isExpanded(n));
+    }
+    const int selected = tree.selected();
+    if (selected >= 0) {
+        setCurrentItem(items_[selected]);
+        scrollToItem(items_[selected]);
+    } else {
+        setCurrentItem(nullptr);
+    }
+    applying_ = false;
+}
+
+QTreeWidgetItem* ClassTreeWidget::itemOf(int node) const {
+    return node >= 0 && node < static_cast<int>(items_.size()) ? items_[node] : nullptr;
+}
+
+int ClassTreeWidget::nodeOf(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, kNodeRole).toInt() : -1;
+}
+
+bool ClassTreeWidget::isDrawnGrey(int node) const {
+    return node >= 0 && node < static_cast<int>(grey_.size()) && grey_[node] != 0;
+}
+
+} // namespace vanto

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/screen_layout.h"
+#include "browse/grid_columns.h"
+#include "classify/classification_tables.h"
+#include "model/selection_options.h"
+
+#include <QWidget>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace vanto {
+
+class ClassTreeWidget;
+class Connection;
+class DataGridView;
+class Prompter;
+
+// The content of " Classification Trees": the sub-pages "Technology Groups && Types ", "Use
+// Categories" and "Sector && Subsector" (PageControl3), each a tree beside a group grid and a member
+// grid. A double-click on a count asks, through navigationRequested, for the catalog, measures or
+// costs filtered to the class; the page that shows that table applies the request.
+class ClassificationPage : public QWidget {
+    Q_OBJECT
+public:
+    // The options and colours are read at each load and colouring; the switches are the program's.
+    ClassificationPage(Connection* connection, const SelectionOptions& options, const ColorScheme& colors,
+                       TreeSwitches& switches, Prompter& prompter, QWidget* parent = nullptr);
+    ~ClassificationPage() override;
+
+    // EnsureConnected, the busy message and the error box of the main window. Without them the page
+    // checks the connection itself, shows the busy window and puts errors in the standard box.
+    void setHooks(ClassificationHooks hooks);
+    void setUserCanWriteComments(bool can);
+
+    // PageControl3Change for the sub-page in view: what showing " Classification Trees" runs.
+    // Loads its data the first time, and again after the source option changed.
+    void load();
+    // Shows a sub-page (which runs its page change).
+    void showSubPage(ClassPage page);
+    ClassPage currentSubPage() const;
+    void setShowAllClassifications(bool showAll);
+    // After the colour scheme changed: the count columns take the ClassificationFields colour.
+    void applyColors();
+    // After a change of database: the next load fetches everything again.
+    void closeData();
+
+    ClassificationTables& tables() { return tables_; }
+    DataGridView* grid(ClassGrid grid) const { return grids_[static_cast<int>(grid)]; }
+    ClassTreeWidget* tree(ClassPage page) const { return trees_[static_cast<int>(page)]; }
+
+Q_SIGNALS:
+    void navigationRequested(const vanto::NavigationRequest& request);
+    void technologiesRequested(const vanto::TechnologyRequest& request);
+    // "Propose New Item" of a grid's pop-up menu.
+    void proposeNewItemRequested(vanto::ClassGrid grid);
+
+private:
+    struct SubPageWidgets {
+        QLabel* count = nullptr;
+        QLabel* target = nullptr;
+        QCheckBox* showAll = nullptr;
+        QLineEdit* search = nullptr;
+        QMenu* treeMenu = nullptr;
+    };
+
+    QWidget* buildSubPage(ClassPage page);
+    QWidget* buildTreePanel(ClassPage page);
+    QWidget* buildGridPanel(ClassPage page);
+    DataGridView* buildGrid(ClassGrid grid, QWidget* parent);
+    void buildTreeMenu(ClassPage page);
+    void buildGridMenu(ClassGrid grid);
+    QAction* addAction(QWidget* owner, const QString& name, const QString& caption);
+    void connectTables();
+    void connectTree(ClassPage page);
+    void connectGrid(ClassGrid grid);
+
+    void layOutGrids(ClassPage page);
+    void updateLabels(ClassPage page);
+    void updateCommands();
+    void showSelectedColumn(ClassGrid grid, int column);
+    void syncShowAllBoxes(bool showAll);
+    void gridClicked(ClassGrid grid, int column);
+    void subPageChanged(int index);
+
+    ClassificationHooks defaultHooks(Connection* connection);
+
+    const SelectionOptions& options_;
+    const ColorScheme& colors_;
+    Prompter& prompter_;
+    ClassificationTables tables_;
+    ClassificationHooks shellHooks_;
+    std::array<GridColumns, kClassGridCount> columns_;
+    std::array<DataGridView*, kClassGridCount> grids_{};
+    std::array<ClassTreeWidget*, kClassPageCount> trees_{};
+    std::array<SubPageWidgets, kClassPageCount> subPages_{};
+    QTabWidget* pageControl3_ = nullptr;
+    std::vector<QAction*> proposeActions_;
+    QAction* findBranchAction_ = nullptr;
+    QAction* viewTechsAction_ = nullptr;
+    QAction* onlyUsedAction_ = nullptr;
+    QAction* onlyWithTechsAction_ = nullptr;
+};
+
+} // namespace vanto
