@@ -1,0 +1,317 @@
+#include "cli/cli_session.h"
+
+#include "app/ini_file.h"
+#include "app/password_store.h"
+#include "app/settings.h"
+#include "app/startup_options.h"
+
+#include <QDir>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vanto::cli {
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+
+std::atomic_bool g_interrupted{false};
+
+void onInterrupt(int) {
+    g_interrupted.store(true);
+}
+
+struct BoolKey {
+    const char* section;
+    const char* key;
+    bool SelectionOptions::*field;
+};
+
+// The keys of the data-selection options in VANTO.ini.
+constexpr BoolKey selectionKeys[] = {
+    {"MeasureOptions", "Standard", &SelectionOptions::standard},
+    {"MeasureOptions", "Component", &SelectionOptions::component},
+    {"MeasureOptions", "Basis", &SelectionOptions::basis},
+    {"MeasureOptions", "Other", &SelectionOptions::measTypeOther},
+    {"MeasureOptions", "ValidDates", &SelectionOptions::validDates},
+    {"MeasureOptions", "ValidThru", &SelectionOptions::validThru},
+    {"StatusOptions", "Available", &SelectionOptions::available},
+    {"StatusOptions", "Proposed", &SelectionOptions::proposed},
+    {"StatusOptions", "NotAvailable", &SelectionOptions::notAvailable},
+    {"StatusOptions", "Other", &SelectionOptions::statusOther},
+    {"ExAnteOptions", "PGE", &SelectionOptions::pge},
+    {"ExAnteOptions", "SCE", &SelectionOptions::sce},
+    {"ExAnteOptions", "SDG", &SelectionOptions::sdg},
+    {"ExAnteOptions", "SCG", &SelectionOptions::scg},
+    {"ExAnteOptions", "Other", &SelectionOptions::paOther},
+    {"ExAnteOptions", "Src_TARN", &SelectionOptions::srcTARN},
+    {"ExAnteOptions", "Src_NonTARN", &SelectionOptions::srcNonTARN},
+    {"ImpactOptions", "AllVintages", &SelectionOptions::allVintages},
+    {"ImpactOptions", "AllHVAC", &SelectionOptions::allHVAC},
+};
+
+QDate readDate(const IniFile& ini, const QString& key, const QDate& fallback) {
+    const QDate date = parseShortDate(ini.readString(QStringLiteral("MeasureOptions"), key));
+    return date.isValid() ? date : fallback;
+}
+
+void readSelection(const IniFile& ini, SelectionOptions& o) {
+    for (const BoolKey& k : selectionKeys)
+        o.*k.field = ini.readBool(QLatin1String(k.section), QLatin1String(k.key), o.*k.field);
+    o.startDate = readDate(ini, QStringLiteral("StartDate"), o.startDate);
+    const QString section = QStringLiteral("MeasureOptions");
+    o.endDate = readDate(ini, ini.contains(section, endDateKey) ? endDateKey : endDateOldKey, o.endDate);
+    o.recomputeAllPAs();
+}
+
+std::optional<QString> rememberedPassword(const IniFile& ini, const QString& folder,
+                                          const DeploySettings& deploy) {
+    const QString section = QStringLiteral("LogIn");
+    if (!ini.contains(section, QStringLiteral("Password"))) {
+        if (deploy.publicPassword.isEmpty())
+            return std::nullopt;
+        return deploy.publicPassword;
+    }
+    const QString stored = ini.readString(section, QStringLiteral("Password"));
+    if (stored == kNone || stored.isEmpty())
+        return std::nullopt;
+    const QString password = PasswordStore(folder, PasswordStore::keyringReachable()).reveal(stored);
+    if (password == kNone)
+        return std::nullopt;
+    return password;
+}
+
+// A list flag such as --status Available,Proposed: each name (any letter case) sets its option;
+// the options of the list not named are cleared.
+void applyList(const ParsedArgs& args, const QString& flag,
+               const std::vector<std::pair<QString, bool SelectionOptions::*>>& names, SelectionOptions& o) {
+    if (!args.values.contains(flag))
+        return;
+    for (const auto& [name, field] : names)
+        o.*field = false;
+    const QStringList given = args.value(flag).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& raw : given) {
+        const QString item = raw.trimmed();
+        bool known = false;
+        for (const auto& [name, field] : names) {
+            if (item.compare(name, Qt::CaseInsensitive) == 0) {
+                o.*field = true;
+                known = true;
+            }
+        }
+        if (!known)
+            throw UsageError{QStringLiteral("%1: unknown value %2").arg(flag, item)};
+    }
+}
+
+QDate isoDate(const ParsedArgs& args, const QString& flag) {
+    const QDate date = QDate::fromString(args.value(flag), Qt::ISODate);
+    if (!date.isValid())
+        throw UsageError{QStringLiteral("%1 takes a date as YYYY-MM-DD").arg(flag)};
+    return date;
+}
+
+bool needsPassword(const DbError& error) {
+    return error.code() == QLatin1String("28P01") ||
+           error.message().contains(QLatin1String("no password supplied"), Qt::CaseInsensitive);
+}
+
+// Reads a password from the terminal with echo off; nothing when there is no terminal.
+std::optional<QString> promptPassword(const QString& user) {
+    std::FILE* tty = std::fopen("/dev/tty", "r+");
+    if (!tty)
+        return std::nullopt;
+    const int fd = fileno(tty);
+    termios saved{};
+    const bool isTerminal = tcgetattr(fd, &saved) == 0;
+    if (isTerminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fd, TCSAFLUSH, &silent);
+    }
+    std::fprintf(tty, "Password for user %s: ", user.toLocal8Bit().constData());
+    std::fflush(tty);
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, tty) != nullptr;
+    if (isTerminal)
+        tcsetattr(fd, TCSAFLUSH, &saved);
+    std::fputc('\n', tty);
+    std::fclose(tty);
+    if (!read)
+        return std::nullopt;
+    QString password = QString::fromLocal8Bit(line);
+    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+        password.chop(1);
+    return password;
+}
+
+} // namespace
+
+CliSettings readSettings(const QString& folder, const DeploySettings& deploy) {
+    IniFile ini(QDir(folder).filePath(QStringLiteral("VANTO.ini")));
+    ini.load();
+    CliSettings s;
+    const QString section = QStringLiteral("LogIn");
+    s.user = ini.readString(section, QStringLiteral("User"), s.user);
+    s.password = rememberedPassword(ini, folder, deploy);
+    s.requireSSL = ini.readBool(section, QStringLiteral("RequireSSL"), s.requireSSL);
+    s.database = ini.readString(section, QStringLiteral("Database"), s.database);
+    s.hostIndex = ini.readInt(section, QStringLiteral("HostIndex"), s.hostIndex);
+    readSelection(ini, s.selection);
+    return s;
+}
+
+const std::vector<OptionSpec>& connectionOptions() {
+    static const std::vector<OptionSpec> specs{
+        {"--server", true,
+         "host name, address or socket folder, optionally :PORT (default: the deployment's)"},
+        {"--database", true, "database name (default: the settings' database, else exante)"},
+        {"--user", true, "user name (default: the settings' user, else rezavavev)"},
+        {"--ssl", false, "require an SSL connection"},
+        {"--no-settings", false, "ignore the settings file VANTO.ini (its options and remembered password)"},
+    };
+    return specs;
+}
+
+const std::vector<OptionSpec>& selectionOptions() {
+    static const std::vector<OptionSpec> specs{
+        {"--status", true, "statuses shown: Available,Proposed,NotAvailable,Other"},
+        {"--types", true, "measure types shown: Standard,Component,Basis,Other"},
+        {"--pa", true, "program administrators shown: PGE,SCE,SDG,SCG,Other"},
+        {"--source", true, "data sources shown: TARN,NonTARN"},
+        {"--valid-from", true, "filter by validity dates, period start YYYY-MM-DD"},
+        {"--valid-to", true, "filter by validity dates, period end YYYY-MM-DD"},
+        {"--valid-thru", false, "with the dates: valid for the entire period"},
+        {"--no-dates", false, "do not filter by validity dates"},
+        {"--all-vintages", false, "energy impacts of all building vintages"},
+    };
+    return specs;
+}
+
+void applySelectionFlags(const ParsedArgs& args, SelectionOptions& o) {
+    using S = SelectionOptions;
+    applyList(args, QStringLiteral("--status"),
+              {{"Available", &S::available},
+               {"Proposed", &S::proposed},
+               {"NotAvailable", &S::notAvailable},
+               {"Other", &S::statusOther}},
+              o);
+    applyList(args, QStringLiteral("--types"),
+              {{"Standard", &S::standard},
+               {"Component", &S::component},
+               {"Basis", &S::basis},
+               {"Other", &S::measTypeOther}},
+              o);
+    applyList(
+        args, QStringLiteral("--pa"),
+        {{"PGE", &S::pge}, {"SCE", &S::sce}, {"SDG", &S::sdg}, {"SCG", &S::scg}, {"Other", &S::paOther}}, o);
+    applyList(args, QStringLiteral("--source"), {{"TARN", &S::srcTARN}, {"NonTARN", &S::srcNonTARN}}, o);
+    o.recomputeAllPAs();
+    const bool dated = args.has(QStringLiteral("--valid-from")) || args.has(QStringLiteral("--valid-to")) ||
+                       args.has(QStringLiteral("--valid-thru"));
+    if (dated && args.has(QStringLiteral("--no-dates")))
+        throw UsageError{
+            QStringLiteral("--no-dates cannot be combined with --valid-from, --valid-to or --valid-thru")};
+    if (args.has(QStringLiteral("--no-dates")))
+        o.validDates = false;
+    if (dated)
+        o.validDates = true;
+    if (args.has(QStringLiteral("--valid-from")))
+        o.startDate = isoDate(args, QStringLiteral("--valid-from"));
+    if (args.has(QStringLiteral("--valid-to")))
+        o.endDate = isoDate(args, QStringLiteral("--valid-to"));
+    if (args.has(QStringLiteral("--valid-thru")))
+        o.validThru = true;
+    if (args.has(QStringLiteral("--all-vintages")))
+        o.allVintages = true;
+}
+
+QString programCaptionFor(const QString& database, const SelectionOptions& options) {
+    const QString dbComment = database == QLatin1String("currentbp")
+                                  ? QStringLiteral("Preliminary Ex Ante Review data")
+                                  : QStringLiteral("Current Ex Ante data");
+    return programCaption(dbComment, options);
+}
+
+CliSession::CliSession(const ParsedArgs& args) : m_args(args), m_deploy(loadDeploySettings()) {
+    if (args.has(QStringLiteral("--no-settings"))) {
+        if (!m_deploy.publicPassword.isEmpty())
+            m_settings.password = m_deploy.publicPassword;
+    } else {
+        m_settings = readSettings(SettingsFile::defaultFolder(), m_deploy);
+    }
+    m_options = m_settings.selection;
+    applySelectionFlags(args, m_options);
+    m_database = args.value(QStringLiteral("--database"), m_settings.database);
+    m_user = args.value(QStringLiteral("--user"), m_settings.user);
+}
+
+CsvHeaderInfo CliSession::header() const {
+    CsvHeaderInfo info;
+    info.databaseName = m_database;
+    info.userName = m_user;
+    info.programCaption = programCaptionFor(m_database, m_options);
+    return info;
+}
+
+Connection& CliSession::connect() {
+    QString server = m_args.value(QStringLiteral("--server"));
+    if (server.isEmpty() && m_deploy.loaded() && m_settings.hostIndex >= 0 && m_settings.hostIndex < 3)
+        server = m_deploy.servers[static_cast<std::size_t>(m_settings.hostIndex)];
+    if (server.isEmpty())
+        throw UsageError{
+            QStringLiteral("no server: give --server or a deployment settings file (VANTO_DEPLOY)")};
+    const ServerEndpoint endpoint = parseServerEntry(server);
+    m_connection.setServer(endpoint.host);
+    m_connection.setPort(endpoint.port);
+    m_connection.setDatabase(m_database);
+    m_connection.setUserName(m_user);
+    const bool ssl = m_args.has(QStringLiteral("--ssl")) || m_settings.requireSSL;
+    m_connection.setSslMode(ssl ? SslMode::Require : SslMode::Disable);
+    if (m_user == m_settings.user && m_settings.password)
+        m_connection.setPassword(*m_settings.password);
+    try {
+        m_connection.connectToServer();
+    } catch (const DbError& error) {
+        if (!needsPassword(error))
+            throw;
+        const std::optional<QString> typed = promptPassword(m_user);
+        if (!typed)
+            throw;
+        m_connection.setPassword(*typed);
+        m_connection.connectToServer();
+    }
+    return m_connection;
+}
+
+void installInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+const std::atomic_bool& interrupted() {
+    return g_interrupted;
+}
+
+CancelOnInterrupt::CancelOnInterrupt(Connection& connection)
+    : m_watcher([this, &connection] {
+          while (!m_done.load()) {
+              if (g_interrupted.load()) {
+                  connection.cancel();
+                  return;
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+      }) {}
+
+CancelOnInterrupt::~CancelOnInterrupt() {
+    m_done.store(true);
+    m_watcher.join();
+}
+
+} // namespace vanto::cli

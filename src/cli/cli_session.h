@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/deploy_settings.h"
+#include "cli/cli_args.h"
+#include "db/connection.h"
+#include "export/csv_writer.h"
+#include "model/selection_options.h"
+
+#include <QString>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace vanto::cli {
+
+// What vanto-cli takes from the user's VANTO.ini: the log-in and the data-selection options.
+struct CliSettings {
+    QString user = QStringLiteral("rezavavev");
+    std::optional<QString> password; // the remembered password, in clear text in memory only
+    bool requireSSL = false;
+    QString database = QStringLiteral("exante");
+    int hostIndex = 0;
+    SelectionOptions selection;
+};
+
+// Reads the settings file of folder without writing to it: the program's clean-shutdown flag and
+// everything else stay as the program left them. A missing key gives the program's default (the
+// password: the deployment's public one; "none": no password remembered).
+CliSettings readSettings(const QString& folder, const DeploySettings& deploy);
+
+const std::vector<OptionSpec>& connectionOptions();
+const std::vector<OptionSpec>& selectionOptions();
+
+// The data-selection flags over options read from the settings. Throws UsageError.
+void applySelectionFlags(const ParsedArgs& args, SelectionOptions& options);
+
+// The caption the program shows for a database and options (line 3 of the header block).
+QString programCaptionFor(const QString& database, const SelectionOptions& options);
+
+// The settings, the deployment and the command-line flags of one run, and its connection.
+class CliSession {
+public:
+    explicit CliSession(const ParsedArgs& args);
+
+    const SelectionOptions& options() const { return m_options; }
+    const QString& database() const { return m_database; }
+    const QString& user() const { return m_user; }
+    CsvHeaderInfo header() const;
+
+    // Connects as the user with the remembered password, else with none (libpq then reads its
+    // password file), and asks on the terminal, without echo, when the server wants a password
+    // it did not get. Throws DbError and UsageError.
+    Connection& connect();
+    Connection& connection() { return m_connection; }
+
+private:
+    ParsedArgs m_args;
+    CliSettings m_settings;
+    DeploySettings m_deploy;
+    SelectionOptions m_options;
+    QString m_database;
+    QString m_user;
+    Connection m_connection;
+};
+
+// Ctrl+C: the handler only sets a flag, which exports check before every row; while it is set a
+// watcher also cancels the statement running on the server, so a query that has not yet
+// returned a row stops too.
+void installInterruptHandler();
+const std::atomic_bool& interrupted();
+
+class CancelOnInterrupt {
+public:
+    explicit CancelOnInterrupt(Connection& connection);
+    ~CancelOnInterrupt();
+    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+private:
+    std::atomic_bool m_done{false};
+    std::thread m_watcher;
+};
+
+} // namespace vanto::cli
