@@ -3,6 +3,8 @@
 #include "browse/catalog_columns.h"
 #include "browse/measure_query.h"
 
+#include <algorithm>
+
 namespace vanto {
 
 namespace {
@@ -45,11 +47,21 @@ bool withoutQualifierGroup(const QString& group) {
 } // namespace
 
 GridColumns MeasureGridColumns(const DataSet& measures) {
-    GridColumns columns = ColumnsForFields(measures);
-    for (GridColumn& column : columns)
+    GridColumns fields = ColumnsForFields(measures);
+    // The measure ID leads (the first column is the wide one), the row number comes last.
+    const auto rank = [](const GridColumn& c) {
+        if (c.field == QLatin1String("MeasureID"))
+            return 0;
+        if (c.field == QLatin1String("Description"))
+            return 1;
+        return c.field == QLatin1String("Index") ? 3 : 2;
+    };
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&](const GridColumn& a, const GridColumn& b) { return rank(a) < rank(b); });
+    for (GridColumn& column : fields)
         if (column.field == QLatin1String("Description"))
             column.title = kMeasureDescriptionTitle;
-    return columns;
+    return fields;
 }
 
 MeasureList::MeasureList(BrowseServices services, QObject* parent)
@@ -219,7 +231,7 @@ bool MeasureList::getMeasureQuals(const QString& msrId, const QString& qualId, c
                                   const QString& impExpiry, QStringList& qList, QString& msg) {
     msg.clear();
     qList.clear();
-    const Period catalog{parseShortDate(impStart), parseShortDate(impExpiry)};
+    const ValidityPeriod catalog{parseShortDate(impStart), parseShortDate(impExpiry)};
     resetOrLoad();
     if (!locateMeasure(msrId)) {
         msg = kMeasureNotFoundPrefix + msrId;

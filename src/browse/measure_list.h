@@ -22,8 +22,8 @@ inline const QString kQualifierNotInMeasure =
     QStringLiteral("Specified Qualifier/Version is not part of the specified Measure definition:");
 inline const QString kMeasureNotFoundPrefix = QStringLiteral("Measure not found in current list: ");
 
-// The measure grid's built-in columns: one per field, the description titled
-// "Measure Description".
+// The measure grid's built-in columns: one per field, MeasureID first, then the description
+// titled "Measure Description", the row number Index last.
 GridColumns MeasureGridColumns(const DataSet& measures);
 
 // The measure definitions without their window: the measure data set (PgQ_MeasDefn) with the

@@ -12,7 +12,7 @@ bool startsBefore(const QDate& start, const QDate& end) {
     return !start.isValid() || !end.isValid() || start < end;
 }
 
-Period periodOf(const RowReader& row) {
+ValidityPeriod periodOf(const RowReader& row) {
     return {row.date("StartDate"), row.date("ExpiryDate")};
 }
 
@@ -57,7 +57,7 @@ int PreferredQualifiers::pick(const QStringList& items) const {
     return best;
 }
 
-bool periodsOverlap(const Period& qualifier, const Period& measure) {
+bool periodsOverlap(const ValidityPeriod& qualifier, const ValidityPeriod& measure) {
     return startsBefore(measure.start, qualifier.expiry) && startsBefore(qualifier.start, measure.expiry);
 }
 
@@ -80,7 +80,7 @@ void filterQualifiers(DataSet& qualifiers, const QString& group, const QString& 
     qualifiers.setFiltered(true);
 }
 
-QStringList overlappingQualifiers(const DataSet& qualifiers, const Period& measure) {
+QStringList overlappingQualifiers(const DataSet& qualifiers, const ValidityPeriod& measure) {
     QStringList items;
     for (int r = 0; r < qualifiers.recordCount(); ++r) {
         const RowReader row(qualifiers, qualifiers.recordAt(r));
@@ -111,7 +111,7 @@ bool meansNoQualifier(const QString& qualifier) {
 }
 
 QualifierChoice chooseGroupQualifiers(DataSet& qualifiers, const QString& group, const QString& qualifier,
-                                      const Period& catalog) {
+                                      const ValidityPeriod& catalog) {
     const QStringList names = columnValues(qualifiers, "MeasQualifier");
     if (names.contains(qualifier))
         return {{qualifier}, {}};

@@ -24,7 +24,7 @@ private:
 };
 
 // A validity period; an invalid date leaves that end open.
-struct Period {
+struct ValidityPeriod {
     QDate start;
     QDate expiry;
 };
@@ -32,7 +32,7 @@ struct Period {
 // Whether a qualifier's period overlaps the measure's: the qualifier expires after the measure
 // starts and starts before the measure expires. A missing date is an open end, so a qualifier
 // that never expires overlaps a measure that never expires.
-bool periodsOverlap(const Period& qualifier, const Period& measure);
+bool periodsOverlap(const ValidityPeriod& qualifier, const ValidityPeriod& measure);
 
 // The earlier of two expiry dates, a missing one never expiring; on a tie the measure's.
 QDate earlierExpiry(const QDate& qualifier, const QDate& measure);
@@ -41,7 +41,7 @@ QDate earlierExpiry(const QDate& qualifier, const QDate& measure);
 void filterQualifiers(DataSet& qualifiers, const QString& group, const QString& option = {});
 
 // The qualifiers of the filtered data set, in its order, whose period overlaps the measure's.
-QStringList overlappingQualifiers(const DataSet& qualifiers, const Period& measure);
+QStringList overlappingQualifiers(const DataSet& qualifiers, const ValidityPeriod& measure);
 
 // What the qualifier field and the fields it overrides show for a chosen qualifier, found in
 // the group-filtered qualifier data set (which it makes current).
@@ -69,7 +69,7 @@ struct QualifierChoice {
     QString message;
 };
 QualifierChoice chooseGroupQualifiers(DataSet& qualifiers, const QString& group, const QString& qualifier,
-                                      const Period& catalog);
+                                      const ValidityPeriod& catalog);
 
 inline const QString kQualifierIgnoredMessage = QStringLiteral(
     "measure qualifier specified, but none exist for the measure.  Not using specified qualifier.");

@@ -107,6 +107,7 @@ SupportLookupOutcome SupportLookup::recordOutcome(const SupportLookupRequest& re
     SupportLookupOutcome outcome;
     outcome.showMessage = !request.quiet;
     outcome.label = label;
+    outcome.show = {label, request.findCol, request.findVal, request.filters()};
     const int column = m_table.fieldIndex(request.findCol);
     if (request.filters() && column >= 0) {
         const QString value = request.findVal;

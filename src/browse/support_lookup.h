@@ -43,15 +43,27 @@ enum class SupportLookupField {
 // The look-up of a field's value; none of them is quiet.
 SupportLookupRequest supportLookupFor(SupportLookupField field, const QString& value);
 
+// What the support tab shows after a confirmed look-up: the table by its label, on the row
+// found, filtered to the value when the look-up filters.
+struct SupportTableRequest {
+    QString label;
+    QString findCol;
+    QString findVal;
+    bool filtered = false;
+
+    bool operator==(const SupportTableRequest&) const = default;
+};
+
 // What a look-up found and what to tell the user.
 struct SupportLookupOutcome {
     enum class Kind { TableNotListed, RecordNotFound, Found };
     Kind kind = Kind::TableNotListed;
     // The not-found message, or the confirmation question (Yes, No) for a found record.
     QString message;
-    bool showMessage = true; // false for a quiet look-up
-    QString label;           // the support table's label, by which the support tab opens it
-    int filteredCount = 0;   // "filter": the rows holding the value
+    bool showMessage = true;  // false for a quiet look-up
+    QString label;            // the support table's label, by which the support tab opens it
+    int filteredCount = 0;    // "filter": the rows holding the value
+    SupportTableRequest show; // for the support tab when the user says Yes
 };
 
 // FindSupportTableEntry without the window: reads the support-table list once, loads the named

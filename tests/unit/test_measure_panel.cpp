@@ -388,7 +388,7 @@ TEST(MeasureQualifiers, GroupQualifiersForACatalogRecord) {
         const char* name;
         const char* group;
         const char* qualifier;
-        Period catalog;
+        ValidityPeriod catalog;
         QStringList expected;
         QString message;
     } cases[] = {

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "browse/measure_list.h"
+#include "browse/measure_tree.h"
+#include "browse/support_lookup.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vanto {
+
+class DataGridView;
+class DetailEdit;
+
+// The tab "   Measures   ": the measure grid dbG_MeasList with the detail panels of the current
+// measure, its qualifier strip, the measure-list tree and the look-ups of its fields.
+class MeasuresPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MeasuresPage(BrowseServices services, QWidget* parent = nullptr);
+
+    MeasureList& list() { return m_list; }
+    DataGridView* grid() const { return m_grid; }
+    QWidget* technologyPanel() const { return m_techPanel; }
+
+    // LoadMeasures. False when the connection check failed; throws DbError.
+    bool load();
+    // The tab dispatcher: loads the measures when closed, then scrolls the detail area fully
+    // left. Throws DbError.
+    void showPage();
+    // "Reload Table" (errors shown here).
+    void reload();
+
+    // A classification count: the measures filtered to the class.
+    void filterBy(const NavigationRequest& request);
+    // The catalog's "Filter Measure and Cost tables for the current list": the measures of the
+    // catalog list, the tree panel collapsed.
+    void applyCatalogList(const QStringList& measureIds);
+    // LoadImpMeasure and GetMeasureQuals for the other tabs (errors shown here).
+    bool loadImpMeasure(const QString& msrId, const QString& qualId, QString& msg);
+    bool getMeasureQuals(const QString& msrId, const QString& qualId, const QString& impStart,
+                         const QString& impExpiry, QStringList& qList, QString& msg);
+
+    // "Reset Filters"; the image "Remove Measure List Filters" also resets the tree.
+    void resetFilters();
+    void resetFiltersAndTree();
+    void applySearch();
+
+    DetailEdit* field(const QString& objectName) const;
+    QTreeWidget* tree() const { return m_tree; }
+    const MeasureTree& measureTree() const { return m_treeState; }
+
+Q_SIGNALS:
+    // A double-click on a measure row, "Show Energy Impacts", "View Energy Impacts", or a
+    // qualifier change with "Load Impacts" ticked.
+    void impactsRequested(const vanto::ImpactRequest& request);
+    // "Find Implementations for this Measure".
+    void findImplementationsRequested(const QString& measureId);
+    void supportTableRequested(const vanto::SupportTableRequest& request);
+    // A measure cost ID field.
+    void measureCostLookupRequested(const QString& costId);
+    // The row changed (not while loading): the comments window follows with the ID and PA.
+    void recordChanged(const QString& measureId, const QString& pa);
+    // "Create New Scaled Measure" and whether it may be used for the current measure.
+    void createScaledMeasureRequested();
+    void createScaledEnabledChanged(bool enabled);
+    // "Look-up": the scale values of a local measure's technologies.
+    void scaleLookupRequested();
+    // A service of this tab needs it in view.
+    void activationRequested();
+
+protected:
+    // A double-click in the search box or on the panel "Technology Types".
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* buildTreePanel();
+    QWidget* buildDetailArea();
+    QWidget* buildGeneralPanel();
+    QWidget* buildLinksPanel();
+    QWidget* buildTechnologyPanel();
+    QWidget* buildOtherPanel();
+    QWidget* buildSearchStrip();
+    QWidget* buildQualifierStrip();
+    void buildGrid();
+    void wireLookups();
+    void lookUp(SupportLookupField field, const QString& value);
+
+    void showPanel();
+    void showQualifiers(const MeasurePanel& panel);
+    void showComment();
+    void qualifierChosen(int index);
+    void requestImpacts();
+    void afterLoad();
+    void afterListChange();
+    void regrowTree();
+    void treeClicked(QTreeWidgetItem* item);
+    void treeDoubleClicked(QTreeWidgetItem* item);
+    void setTreeWidth(int width, int minimum);
+    template <typename Action> bool guarded(Action&& action);
+
+    MeasureList m_list;
+    MeasureTree m_treeState;
+    bool m_loading = false;
+
+    QSplitter* m_split = nullptr;
+    QWidget* m_treePanel = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QLabel* m_treeLabel1 = nullptr;
+    QLabel* m_treeLabel2 = nullptr;
+    QWidget* m_techTypesPanel = nullptr;
+    QLabel* m_validity = nullptr;
+    QScrollArea* m_detailArea = nullptr;
+    QWidget* m_techPanel = nullptr;
+    QCheckBox* m_techBased = nullptr;
+    QCheckBox* m_reviewComment = nullptr;
+    QPlainTextEdit* m_comment = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QPushButton* m_lookupButton = nullptr;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_searchField = nullptr;
+    QLabel* m_count = nullptr;
+    QPushButton* m_viewImpacts = nullptr;
+    DataGridView* m_grid = nullptr;
+    QLabel* m_qualifierStrip = nullptr;
+    QComboBox* m_qualifierBox = nullptr;
+    QCheckBox* m_loadImpacts = nullptr;
+    QAction* m_createScaled = nullptr;
+};
+
+} // namespace vanto
