@@ -50,6 +50,8 @@ bool CatalogList::run(int clientWidth) {
     m_data.open();
     if (m_columns.empty())
         m_columns = CatalogGridColumns(m_data);
+    // The reloaded rows are unfiltered, so no title may stay blue.
+    ClearTitleStates(m_columns);
     SetUpCatalogColumns(m_columns, clientWidth, m_services.reviewDatabase(), m_services.classificationColor(),
                         m_services.report);
     busy.update(kLoadingCatalogOptions);

@@ -122,6 +122,11 @@ MeasuresPage::MeasuresPage(BrowseServices services, QWidget* parent)
     buildLayout();
     wireLookups();
     connect(&m_list, &MeasureList::panelChanged, this, &MeasuresPage::showPanel);
+    // Connected after the list's own row-change handler, so the panel is the new row's.
+    connect(&m_list.measures(), &DataSet::afterScroll, this, [this] {
+        if (!m_loading)
+            loadImpactsIfTicked();
+    });
     connect(&m_list, &MeasureList::activationRequested, this, &MeasuresPage::activationRequested);
 }
 
@@ -561,7 +566,11 @@ void MeasuresPage::qualifierChosen(int index) {
     m_list.chooseQualifier(m_qualifierBox->itemText(index));
     if (m_grid->isEnabled())
         m_grid->setFocus();
-    if (m_loadImpacts->isVisible() && m_loadImpacts->isChecked())
+    loadImpactsIfTicked();
+}
+
+void MeasuresPage::loadImpactsIfTicked() {
+    if (m_list.panel().qualifiers.loadImpactsVisible && m_loadImpacts->isChecked())
         requestImpacts();
 }
 

@@ -102,6 +102,8 @@ private:
     void showComment();
     void qualifierChosen(int index);
     void requestImpacts();
+    // "Load Impacts", when shown and ticked, loads the impacts on every qualifier change.
+    void loadImpactsIfTicked();
     void afterLoad();
     void afterListChange();
     void regrowTree();

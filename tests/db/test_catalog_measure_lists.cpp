@@ -177,6 +177,11 @@ TEST_F(DemoLists, CatalogSearchesFiltersAndTheListFilter) {
         value("SELECT \"TechType\" FROM exante.\"Measure\" WHERE \"MeasureID\" = 'CCHILL-002'");
     EXPECT_EQ(catalog.applyNavigation(request, 1200), std::nullopt);
     EXPECT_EQ(distinct(catalog.dataSet(), "MeasureID"), (QSet<QString>{"CCHILL-001", "CCHILL-002"}));
+
+    ASSERT_TRUE(catalog.reload(1200));
+    EXPECT_EQ(catalog.rowCount(), all) << "a reload drops the filters";
+    for (const GridColumn& c : catalog.columns())
+        EXPECT_EQ(c.titleState, TitleState::Normal) << c.field.toStdString();
 }
 
 TEST_F(DemoLists, ReviewColumnsShowOnThePreliminaryDatabase) {

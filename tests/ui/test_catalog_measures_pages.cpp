@@ -191,6 +191,11 @@ private Q_SLOTS:
         QCOMPARE(requests[0].energyImpactID, QString("RHPUMP-001-T2"));
 
         QVERIFY(clickRow(page.grid(), "MeasureID", "CCHILL-001"));
+        // A row change to a measure of two qualifiers with "Load Impacts" ticked loads its impacts.
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[1].measureID, QString("CCHILL-001"));
+        loadImpacts->setChecked(false);
+        requests.clear();
         QCOMPARE(text(page, "ledScaleBasis"), QString("BaseRatio"));
         QCOMPARE(text(page, "ledCodeScale"), QString("36.00"));
         QCOMPARE(page.field("ledCodeScale")->toolTip(), QString("36.00000000"));
@@ -209,10 +214,10 @@ private Q_SLOTS:
         QVERIFY(!page.grid()->findChild<QAction*>("miCreateScaled")->isEnabled());
 
         page.grid()->findChild<QAction*>("miShowImpacts")->trigger();
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests[1].measureID, QString("CCASE-001"));
-        QCOMPARE(requests[1].qualifier, QString("None"));
-        QCOMPARE(requests[1].enImpCalcType, QString("DirectIE"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].measureID, QString("CCASE-001"));
+        QCOMPARE(requests[0].qualifier, QString("None"));
+        QCOMPARE(requests[0].enImpCalcType, QString("DirectIE"));
 
         QVERIFY(clickRow(page.grid(), "MeasureID", "RHPUMP-001"));
         // The qualifier chosen last is preferred for the next measure too.
