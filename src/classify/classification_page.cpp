@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +20,13 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vanto {
 
 namespace {
+
+constexpr int kFittedColumnMaximum = 240;
 
 struct SubPageNames {
     const char* page;
@@ -247,6 +251,9 @@ DataGridView* ClassificationPage::buildGrid(ClassGrid grid, QWidget* parent) {
     const ClassGridSpec& spec = GridSpec(grid);
     auto* view = new DataGridView(parent);
     view->setObjectName(spec.objectName);
+    // Runs before the grid's own reset, which moves its current cell to the first column.
+    connect(&tables_.dataSet(grid), &DataSet::viewChanged, this,
+            [this, grid] { gridResetting_[static_cast<int>(grid)] = true; });
     view->setDataSet(&tables_.dataSet(grid), &columns_[static_cast<int>(grid)]);
     if (spec.stateColoured)
         view->setRowStyler(ClassificationRowStyler());
@@ -344,9 +351,14 @@ void ClassificationPage::connectGrid(ClassGrid grid) {
     connect(view, &QAbstractItemView::clicked, this,
             [this, grid](const QModelIndex& index) { gridClicked(grid, index.column()); });
     connect(view, &QAbstractItemView::doubleClicked, this, [this, grid] { tables_.gridDoubleClicked(grid); });
+    // A reset of the rows loses the grid's current column; the selected column stays what it was.
+    connect(&tables_.dataSet(grid), &DataSet::viewChanged, this, [this, grid] {
+        gridResetting_[static_cast<int>(grid)] = false;
+        showSelectedColumn(grid, tables_.selectedColumn(grid));
+    });
     connect(view->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this, grid](const QModelIndex& current) {
-                if (current.isValid())
+                if (current.isValid() && !gridResetting_[static_cast<int>(grid)])
                     tables_.setSelectedColumn(grid, current.column());
             });
 }
@@ -399,11 +411,27 @@ void ClassificationPage::layOutGrids(ClassPage page) {
         const ClassGridSpec& spec = GridSpec(g);
         GridColumns& columns = columns_[static_cast<int>(g)];
         DataGridView* view = grid(g);
+        gridResetting_[static_cast<int>(g)] = true;
+        view->columnsChanged();
+        fitColumnsToContents(g);
         if (spec.firstWidth)
             columns.front().width = *spec.firstWidth;
         view->columnsChanged();
         view->stretchColumnToFit(columns[spec.columnOf(spec.stretchField)].title, spec.stretchMinimum);
+        gridResetting_[static_cast<int>(g)] = false;
         showSelectedColumn(g, tables_.selectedColumn(g));
+    }
+}
+
+// The widths not given for these grids: each column as wide as its title and values, within bounds.
+void ClassificationPage::fitColumnsToContents(ClassGrid grid) {
+    DataGridView* view = this->grid(grid);
+    const QAbstractItemView* cells = view; // QTableView hides the public size hint
+    GridColumns& columns = columns_[static_cast<int>(grid)];
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const int wanted =
+            std::max(cells->sizeHintForColumn(c), view->horizontalHeader()->sectionSizeHint(c));
+        columns[c].width = std::clamp(wanted + 6, kDefaultColumnWidth, kFittedColumnMaximum);
     }
 }
 

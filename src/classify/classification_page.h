@@ -82,6 +82,7 @@ private:
     void connectGrid(ClassGrid grid);
 
     void layOutGrids(ClassPage page);
+    void fitColumnsToContents(ClassGrid grid);
     void updateLabels(ClassPage page);
     void updateCommands();
     void showSelectedColumn(ClassGrid grid, int column);
@@ -98,6 +99,7 @@ private:
     ClassificationHooks shellHooks_;
     std::array<GridColumns, kClassGridCount> columns_;
     std::array<DataGridView*, kClassGridCount> grids_{};
+    std::array<bool, kClassGridCount> gridResetting_{};
     std::array<ClassTreeWidget*, kClassPageCount> trees_{};
     std::array<SubPageWidgets, kClassPageCount> subPages_{};
     QTabWidget* pageControl3_ = nullptr;

@@ -305,3 +305,39 @@ TEST_F(DemoClassification, ALostConnectionLoadsNothingAndKeepsTheSwitches) {
 
 } // namespace
 } // namespace vanto
+
+namespace vanto {
+namespace {
+
+TEST(ClassificationLoadError, ShowsTheErrorBoxAndLeavesThePageToLoadAgain) {
+    Connection db;
+    db.setServer(test::pgHost());
+    db.setPort(test::pgPort());
+    db.setDatabase("postgres"); // a database without the classification tables
+    db.setUserName("postgres");
+    db.connectToServer();
+    RecordingPrompter prompter;
+    TreeSwitches switches;
+    ClassificationTables tables(&db, prompter, switches);
+    QStringList errors;
+    int shown = 0;
+    int hidden = 0;
+    tables.setHooks({[] { return true; },
+                     [&](const QString&) { ++shown; },
+                     [&] { ++hidden; },
+                     [&](const DbError& e) { errors << e.code(); },
+                     {}});
+    tables.pageChanged(ClassPage::Use);
+    EXPECT_EQ(errors, QStringList{"42P01"});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 1) << "the busy message goes away after a failed load";
+    EXPECT_FALSE(tables.dataSet(ClassGrid::UseCategory).isOpen());
+    EXPECT_FALSE(tables.dataSet(ClassGrid::UseSubCategory).isOpen());
+    EXPECT_TRUE(switches.treeSyncOn && switches.gridToTreeOn);
+    // The next page change tries again.
+    tables.pageChanged(ClassPage::Use);
+    EXPECT_EQ(errors.size(), 2);
+}
+
+} // namespace
+} // namespace vanto

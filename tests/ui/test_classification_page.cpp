@@ -50,7 +50,10 @@ struct PageFixture {
         DataSet& data = page->tables().dataSet(grid);
         return data.locate(field, value) ? data.recNo() : -1;
     }
-    void grab(const QString& name) { page->grab().save("/tmp/classification_" + name + ".png"); }
+    void grab(const QString& name) {
+        QCoreApplication::processEvents(); // let label texts reach the layout
+        page->grab().save("/tmp/classification_" + name + ".png");
+    }
 
     ScriptedPrompter scripted;
     Connection db;
@@ -240,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(types->model()->rowCount(), int(f.count(R"(SELECT count(*) FROM applic."BldgType")")));
         QCOMPARE(f.child<QLabel>("lblSectorCount")->text(),
                  QString("count: %1").arg(types->model()->rowCount()));
-        QVERIFY(!types->columns()[1].pickList.isEmpty()) << "the building types' pick lists are filled";
+        QVERIFY2(!types->columns()[1].pickList.isEmpty(), "the building types' pick lists are filled");
         auto* tree = f.child<ClassTreeWidget>("SectorTree");
         QTreeWidgetItem* residential = findItem(tree, "Residential");
         QVERIFY(residential);
