@@ -15,7 +15,7 @@ DetailEdit::DetailEdit(QWidget* parent) : QLineEdit(parent) {
     setMinimumWidth(kDetailFieldWidth);
 }
 
-void DetailEdit::show(const DetailField& field) {
+void DetailEdit::showField(const DetailField& field) {
     showText(field.text);
     setToolTip(field.hint);
     setEnabled(field.enabled);

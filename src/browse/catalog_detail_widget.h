@@ -21,7 +21,7 @@ public:
     explicit DetailEdit(QWidget* parent = nullptr);
 
     // Text from the start, hint (none when empty) and enabled state.
-    void show(const DetailField& field);
+    void showField(const DetailField& field);
     void showText(const QString& text);
 
 Q_SIGNALS:

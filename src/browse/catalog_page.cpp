@@ -427,7 +427,7 @@ void CatalogPage::showRow() {
     const CatalogPanel panel = m_list.panel();
     const auto showAll = [&](const auto& defs) {
         for (const FieldDef& def : defs)
-            field(QString::fromLatin1(def.objectName))->show(panel.*def.member);
+            field(QString::fromLatin1(def.objectName))->showField(panel.*def.member);
     };
     showAll(kTopFields);
     showAll(kLinkFields);

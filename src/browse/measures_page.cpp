@@ -516,7 +516,7 @@ void MeasuresPage::showPanel() {
     const MeasurePanel& panel = m_list.panel();
     const auto showAll = [&](const auto& defs, const auto& source) {
         for (const auto& def : defs)
-            field(QString::fromLatin1(def.objectName))->show(source.*def.member);
+            field(QString::fromLatin1(def.objectName))->showField(source.*def.member);
     };
     showAll(kGeneralFields, panel);
     showAll(kLinkFields, panel);
@@ -541,8 +541,8 @@ void MeasuresPage::showPanel() {
 void MeasuresPage::showQualifiers(const MeasurePanel& panel) {
     const QualifierBox& box = panel.qualifiers;
     m_qualifierStrip->setText(box.stripLabel);
-    field(QStringLiteral("ledMeasQualGroup"))->show(panel.qualifierGroup);
-    field(QStringLiteral("ledMeasQual"))->show(box.qualifier);
+    field(QStringLiteral("ledMeasQualGroup"))->showField(panel.qualifierGroup);
+    field(QStringLiteral("ledMeasQual"))->showField(box.qualifier);
     if (m_versionLabel)
         m_versionLabel->setText(box.versionLabel);
     field(QStringLiteral("ledMeasVersion"))->setToolTip(box.versionHint);
