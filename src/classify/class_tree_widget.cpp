@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QMenu>
 
 namespace vanto {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole + 1;
 }
 
-ClassTreeWidget::ClassTreeWidget(QWidget* parent) : QTreeWidget(parent) {
+ClassTreeWidget::ClassTreeWidget(QWidget* parent) : QTreeWidget(parent), menu_(new QMenu(this)) {
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
@@ -26,6 +27,7 @@ ClassTreeWidget::ClassTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { Q_EMIT nodeDoubleClicked(nodeOf(item)); });
+    connect(this, &QWidget::customContextMenuRequested, this, &ClassTreeWidget::popUpMenu);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!applying_)
             Q_EMIT nodeExpansionChanged(nodeOf(item), true);
@@ -34,6 +36,17 @@ ClassTreeWidget::ClassTreeWidget(QWidget* parent) : QTreeWidget(parent) {
         if (!applying_)
             Q_EMIT nodeExpansionChanged(nodeOf(item), false);
     });
+}
+
+// The commands act on the selected node, so a right-click selects the node under the mouse first.
+void ClassTreeWidget::popUpMenu(const QPoint& position) {
+    if (QTreeWidgetItem* item = itemAt(position))
+        setCurrentItem(item);
+    if (actions().isEmpty())
+        return;
+    menu_->clear();
+    menu_->addActions(actions());
+    menu_->popup(viewport()->mapToGlobal(position));
 }
 
 void ClassTreeWidget::setCounts(const TreeNodeIndex* map, const TreeCounts* counts) {
@@ -45,15 +58,13 @@ void ClassTreeWidget::rebuild(const ClassTree& tree) {
     applying_ = true;
     clear();
     items_.assign(tree.size(), nullptr);
-    grey_.assign(tree.size(), 0);
     QList<QTreeWidgetItem*> groups;
     for (int n = 0; n < tree.size(); ++n) {
         const int parent = tree.parentOf(n);
         auto* item = parent < 0 ? new QTreeWidgetItem : new QTreeWidgetItem(items_[parent]);
         item->setText(0, tree.text(n));
         item->setData(0, kNodeRole, n);
-        grey_[n] = drawsGrey(tree, n) ? 1 : 0;
-        if (grey_[n])
+        if (drawsGrey(tree, n))
             item->setForeground(0, QBrush(QColor(Qt::gray)));
         items_[n] = item;
         if (parent < 0)
@@ -92,10 +103,6 @@ QTreeWidgetItem* ClassTreeWidget::itemOf(int node) const {
 
 int ClassTreeWidget::nodeOf(const QTreeWidgetItem* item) const {
     return item ? item->data(0, kNodeRole).toInt() : -1;
-}
-
-bool ClassTreeWidget::isDrawnGrey(int node) const {
-    return node >= 0 && node < static_cast<int>(grey_.size()) && grey_[node] != 0;
 }
 
 } // namespace vanto

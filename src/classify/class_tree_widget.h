@@ -3,13 +3,16 @@
 #include "classify/tree_builder.h"
 
 #include <QTreeWidget>
+
+class QMenu;
 #include <vector>
 
 namespace vanto {
 
 // Shows a ClassTree: one item per node, in its order. With count tables, a node whose count is 0
-// is drawn grey. The tree's expansion and selection are mirrored both ways: applyState() shows
-// them without announcing anything, and what the user does is announced by the signals.
+// is drawn grey. The widget's actions form its pop-up menu. The tree's expansion and selection are mirrored
+// both ways: applyState() shows them without announcing anything, and what the user does is announced by the
+// signals.
 class ClassTreeWidget : public QTreeWidget {
     Q_OBJECT
 public:
@@ -24,7 +27,6 @@ public:
 
     QTreeWidgetItem* itemOf(int node) const;
     int nodeOf(const QTreeWidgetItem* item) const;
-    bool isDrawnGrey(int node) const;
 
 Q_SIGNALS:
     // The user selected or clicked a node.
@@ -33,10 +35,11 @@ Q_SIGNALS:
     void nodeExpansionChanged(int node, bool expanded);
 
 private:
+    void popUpMenu(const QPoint& position);
     bool drawsGrey(const ClassTree& tree, int node) const;
 
+    QMenu* menu_;
     std::vector<QTreeWidgetItem*> items_;
-    std::vector<char> grey_;
     const TreeNodeIndex* map_ = nullptr;
     const TreeCounts* counts_ = nullptr;
     bool applying_ = false;

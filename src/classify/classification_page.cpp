@@ -194,15 +194,18 @@ QWidget* ClassificationPage::buildTreePanel(ClassPage page) {
         row->addWidget(widgets.search, 1);
         row->addWidget(button);
         layout->addLayout(row);
-        const auto search = [this, page, &widgets] { tables_.searchTree(page, widgets.search->text()); };
+        const auto search = [this, page, &widgets] {
+            tables_.searchTree(page, widgets.search->text());
+            tree(page)->setFocus();
+        };
         connect(button, &QPushButton::clicked, this, search);
         connect(widgets.search, &QLineEdit::returnPressed, this, search);
     }
-    auto* tree = new ClassTreeWidget(panel);
-    tree->setObjectName(names.tree);
-    tree->setCounts(&tables_.treeMap(page), tables_.treeCounts(page));
-    trees_[static_cast<int>(page)] = tree;
-    layout->addWidget(tree, 1);
+    auto* treeWidget = new ClassTreeWidget(panel);
+    treeWidget->setObjectName(names.tree);
+    treeWidget->setCounts(&tables_.treeMap(page), tables_.treeCounts(page));
+    trees_[static_cast<int>(page)] = treeWidget;
+    layout->addWidget(treeWidget, 1);
     buildTreeMenu(page);
     connectTree(page);
     return panel;
@@ -276,7 +279,6 @@ QAction* ClassificationPage::addAction(QWidget* owner, const QString& name, cons
 
 void ClassificationPage::buildTreeMenu(ClassPage page) {
     ClassTreeWidget* treeWidget = tree(page);
-    treeWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
     const QString prefix = namesOf(page).tree;
     connect(addAction(treeWidget, "miRegrow" + prefix, "Regrow Tree"), &QAction::triggered, this,
             [this, page] { tables_.regrowTree(page); });

@@ -135,7 +135,9 @@ void ClassificationTables::closeAll() {
         trees_[p].clear();
         maps_[p].fill(0);
         counts_[p].clear();
+        countLabels_[p] = kCountLabelPrefix;
         Q_EMIT treeRebuilt(static_cast<ClassPage>(p));
+        Q_EMIT labelsChanged(static_cast<ClassPage>(p));
     }
     techTree2Counts_.clear();
 }

@@ -7,7 +7,9 @@
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,6 +234,43 @@ private Q_SLOTS:
         f.child<QLineEdit>("edTechSearch")->setText("no such technology");
         f.child<QPushButton>("btnTechSearch")->click();
         QCOMPARE(f.scripted.messages, QStringList{"No matches found in the tree."});
+    }
+
+    void theBranchCommandsActOnTheRightClickedNode() {
+        PageFixture f;
+        if (f.count(R"(SELECT count(*) FROM tech."TechType")") == 0)
+            QSKIP("no demo data in exante");
+        auto* findBranch = f.child<QAction>("miFindBranchMeasures");
+        auto* viewTechs = f.child<QAction>("miViewTechs");
+        QVERIFY(!findBranch->isEnabled());
+        QVERIFY(!viewTechs->isEnabled());
+        f.child<QAction>("miOnlyUsedInMeasure")->trigger();
+        f.child<QAction>("miOnlyWithTechs")->trigger();
+        QVERIFY(findBranch->isEnabled());
+        QVERIFY(viewTechs->isEnabled());
+
+        auto* tree = f.child<ClassTreeWidget>("TechTree");
+        QTreeWidgetItem* heatPump = findItem(tree, "Heat Pump");
+        tree->scrollToItem(heatPump);
+        const QPoint at = tree->visualItemRect(heatPump).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &rightClick);
+        QCOMPARE(tree->currentItem(), heatPump);
+        QCOMPARE(f.page->tables().dataSet(ClassGrid::TechType).field("TechType").asString(),
+                 QString("HeatPump"));
+
+        QSignalSpy navigation(f.page.get(), &ClassificationPage::navigationRequested);
+        QSignalSpy technologies(f.page.get(), &ClassificationPage::technologiesRequested);
+        findBranch->trigger();
+        viewTechs->trigger();
+        QCOMPARE(navigation.count(), 1);
+        QCOMPARE(navigation.first().first().value<NavigationRequest>().techType, QString("HeatPump"));
+        QCOMPARE(technologies.count(), 1);
+        const auto request = technologies.first().first().value<TechnologyRequest>();
+        QCOMPARE(request.kind, TechnologyRequest::Kind::ViewBranch);
+        QCOMPARE(request.techGroup, QString("HVAC_Eq"));
+        QCOMPARE(qlonglong(request.typeIndex),
+                 f.count(R"(SELECT "Index" FROM tech."TechType" WHERE "TechType" = 'HeatPump')"));
     }
 
     void theSectorPageShowsSectorsAndBuildingTypes() {

@@ -54,6 +54,18 @@ TEST(ClassificationColumns, TargetLabelFollowsTheMemberGridsColumn) {
         EXPECT_EQ(TargetTableLabel(page, column).toStdString(), label.toStdString()) << column;
 }
 
+TEST(NavigationTargets, NameTheirPages) {
+    const std::vector<std::tuple<NavTarget, QString, QString>> cases = {
+        {NavTarget::Catalog, "TabMeasImp", "Measure Catalog"},
+        {NavTarget::Measures, "TabMeasures", "   Measures   "},
+        {NavTarget::Costs, "TabCosts", "Technology Costs"},
+    };
+    for (const auto& [target, name, caption] : cases) {
+        EXPECT_EQ(TargetPageName(target).toStdString(), name.toStdString());
+        EXPECT_EQ(TargetPageCaption(target).toStdString(), caption.toStdString());
+    }
+}
+
 TEST(ClassificationColumns, StateColoursTheRowText) {
     EXPECT_EQ(StateTextColor("Proposed"), kProposedStateColor);
     EXPECT_EQ(StateTextColor("Legacy"), kLegacyStateColor);
