@@ -1,0 +1,517 @@
+#include "app/password_store.h"
+#include "app/startup_options.h"
+#include "browse/catalog_query.h"
+#include "browse/cost_query.h"
+#include "browse/measure_list.h"
+#include "browse/measure_query.h"
+#include "db/dataset.h"
+#include "db/scratch_db.h"
+#include "export/csv_writer.h"
+#include "support/pg_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+using namespace vanto;
+
+namespace {
+
+QString cliPath() {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    return QFileInfo(QString::fromLocal8Bit(exe, static_cast<int>(n > 0 ? n : 0)))
+        .dir()
+        .filePath("../vanto-cli");
+}
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::string all() const { return out + err; }
+};
+
+std::string read(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+void write(const QString& file, const QString& text) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// The lines of an export file (split at CR LF) without line 2, whose time stamp differs from
+// run to run.
+std::string withoutTimestamp(const std::string& text) {
+    const std::size_t first = text.find("\r\n");
+    const std::size_t second = text.find("\r\n", first + 2);
+    if (first == std::string::npos || second == std::string::npos)
+        return text;
+    return text.substr(0, first + 2) + text.substr(second + 2);
+}
+
+// The data lines of an export file: after the column-title line, and without the closing empty
+// line of a single download.
+std::string dataLines(const std::string& text) {
+    const std::size_t titles = text.find("\"EnergyImpactID\"");
+    const std::size_t start = text.find("\r\n", titles) + 2;
+    std::string data = text.substr(start);
+    if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0 &&
+        (data.size() == 2 || data.compare(data.size() - 4, 4, "\r\n\r\n") == 0))
+        data.erase(data.size() - 2);
+    return data;
+}
+
+std::string titleLine(const std::string& text) {
+    const std::size_t titles = text.find("\"EnergyImpactID\"");
+    return text.substr(titles, text.find("\r\n", titles) - titles);
+}
+
+// vanto-cli run as a user would, against the local server: a deployment file naming it, a
+// settings folder with no remembered password and libpq's password file with the demo accounts.
+// The child has no terminal, so it never waits for a typed password.
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFileInfo::exists(cliPath())) << cliPath().toStdString();
+        ASSERT_TRUE(dir.isValid());
+        QLocale::setDefault(QLocale::c());
+        QDir().mkpath(settingsDir());
+        writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
+        QString deploy = QString::fromUtf8(read(test::demoDeployFile()).c_str());
+        deploy.replace("@SERVER@", test::pgHost());
+        write(path("deploy.ini"), deploy);
+        writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
+                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
+                     {test::kScratchRole, test::kScratchPassword}});
+        test::connectTo(db, QStringLiteral("exante"));
+        demoData = db.queryValue("SELECT count(*) FROM meas.\"MeasureExt\"").toLongLong() > 0;
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString settingsDir() const { return dir.filePath("settings"); }
+    void writeSettings(const QString& ini) { write(QDir(settingsDir()).filePath("VANTO.ini"), ini); }
+
+    void writePgpass(const std::vector<std::pair<QString, QString>>& accounts) {
+        QString text;
+        for (const auto& [user, password] : accounts)
+            text +=
+                QStringLiteral("%1:%2:*:%3:%4\n").arg(test::pgHost()).arg(test::pgPort()).arg(user, password);
+        write(path("pgpass"), text);
+        QFile::setPermissions(path("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSFILE", dir.filePath("pgpass"));
+        env.insert("VANTO_SETTINGS_DIR", settingsDir());
+        env.insert("VANTO_DEPLOY", dir.filePath("deploy.ini"));
+        env.insert("HOME", dir.path());
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.remove("PGPASSWORD");
+        return env;
+    }
+
+    void startCli(QProcess& process, const QStringList& args) const {
+        process.setProcessEnvironment(environment());
+        process.setChildProcessModifier([] { setsid(); });
+        process.start(cliPath(), args);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    CliRun cli(const QStringList& args) const {
+        QProcess process;
+        startCli(process, args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    CsvHeaderInfo header(const SelectionOptions& options) const {
+        CsvHeaderInfo info;
+        info.databaseName = "exante";
+        info.userName = "rezavavev";
+        info.programCaption = programCaption("Current Ex Ante data", options);
+        return info;
+    }
+
+    // The export the program's download writes for a statement, through a data set.
+    std::string programExport(const StatementText& statement, const QString& label,
+                              const SelectionOptions& options, const CsvExportRules& rules = {}) {
+        DataSet ds(&db);
+        ds.setSql(statement.sql());
+        ds.setParams(statement.paramValues());
+        ds.open();
+        ExportDataSetToCSV(path("program.csv"), false, ds, label, header(options), rules);
+        return read(path("program.csv"));
+    }
+
+    QTemporaryDir dir;
+    Connection db;
+    bool demoData = false;
+};
+
+TEST_F(Cli, HelpForEveryCommand) {
+    const std::vector<std::pair<QStringList, std::string>> cases{
+        {{"--help"}, "usage: vanto-cli COMMAND"},
+        {{"export", "--help"}, "usage: vanto-cli export catalog|measures|costs|support NAME|comments"},
+        {{"impacts", "--help"}, "usage: vanto-cli impacts --measure ID"},
+        {{"sql", "--help"}, "usage: vanto-cli sql catalog|measures|costs|impacts"},
+    };
+    for (const auto& [args, usage] : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_EQ(run.out.rfind(usage, 0), 0u) << run.out;
+        EXPECT_NE(run.out.find(args[0] == "--help"
+                                   ? "Exit codes: 0 done, 1 usage, 2 connection or database error"
+                                   : "--server VALUE"),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
+TEST_F(Cli, UsageErrorsExitWithOneAndWriteNothing) {
+    const QString out = path("never.csv");
+    const std::vector<std::pair<QStringList, std::string>> cases{
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command frobnicate"},
+        {{"export", "--out", out}, "export needs a table"},
+        {{"export", "bogus", "--out", out}, "unknown table bogus"},
+        {{"export", "catalog"}, "--out FILE is required"},
+        {{"export", "catalog", "--out"}, "--out needs a value"},
+        {{"export", "support", "--out", out}, "export support needs the support table's label"},
+        {{"export", "catalog", "extra", "--out", out}, "unexpected argument extra"},
+        {{"export", "catalog", "--frobnicate", "--out", out}, "unknown option --frobnicate"},
+        {{"export", "catalog", "--append=yes", "--out", out}, "--append takes no value"},
+        {{"export", "catalog", "--status", "Bogus", "--out", out}, "--status: unknown value Bogus"},
+        {{"export", "catalog", "--valid-from", "2020-13-01", "--out", out},
+         "--valid-from takes a date as YYYY-MM-DD"},
+        {{"export", "catalog", "--no-dates", "--valid-thru", "--out", out}, "--no-dates cannot be combined"},
+        {{"impacts", "--out", out}, "give one of --measure ID, --measures-from FILE and --measure-list"},
+        {{"impacts", "--measure", "A", "--measure-list", "--out", out}, "give one of --measure ID"},
+        {{"impacts", "--measure-list", "--qualifier", "Q", "--out", out}, "--qualifier goes with --measure"},
+        {{"sql"}, "sql needs one of catalog, measures, costs, impacts"},
+        {{"sql", "tables"}, "unknown statement tables"},
+        {{"sql", "impacts"}, "sql impacts needs --measure ID"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_NE(run.err.find("vanto-cli: " + message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(Cli, APasswordOnTheCommandLineIsRefusedAndNeverRepeated) {
+    const QString secret = "Sekr3t-on-the-line";
+    const std::vector<QStringList> cases{
+        {"export", "catalog", "--password=" + secret, "--out", path("p.csv")},
+        {"export", "catalog", "--password", secret, "--out", path("p.csv")},
+        {"impacts", "--measure-list", "--passwd=" + secret, "--out", path("p.csv")},
+        {"--password=" + secret},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.all().find(secret.toStdString()), std::string::npos) << run.all();
+        EXPECT_FALSE(QFile::exists(path("p.csv")));
+    }
+}
+
+TEST_F(Cli, SqlPrintsTheStatementOfTheOptionsFromSettingsAndFlags) {
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n"
+                  "[StatusOptions]\nProposed=0\n"
+                  "[ExAnteOptions]\nSCG=0\nOther=0\n"
+                  "[MeasureOptions]\nValidDates=1\nStartDate=1 Jan 2016\nEndDate=31 Dec 2017\n");
+    SelectionOptions fromSettings;
+    fromSettings.proposed = false;
+    fromSettings.scg = fromSettings.paOther = false;
+    fromSettings.validDates = true;
+    fromSettings.startDate = QDate(2016, 1, 1);
+    fromSettings.endDate = QDate(2017, 12, 31);
+    fromSettings.recomputeAllPAs();
+    SelectionOptions flagged = fromSettings;
+    flagged.available = false;
+    flagged.proposed = true;
+    flagged.pge = flagged.sce = flagged.sdg = flagged.scg = false;
+    flagged.paOther = true;
+    flagged.startDate = QDate(2018, 1, 1);
+    flagged.validThru = false;
+    flagged.recomputeAllPAs();
+
+    auto printed = [](const StatementText& s) {
+        std::string text;
+        for (const QString& line : s.logLines())
+            if (!line.isEmpty())
+                text += line.toStdString() + "\n";
+        for (std::size_t i = 0; i < s.params.size(); ++i)
+            text += "-- $" + std::to_string(i + 1) + " = '" + s.params[i].toStdString() + "'\n";
+        return text;
+    };
+    const std::vector<std::tuple<QStringList, std::string>> cases{
+        {{"sql", "catalog"}, printed(measureCatalogStatement(fromSettings))},
+        {{"sql", "costs"}, printed(measCostStatement(fromSettings))},
+        {{"sql", "catalog", "--status", "Proposed", "--pa", "Other", "--valid-from", "2018-01-01"},
+         printed(measureCatalogStatement(flagged))},
+        {{"sql", "catalog", "--no-settings"}, printed(measureCatalogStatement(SelectionOptions{}))},
+        {{"sql", "measures", "--no-settings"},
+         printed(measureQualifierStatement(SelectionOptions{})) +
+             printed(measureStatement(SelectionOptions{}, {}))},
+    };
+    for (const auto& [args, expected] : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(Cli, ExportsWriteTheProgramsStatementsInTheProgramsLayout) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    SelectionOptions options;
+    options.available = true;
+    options.proposed = false;
+    options.sdg = options.scg = options.paOther = false;
+    options.recomputeAllPAs();
+    const QStringList flags{"--status", "Available", "--pa", "PGE,SCE"};
+
+    CliRun run = cli(QStringList{"export", "catalog", "--out", path("catalog.csv")} + flags);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(withoutTimestamp(read(path("catalog.csv"))),
+              withoutTimestamp(programExport(measureCatalogStatement(options), "Implementation", options)));
+
+    run = cli(QStringList{"export", "costs", "--out", path("costs.csv")} + flags);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(withoutTimestamp(read(path("costs.csv"))),
+              withoutTimestamp(programExport(measCostStatement(options), "MeasureCost", options)));
+
+    run = cli({"export", "measures", "--no-settings", "--out", path("measures.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const SelectionOptions defaults;
+    DataSet qualifiers(&db);
+    qualifiers.setSql(measureQualifierStatement(defaults).sql());
+    qualifiers.open();
+    QStringList groups;
+    for (int r = 0; r < qualifiers.recordCount(); ++r)
+        if (!groups.contains(qualifiers.field("MeasQualifierGroup").asString(qualifiers.recordAt(r))))
+            groups << qualifiers.field("MeasQualifierGroup").asString(qualifiers.recordAt(r));
+    const std::string measures = read(path("measures.csv"));
+    EXPECT_EQ(withoutTimestamp(measures),
+              withoutTimestamp(programExport(measureStatement(defaults, groups), "Measure", defaults,
+                                             CsvExportRules::measureDefinitions(qualifiers))));
+    EXPECT_NE(measures.find("\"RCLW-001-Q\",\"RCLW-001-T1\",\"Standard\","), std::string::npos);
+    EXPECT_NE(
+        measures.find(
+            "\"ExAnte2013\",\"Tier1_2013\",\"ExAnte2017\",\"Tier1_2017\",\"ExAnte2015\",\"Tier2\",\r\n"),
+        std::string::npos);
+
+    run = cli({"export", "support", "Program Administrators", "--no-settings", "--out", path("support.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    StatementText supportSql;
+    supportSql.lines
+        << db.queryValue(
+                 "SELECT \"SQL\" FROM spt.\"SupportTables\" WHERE \"Label\" = 'Program Administrators'")
+               .toString();
+    EXPECT_EQ(withoutTimestamp(read(path("support.csv"))),
+              withoutTimestamp(programExport(supportSql, "PA", defaults, CsvExportRules::supportTable())));
+    EXPECT_EQ(read(path("support.csv")).rfind("exante database tables: PA\r\n", 0), 0u);
+}
+
+TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    ASSERT_EQ(cli({"export", "comments", "--out", path("c.csv")}).exitCode, 0);
+    const std::string first = read(path("c.csv"));
+    ASSERT_EQ(cli({"export", "comments", "--append", "--out", path("c.csv")}).exitCode, 0);
+    const std::size_t data = first.find("\r\n", first.find("\"table\",")) + 2;
+    EXPECT_EQ(read(path("c.csv")), first + "\r\n" + first.substr(data));
+    EXPECT_EQ(first.find("\"user\""), std::string::npos); // the public view names no authors
+}
+
+TEST_F(Cli, MeasureListExportHoldsThePerMeasureExportsOfEveryQualifier) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    const QStringList ids{"RCLW-001", "CCASE-001", "RREFR-001", "CLEDIE-001", "XLEDPRG-001"};
+    write(path("measures.txt"), "# measures of the test\n" + ids.join('\n') + "\n\n");
+    CliRun run = cli({"impacts", "--measures-from", path("measures.txt"), "--all-qualifiers", "--extended",
+                      "--out", path("list.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string list = read(path("list.csv"));
+    EXPECT_EQ(list.rfind("exante database tables: Energy Impacts\r\n", 0), 0u);
+    EXPECT_NE(list.find(" as rezavavev by VANTO (v2.4.7).\r\n"), std::string::npos);
+
+    // Each measure's qualifiers in the order the measure panel offers them, each exported alone.
+    SelectionOptions options;
+    BrowseServices services;
+    services.connection = &db;
+    services.options = &options;
+    MeasureList measures(services);
+    ASSERT_TRUE(measures.load());
+    std::string expected;
+    int loads = 0;
+    for (int row = 0; row < measures.rowCount(); ++row) {
+        measures.measures().setRecNo(row);
+        const QString id = measures.panel().measureId.text;
+        if (!ids.contains(id))
+            continue;
+        for (const QString& qualifier : measures.panel().qualifiers.items) {
+            const QString file = path(QStringLiteral("one-%1.csv").arg(loads++));
+            run = cli({"impacts", "--measure", id, "--qualifier", qualifier, "--extended", "--out", file});
+            ASSERT_EQ(run.exitCode, 0)
+                << id.toStdString() << " " << qualifier.toStdString() << ": " << run.err;
+            const std::string one = read(file);
+            EXPECT_EQ(titleLine(one), titleLine(list));
+            expected += dataLines(one);
+        }
+    }
+    EXPECT_GE(loads, ids.size() + 3); // RCLW-001 and CLEDIE-001 have several qualifiers
+    EXPECT_EQ(dataLines(list), expected);
+    EXPECT_GT(expected.size(), 10000u);
+}
+
+TEST_F(Cli, DatabaseErrorsExitWithTwoAndTheServersMessage) {
+    CliRun run = cli({"export", "catalog", "--database", "nosuchdb", "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("database \"nosuchdb\" does not exist"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("x.csv")));
+
+    // The rights account may read nothing but the reviewer table.
+    run = cli({"export", "catalog", "--user", test::demoAccount("RightsUser"), "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("database error: permission denied for"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("(42501)"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("x.csv")));
+
+    run = cli({"export", "catalog", "--server", "/nonexistent/socket/dir", "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("database error:"), std::string::npos) << run.err;
+}
+
+TEST_F(Cli, TheRememberedPasswordConnectsAndNoPasswordIsEverShown) {
+    const QString publicPassword = test::demoAccount("PublicPassword");
+    writePgpass({});
+    PasswordStore store(settingsDir(), false);
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=" + store.protect(publicPassword) + "\n");
+    ASSERT_EQ(read(QDir(settingsDir()).filePath("VANTO.ini")).find(publicPassword.toStdString()),
+              std::string::npos);
+    CliRun run = cli({"export", "comments", "--out", path("c.csv")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.all().find(publicPassword.toStdString()), std::string::npos);
+    EXPECT_EQ(read(path("c.csv")).find(publicPassword.toStdString()), std::string::npos);
+    EXPECT_NE(read(path("c.csv")).find(" as rezavavev.\r\n"), std::string::npos);
+
+    const QString wrong = "Wr0ng-Secret-77";
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=" + store.protect(wrong) + "\n");
+    run = cli({"export", "comments", "--out", path("w.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("password authentication failed for user"), std::string::npos) << run.err;
+    EXPECT_EQ(run.all().find(wrong.toStdString()), std::string::npos) << run.all();
+    EXPECT_FALSE(QFile::exists(path("w.csv")));
+
+    // No remembered password, no password file and no terminal: the server's refusal, no prompt.
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
+    run = cli({"export", "comments", "--out", path("n.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("password"), std::string::npos) << run.err;
+}
+
+// Support tables whose statements run for minutes (rows at about 50,000 a second, or none for a
+// minute), in the tests' own database.
+class CliInterrupt : public Cli {
+protected:
+    void SetUp() override {
+        Cli::SetUp();
+        Connection admin;
+        test::connectScratch(admin);
+        admin.exec("CREATE SCHEMA IF NOT EXISTS spt");
+        admin.exec(
+            "CREATE TABLE IF NOT EXISTS spt.\"SupportTables\" (\"Label\" text PRIMARY KEY, \"SQL\" text, "
+            "\"TableName\" text, \"Schema\" text)");
+        const QString role = admin.escapeIdentifier(test::kScratchRole);
+        admin.exec("GRANT USAGE ON SCHEMA spt TO " + role);
+        admin.exec("GRANT SELECT ON spt.\"SupportTables\" TO " + role);
+        admin.exec(
+            "INSERT INTO spt.\"SupportTables\" VALUES ($1, $2, 'Endless', 'spt'), ($3, $4, 'Sleepy', 'spt') "
+            "ON CONFLICT (\"Label\") DO UPDATE SET \"SQL\" = EXCLUDED.\"SQL\"",
+            {"CLI endless rows",
+             "SELECT a * 10000 + b AS \"N\", repeat('x', 100) AS \"Pad\", "
+             "CASE WHEN b % 1000 = 0 THEN pg_sleep(0.02)::text END AS \"Pause\" "
+             "FROM generate_series(0, 9999) a, generate_series(0, 9999) b",
+             "CLI sleeping statement", "SELECT pg_sleep(60) AS \"Slept\""});
+    }
+
+    QStringList args(const QString& label) const {
+        return {"export", "support",          label,           "--database", test::kScratchDb,
+                "--user", test::kScratchRole, "--no-settings", "--out",      path("big.csv")};
+    }
+};
+
+TEST_F(CliInterrupt, CtrlCStopsTheExportWithEveryLineWrittenClosed) {
+    QProcess process;
+    startCli(process, args("CLI endless rows"));
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("rows written to") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(30000);
+        err += process.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("rows written to")) << err.toStdString(); // the progress line after a second
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    const QRegularExpressionMatch m =
+        QRegularExpression("interrupted; (\\d+) rows written to").match(QString::fromUtf8(err));
+    ASSERT_TRUE(m.hasMatch()) << err.toStdString();
+    const long long rows = m.captured(1).toLongLong();
+    EXPECT_GE(rows, 10000);
+    const std::string text = read(path("big.csv"));
+    const std::string titles = "\"N\",\"Pad\",\"Pause\",\r\n";
+    const std::size_t start = text.find(titles);
+    ASSERT_NE(start, std::string::npos);
+    const QStringList lines = QString::fromStdString(text.substr(start + titles.size())).split("\r\n");
+    ASSERT_EQ(lines.size(), rows + 1) << "every line written ends with CR LF and nothing follows the last";
+    EXPECT_EQ(lines.last(), "");
+    const QRegularExpression line("^\"\\d+\",\"x{100}\",\"\",$");
+    for (qsizetype i = 0; i < rows; ++i)
+        ASSERT_TRUE(line.match(lines[i]).hasMatch()) << i << ": " << lines[i].toStdString();
+}
+
+TEST_F(CliInterrupt, CtrlCCancelsAStatementThatHasNotReturnedARow) {
+    QProcess process;
+    startCli(process, args("CLI sleeping statement"));
+    // The statement is running once the server shows it.
+    bool running = false;
+    for (int i = 0; i < 200 && !running; ++i) {
+        running =
+            db.queryValue("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep(60)%'")
+                .toInt() > 0;
+        if (!running)
+            usleep(50000);
+    }
+    ASSERT_TRUE(running);
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(20000)); // far less than the statement's minute
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_NE(process.readAllStandardError().toStdString().find("vanto-cli: interrupted"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(path("big.csv")));
+}
+
+} // namespace
