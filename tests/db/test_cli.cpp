@@ -403,6 +403,14 @@ TEST_F(Cli, DatabaseErrorsExitWithTwoAndTheServersMessage) {
     EXPECT_NE(run.err.find("database error:"), std::string::npos) << run.err;
 }
 
+TEST_F(Cli, AFileThatCannotBeWrittenExitsWithThree) {
+    const CliRun run = cli({"export", "comments", "--out", path("missing/folder/c.csv")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("vanto-cli: Cannot create the file " + path("missing/folder/c.csv").toStdString()),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(Cli, TheRememberedPasswordConnectsAndNoPasswordIsEverShown) {
     const QString publicPassword = test::demoAccount("PublicPassword");
     writePgpass({});
