@@ -2,6 +2,7 @@
 
 #include "app/busy_window.h"
 #include "app/options_dialog.h"
+#include "app/page_hub_qt.h"
 #include "app/prompter.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -179,7 +181,8 @@ void MainWindow::buildPages() {
         pageControl_->addTab(page, QString::fromUtf8(def.caption));
     }
     buildIntroPages(page("TabIntro"));
-    buildClassificationPages(page("TabClass"));
+    pages_ = new PageHub(*this);
+    connect(this, &MainWindow::pageShown, pages_, &PageHub::pageShown);
 }
 
 void MainWindow::buildIntroPages(QWidget* intro) {
@@ -264,22 +267,6 @@ QWidget* MainWindow::buildSqlPage() {
     layout->addWidget(label);
     layout->addWidget(memo3_, 1);
     return sql;
-}
-
-void MainWindow::buildClassificationPages(QWidget* classification) {
-    classPages_ = new QTabWidget(classification);
-    classPages_->setObjectName("PageControl3");
-    const std::pair<const char*, const char*> subPages[] = {{"TabTechClass", "Technology Groups && Types "},
-                                                            {"TabUseClass", "Use Categories"},
-                                                            {"TabSectorClass", "Sector && Subsector"}};
-    for (const auto& [name, caption] : subPages) {
-        auto* sub = new QWidget(classPages_);
-        sub->setObjectName(name);
-        classPages_->addTab(sub, caption);
-    }
-    auto* layout = new QVBoxLayout(classification);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(classPages_);
 }
 
 QAction* MainWindow::action(QMenu* menu, const char* name, const QString& caption) {
@@ -379,7 +366,11 @@ bool MainWindow::startUp(SplashWindow* splash) {
     colorGroup_->show();
     pageControl_->setCurrentIndex(0);
     introPages_->setCurrentIndex(0);
-    classPages_->setCurrentIndex(0);
+    if (auto* classPages = findChild<QTabWidget*>("PageControl3")) {
+        // Only select it: the classification data are loaded once the start-up dialog is through.
+        const QSignalBlocker quiet(classPages);
+        classPages->setCurrentIndex(0);
+    }
     pageControl_->setTabEnabled(pageControl_->indexOf(page("TabImpacts")), false);
     pageControl_->setTabVisible(pageControl_->indexOf(page("TabAddMeas")), false);
     checkUserCredentials();
@@ -507,6 +498,7 @@ void MainWindow::decideSavedLayouts() {
 }
 
 void MainWindow::applyUserLevel() {
+    pages_->rightsChanged(session_->rights());
     const bool operatorLevel = session_->userLevel() == 4;
     for (const QString& name : operatorToolNames) {
         if (QWidget* w = findChild<QWidget*>(name))
@@ -534,6 +526,7 @@ void MainWindow::ChangeCurrentDB(bool preliminary) {
     if (!session_->changeCurrentDB(preliminary))
         return;
     applyUserLevel();
+    pages_->databaseChanged();
     pageControl_->setCurrentWidget(page("TabClass"));
     PageControl1Change();
 }

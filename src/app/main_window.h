@@ -22,6 +22,7 @@ class QWidget;
 
 namespace vanto {
 
+class PageHub;
 class SplashWindow;
 
 // Pops the button's menu up with its top-left corner at the button's bottom-left corner.
@@ -47,6 +48,7 @@ public:
     SelectionOptions& selectionOptions() { return settings_.selection; }
     SqlLog& sqlLog() { return sqlLog_; }
     GridLayouts& gridLayouts() { return gridLayouts_; }
+    PageHub& pages() { return *pages_; }
     const QString& settingsFolder() const { return settingsFile_.folder(); }
     QString layoutFolder() const { return settingsFile_.layoutFolder(session_->database()); }
     int UserLevel() const { return session_->userLevel(); }
@@ -112,7 +114,6 @@ private:
     void buildIntroPages(QWidget* intro);
     QWidget* buildAboutPage();
     QWidget* buildSqlPage();
-    void buildClassificationPages(QWidget* classification);
     void buildMenus();
     void buildStatusBar();
     QAction* action(QMenu* menu, const char* name, const QString& caption);
@@ -146,7 +147,7 @@ private:
     QPushButton* btnGetUpdate_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QTabWidget* introPages_ = nullptr;
-    QTabWidget* classPages_ = nullptr;
+    PageHub* pages_ = nullptr;
     QPlainTextEdit* memo3_ = nullptr;
     QLineEdit* ledDownLoadLink_ = nullptr;
     QGroupBox* colorGroup_ = nullptr;

@@ -1,0 +1,159 @@
+#include "app/page_hub_qt.h"
+
+#include "app/busy_window.h"
+#include "app/main_window.h"
+#include "app/prompter.h"
+#include "browse/catalog_page.h"
+#include "browse/data_grid_view.h"
+#include "browse/measures_page.h"
+#include "classify/classification_page.h"
+#include "db/db_error.h"
+#include "db/error_message_qt.h"
+#include "db/session.h"
+
+#include <QVBoxLayout>
+
+namespace vanto {
+
+namespace {
+
+void fill(QWidget* page, QWidget* content) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(content);
+}
+
+} // namespace
+
+PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
+    buildClassification();
+    const BrowseServices services = browseServices();
+    buildCatalog(services);
+    buildMeasures(services);
+    connectPages();
+}
+
+PageHub::~PageHub() = default;
+
+void PageHub::buildClassification() {
+    QWidget* tab = window_.page("TabClass");
+    classification_ = new ClassificationPage(&window_.session().connection(), window_.selectionOptions(),
+                                             window_.settings().colors, treeSwitches_, prompter(), tab);
+    ClassificationHooks hooks;
+    hooks.ensureConnected = [this] { return window_.EnsureConnected(); };
+    hooks.showBusy = [](const QString& text) { ShowBusyMessage(text); };
+    hooks.hideBusy = [] { HideBusyMessage(); };
+    hooks.showError = [](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); };
+    classification_->setHooks(std::move(hooks));
+    fill(tab, classification_);
+}
+
+BrowseServices PageHub::browseServices() {
+    BrowseServices s;
+    s.connection = &window_.session().connection();
+    s.options = &window_.selectionOptions();
+    s.sqlLog = &window_.sqlLog();
+    s.colors = &window_.settings().colors;
+    s.programOptions = &window_.session().programOptions();
+    s.ensureConnected = [this] { return window_.EnsureConnected(); };
+    s.showBusy = [](const QString& text) { ShowBusyMessage(text); };
+    s.updateBusy = [](const QString& text) { UpdateBusyMessage(text); };
+    s.hideBusy = [] { HideBusyMessage(); };
+    s.report = [](const QString& text) { prompter().message(text); };
+    return s;
+}
+
+void PageHub::buildCatalog(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabMeasImp");
+    catalog_ = new CatalogPage(services, tab);
+    fill(tab, catalog_);
+    keepLayout(catalog_->grid());
+    window_.reloadCatalog = [this] {
+        if (catalog_->list().isOpen())
+            guarded([this] { catalog_->load(); });
+    };
+}
+
+void PageHub::buildMeasures(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabMeasures");
+    measures_ = new MeasuresPage(services, tab);
+    fill(tab, measures_);
+    keepLayout(measures_->grid());
+    window_.reloadMeasureDefinitions = [this] {
+        if (measures_->list().isOpen())
+            guarded([this] { measures_->load(); });
+    };
+}
+
+void PageHub::keepLayout(DataGridView* grid) {
+    grid->setLayoutFolder([this] { return window_.layoutFolder(); });
+    window_.gridLayouts().registerGrid(grid->layoutGrid());
+}
+
+void PageHub::connectPages() {
+    connect(classification_, &ClassificationPage::navigationRequested, this, &PageHub::navigate);
+    catalog_->setMeasureLoader([this](const QString& msrId, const QString& qualId, QString& msg) {
+        return measures_->loadImpMeasure(msrId, qualId, msg);
+    });
+    connect(measures_, &MeasuresPage::findImplementationsRequested, this, [this](const QString& id) {
+        window_.settings().customTabs[MainTab::Implementations] = true;
+        window_.SetUpProgramScreenTab();
+        showTab("TabMeasImp");
+        catalog_->findImplementationsForMeasure(id);
+    });
+    connect(catalog_, &CatalogPage::listFilterRequested, this,
+            [this](const CatalogListFilter& filter) { measures_->applyCatalogList(filter.measureIds); });
+    connect(measures_, &MeasuresPage::activationRequested, this, [this] { showTab("TabMeasures"); });
+}
+
+void PageHub::showTab(const char* name) {
+    window_.pageControl()->setCurrentWidget(window_.page(name));
+}
+
+void PageHub::navigate(const NavigationRequest& request) {
+    switch (request.target) {
+    case NavTarget::Catalog:
+        showTab("TabMeasImp");
+        catalog_->filterBy(request);
+        break;
+    case NavTarget::Measures:
+        showTab("TabMeasures");
+        measures_->filterBy(request);
+        break;
+    case NavTarget::Costs:
+        break;
+    }
+}
+
+void PageHub::guarded(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const DbError& e) {
+        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+    }
+}
+
+void PageHub::pageShown(QWidget* page) {
+    if (!page)
+        return;
+    window_.repaint();
+    const QString name = page->objectName();
+    if (name == "TabClass")
+        guarded([this] { classification_->load(); });
+    else if (name == "TabMeasImp")
+        guarded([this] { catalog_->showPage(); });
+    else if (name == "TabMeasures")
+        guarded([this] { measures_->showPage(); });
+}
+
+void PageHub::rightsChanged(const Rights& rights) {
+    classification_->setUserCanWriteComments(rights.canWriteComments);
+}
+
+void PageHub::databaseChanged() {
+    classification_->closeData();
+    catalog_->list().dataSet().close();
+    measures_->list().measures().close();
+}
+
+} // namespace vanto

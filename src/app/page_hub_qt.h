@@ -1,0 +1,61 @@
+#pragma once
+
+#include "classify/tree_builder.h"
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace vanto {
+
+class CatalogPage;
+class ClassificationPage;
+class DataGridView;
+class MainWindow;
+class MeasuresPage;
+struct BrowseServices;
+struct NavigationRequest;
+struct Rights;
+
+// The content of the main window's tab pages and the tab dispatcher that loads each page's data the
+// first time it is shown. It also carries the requests one page makes of another (navigation from
+// the classification counts, impacts of a measure).
+class PageHub : public QObject {
+    Q_OBJECT
+public:
+    explicit PageHub(MainWindow& window);
+    ~PageHub() override;
+
+    ClassificationPage* classification() const { return classification_; }
+    CatalogPage* catalog() const { return catalog_; }
+    MeasuresPage* measures() const { return measures_; }
+
+    // PageControl1Change for the page now shown.
+    void pageShown(QWidget* page);
+    // After a change of database every page fetches its data again when next shown.
+    void databaseChanged();
+    // After each log-in: the commands that need comment rights follow them.
+    void rightsChanged(const Rights& rights);
+
+private:
+    void buildClassification();
+    void buildCatalog(const BrowseServices& services);
+    void buildMeasures(const BrowseServices& services);
+    BrowseServices browseServices();
+    void connectPages();
+    // The grid keeps a saved layout in the folder of the database in use.
+    void keepLayout(DataGridView* grid);
+    void showTab(const char* name);
+    void navigate(const NavigationRequest& request);
+    // Runs a page's load with the database errors reported in the standard box.
+    void guarded(const std::function<void()>& load);
+
+    MainWindow& window_;
+    TreeSwitches treeSwitches_;
+    ClassificationPage* classification_ = nullptr;
+    CatalogPage* catalog_ = nullptr;
+    MeasuresPage* measures_ = nullptr;
+};
+
+} // namespace vanto

@@ -1,0 +1,76 @@
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/data_grid_view.h"
+#include "browse/measures_page.h"
+#include "classify/classification_page.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_test_env.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+int acceptDialog(QDialog&) {
+    return QDialog::Accepted;
+}
+
+// The measures whose classification is the given technology type, counted over all loaded rows.
+int measuresOfType(DataSet& measures, const QString& group, const QString& type) {
+    const bool filtered = measures.isFiltered();
+    measures.setFiltered(false);
+    int n = 0;
+    for (int row = 0; row < measures.recordCount(); ++row) {
+        const int record = measures.recordAt(row);
+        n += measures.field("TechGroup").asString(record) == group &&
+             measures.field("TechType").asString(record) == type;
+    }
+    measures.setFiltered(filtered);
+    return n;
+}
+
+} // namespace
+
+// The whole program against the demo server: start-up lands on the classification trees, and a
+// measure count leads to the measures of that technology type.
+class ProgramNavigationTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aMeasureCountOpensTheMeasuresOfThatType() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(w.startUp());
+        QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabClass"));
+
+        ClassificationPage* classes = w.pages().classification();
+        DataSet& types = classes->tables().dataSet(ClassGrid::TechType);
+        QVERIFY2(types.isOpen(), "start-up loads the technology classification");
+        QVERIFY(types.locate("TechType", "LED_Fix"));
+        auto* grid = classes->grid(ClassGrid::TechType);
+        const QModelIndex count = grid->model()->index(types.recNo(), 4);
+        grid->scrollTo(count);
+        const QPoint at = grid->visualRect(count).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+
+        QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
+        DataSet& measures = w.pages().measures()->list().measures();
+        QVERIFY(measures.isOpen());
+        const int expected = measuresOfType(measures, "Ltg_Int", "LED_Fix");
+        QVERIFY(expected > 0);
+        QCOMPARE(measures.recordCount(), expected);
+        QCOMPARE(w.findChild<QLabel*>("lblMeasCount")->text(), QString("count: %1").arg(expected));
+        saveShot(w, "program_measures_of_led_fixtures");
+    }
+};
+
+QTEST_MAIN(ProgramNavigationTest)
+#include "test_program_navigation.moc"
