@@ -117,11 +117,9 @@ int main(int argc, char** argv) {
     const double ratio = best / bestCopy;
     std::printf("impact rows exported: %lld%s\n", static_cast<long long>(rows),
                 rows < 1000000 ? " (fewer than 1,000,000: is the server at scale 10?)" : "");
-    std::printf("psql \\copy to csv: %.3f s   CSV export: %.3f s   (best of %d)   file %.1f MB   peak memory "
-                "%.1f MB\n",
-                bestCopy, best, kRounds, QFileInfo(dir.filePath(QStringLiteral("export.csv"))).size() / 1e6,
-                usage.ru_maxrss / 1024.0);
-    std::printf("CSV export / psql \\copy time ratio: %.3f (target <= %.2f) %s\n", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "NOT MET");
+    std::printf("best of %d runs; file %.1f MB; peak memory %.1f MB\n", kRounds,
+                QFileInfo(dir.filePath(QStringLiteral("export.csv"))).size() / 1e6, usage.ru_maxrss / 1024.0);
+    std::printf("CSV export %.3f s, psql \\copy to csv %.3f s: time ratio %.3f (target <= %.2f) %s\n", best,
+                bestCopy, ratio, kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
     return ratio <= kTargetRatio ? 0 : 1;
 }
