@@ -19,7 +19,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
+#include <exception>
 
 namespace vanto::cli {
 
@@ -497,6 +497,10 @@ int runCommand(const Command& command, const QStringList& args) {
     } catch (const CsvWriteError& e) {
         say(QString::fromStdString(e.what()));
         return kWriteError;
+    } catch (const std::exception& e) {
+        // A value the server sent that the data layer cannot read, for example.
+        say(QStringLiteral("error: ") + QString::fromStdString(e.what()));
+        return kDatabase;
     }
 }
 
