@@ -1,0 +1,192 @@
+#include "impacts/energy_impacts.h"
+
+#include "browse/catalog_row.h"
+#include "browse/dataset_row.h"
+#include "browse/filter_expression.h"
+#include "browse/record_filter.h"
+#include "db/sql_log.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace vanto {
+
+namespace {
+
+// The data set's filter for a filter text of the impact grid (its own column filters).
+DataSet::RecordPredicate compiledFilter(const DataSet& impacts, const QString& text) {
+    auto expression = std::make_shared<FilterExpression>(FilterExpression::parse(text));
+    const bool bound = expression->bind([&impacts](const QString& field) -> std::optional<int> {
+        const int index = impacts.fieldIndex(field);
+        return index < 0 ? std::nullopt : std::optional<int>(index);
+    });
+    if (!bound)
+        throw std::invalid_argument("impact filter does not apply: " + text.toStdString());
+    return [expression](const DataSet& filtered, int record) {
+        return expression->evaluate(DataSetRow(filtered, record));
+    };
+}
+
+} // namespace
+
+MeasureImpactSource impactSourceFor(const MeasurePanel& panel, const SelectionOptions& options) {
+    MeasureImpactSource source;
+    source.request = impactRequestFor(panel, options);
+    source.measureDescription = panel.description.text;
+    TechScaleLookupInput& tech = source.technologies;
+    tech.techBased = panel.techBased;
+    tech.enImpCalcType = panel.enImpCalcType.text;
+    tech.scaleBasis = panel.scaleBasis;
+    tech.measTechID = panel.tech.msrTechId.text;
+    tech.baseTechID = panel.tech.preTechId.text;
+    tech.stdTechID = panel.tech.stdTechId.text;
+    tech.preTechIDShown = panel.tech.preTechId.text;
+    tech.stdTechIDShown = panel.tech.stdTechId.text;
+    return source;
+}
+
+EnergyImpacts::EnergyImpacts(BrowseServices services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_impacts(m_services.connection),
+      m_columns(impactGridColumns()), m_countText(CountLabelText(0)) {}
+
+ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& source, bool FillPickLists,
+                                                  const QString& FilterText, const QString& ProgressPrefix,
+                                                  bool ShowImpactsTab) {
+    if (!m_services.connected())
+        return ImpactLoadResult::NotConnected;
+    m_impacts.close();
+    m_impacts.setFilter({}, {});
+    m_impacts.setFiltered(false);
+    m_graphEnabled = false; // nothing to draw until rows are loaded
+
+    const ImpactRequest& r = source.request;
+    m_header = {r.energyImpactID, r.measureID, r.qualifier, source.measureDescription, r.version};
+    Q_EMIT headerChanged();
+    if (m_view && m_view->chartOpen() && !ShowImpactsTab)
+        m_view->showChart();
+    else if (m_view)
+        m_view->showImpactsTab();
+    if (m_header.energyImpactID.isEmpty()) {
+        Q_EMIT gridChanged();
+        return ImpactLoadResult::NoImpactID;
+    }
+
+    m_impacts.disableControls();
+    m_impacts.clearSql();
+    const auto endLoad = [this] {
+        m_impacts.enableControls();
+        m_services.notBusy();
+        Q_EMIT gridChanged();
+    };
+    ImpactLoadResult result = ImpactLoadResult::Opened;
+    try {
+        const ImpactStatement statement = energyImpactStatement(lookedUpRequest(source), ProgressPrefix);
+        if (statement.outcome == ImpactStatement::Outcome::UnknownType) {
+            m_services.tell(statement.error);
+            result = ImpactLoadResult::UnknownType;
+        } else {
+            if (!statement.warning.isEmpty())
+                m_services.tell(statement.warning);
+            m_services.busy(statement.busyMessage);
+            m_resultType = statement.resultType;
+            open(statement);
+            setUpGrid(FillPickLists, FilterText);
+        }
+    } catch (...) {
+        endLoad();
+        throw;
+    }
+    endLoad();
+    return result;
+}
+
+ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) {
+    ImpactRequest request = source.request;
+    if (!osNeedsScaleLookup(request) || !m_services.connection)
+        return request;
+    if (const auto values = lookUpTechScaleValues(*m_services.connection, source.technologies)) {
+        request.measScaleValue = values->msScaleVal;
+        request.preScale = values->factors.preExisting;
+        request.codeScale = values->factors.codeStd;
+        Q_EMIT scaleValuesLookedUp(*values);
+    }
+    return request;
+}
+
+void EnergyImpacts::open(const ImpactStatement& statement) {
+    const StatementText& s = statement.statement;
+    if (m_services.sqlLog)
+        m_services.sqlLog->logStatement(s.logHeader, s.sql());
+    m_impacts.setSql(s.sql());
+    m_impacts.setParams(s.paramValues());
+    m_impacts.open();
+}
+
+void EnergyImpacts::setUpGrid(bool fillPickLists, const QString& filterText) {
+    prepareImpactColumns(m_columns, m_services.colors ? m_services.colors->applicabilityFields : 0);
+    applyFilterText(filterText);
+    m_graphEnabled = m_impacts.recordCount() > 1;
+    if (m_view && m_view->chartOpen())
+        m_view->reloadChart(perNormText(RowReader(m_impacts).text("NormUnit")));
+    if (fillPickLists) {
+        m_services.changeBusy(kLoadingImpactOptions);
+        fillFilterPickLists();
+        setCount();
+    }
+}
+
+void EnergyImpacts::applyFilterText(const QString& filterText) {
+    if (filterText.trimmed().isEmpty())
+        return;
+    m_impacts.setFilter(filterText, compiledFilter(m_impacts, filterText));
+    m_impacts.setFiltered(true);
+}
+
+void EnergyImpacts::fillFilterPickLists() {
+    FillColumnPickLists(m_columns, m_impacts, kFirstImpactFilterColumn, true,
+                        lastImpactFilterColumn(m_columns));
+}
+
+void EnergyImpacts::setCount() {
+    m_countText = CountLabelText(m_impacts.isOpen() ? m_impacts.recordCount() : 0);
+}
+
+int EnergyImpacts::ImpactFilterChange() {
+    if (m_impacts.isOpen()) {
+        ApplyColumnFilters(m_impacts, m_columns, kFirstImpactFilterColumn, lastImpactFilterColumn(m_columns),
+                           !ImpactScrollEnabled);
+        if (ImpactScrollEnabled)
+            fillFilterPickLists();
+    }
+    setCount();
+    Q_EMIT gridChanged();
+    return m_impacts.recordCount();
+}
+
+int EnergyImpacts::ResetImpactFilters() {
+    if (m_impacts.isOpen()) {
+        m_impacts.setFiltered(false);
+        m_impacts.setIndexFieldNames(kImpactResetSortOrder);
+        m_impacts.first();
+    }
+    fillFilterPickLists();
+    const int last = lastImpactFilterColumn(m_columns);
+    const int end = last < 0 ? static_cast<int>(m_columns.size()) - 1 : last;
+    for (int i = kFirstImpactFilterColumn; i <= end; ++i)
+        m_columns[static_cast<std::size_t>(i)].titleState = TitleState::Normal;
+    setCount();
+    Q_EMIT gridChanged();
+    return m_impacts.recordCount();
+}
+
+bool EnergyImpacts::reload() {
+    if (!m_services.connected() || !m_impacts.isOpen())
+        return false;
+    m_impacts.refresh();
+    m_graphEnabled = m_impacts.recordCount() > 1;
+    setCount();
+    Q_EMIT gridChanged();
+    return true;
+}
+
+} // namespace vanto
