@@ -49,7 +49,13 @@ int alignmentFor(QChar letter) {
     }
 }
 
+// Every format starts from a plain column, so a table laid out again loses its old formats.
 void applyFormat(GridColumn& column, QChar format, int width) {
+    column.dropDownRows = kDefaultDropDownRows;
+    column.titleFont.bold = false;
+    column.titleFont.color = 0;
+    column.font.color = 0;
+    column.color = 0;
     switch (format.toLatin1()) {
     case 'I':
         column.width = kIndexColumnWidth;
