@@ -4,12 +4,14 @@
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "browse/catalog_page.h"
+#include "browse/costs_page.h"
 #include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
 #include "db/db_error.h"
 #include "db/error_message_qt.h"
 #include "db/session.h"
+#include "tech/support_page.h"
 
 #include <QVBoxLayout>
 
@@ -30,7 +32,10 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     const BrowseServices services = browseServices();
     buildCatalog(services);
     buildMeasures(services);
+    buildCosts(services);
+    buildSupport(services);
     connectPages();
+    connectLookUps();
 }
 
 PageHub::~PageHub() = default;
@@ -85,6 +90,23 @@ void PageHub::buildMeasures(const BrowseServices& services) {
     };
 }
 
+void PageHub::buildCosts(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabCosts");
+    costs_ = new CostsPage(services, tab);
+    fill(tab, costs_);
+    keepLayout(costs_->grid());
+    window_.reloadTechnologyCosts = [this] {
+        if (costs_->list().isOpen())
+            guarded([this] { costs_->load(); });
+    };
+}
+
+void PageHub::buildSupport(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabSupport");
+    support_ = new SupportPage(services, tab);
+    fill(tab, support_);
+}
+
 void PageHub::keepLayout(DataGridView* grid) {
     grid->setLayoutFolder([this] { return window_.layoutFolder(); });
     window_.gridLayouts().registerGrid(grid->layoutGrid());
@@ -101,9 +123,27 @@ void PageHub::connectPages() {
         showTab("TabMeasImp");
         catalog_->findImplementationsForMeasure(id);
     });
-    connect(catalog_, &CatalogPage::listFilterRequested, this,
-            [this](const CatalogListFilter& filter) { measures_->applyCatalogList(filter.measureIds); });
+    connect(catalog_, &CatalogPage::listFilterRequested, this, [this](const CatalogListFilter& filter) {
+        measures_->applyCatalogList(filter.measureIds);
+        costs_->applyCatalogList(filter.costIds);
+    });
+    connect(costs_, &CostsPage::findImplementationsRequested, this, [this](const QString& id) {
+        showTab("TabMeasImp");
+        catalog_->findImplementationsForCost(id);
+    });
+    connect(costs_, &CostsPage::activationRequested, this, [this] { showTab("TabCosts"); });
     connect(measures_, &MeasuresPage::activationRequested, this, [this] { showTab("TabMeasures"); });
+}
+
+void PageHub::connectLookUps() {
+    connect(catalog_, &CatalogPage::catalogCostLookupRequested, costs_, &CostsPage::FindImpCostRecord);
+    connect(measures_, &MeasuresPage::measureCostLookupRequested, costs_, &CostsPage::FindMsrCostRecord);
+    const auto showSupport = [this](const SupportTableRequest& request) {
+        showTab("TabSupport");
+        support_->showSupportTable(request);
+    };
+    connect(catalog_, &CatalogPage::supportTableRequested, this, showSupport);
+    connect(measures_, &MeasuresPage::supportTableRequested, this, showSupport);
 }
 
 void PageHub::showTab(const char* name) {
@@ -121,6 +161,8 @@ void PageHub::navigate(const NavigationRequest& request) {
         measures_->filterBy(request);
         break;
     case NavTarget::Costs:
+        showTab("TabCosts");
+        costs_->filterBy(request);
         break;
     }
 }
@@ -144,6 +186,10 @@ void PageHub::pageShown(QWidget* page) {
         guarded([this] { catalog_->showPage(); });
     else if (name == "TabMeasures")
         guarded([this] { measures_->showPage(); });
+    else if (name == "TabCosts")
+        guarded([this] { costs_->showPage(); });
+    else if (name == "TabSupport")
+        guarded([this] { support_->showPage(); });
 }
 
 void PageHub::rightsChanged(const Rights& rights) {
@@ -154,6 +200,8 @@ void PageHub::databaseChanged() {
     classification_->closeData();
     catalog_->list().dataSet().close();
     measures_->list().measures().close();
+    costs_->list().dataSet().close();
+    support_->tables().table().close();
 }
 
 } // namespace vanto

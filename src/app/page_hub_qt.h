@@ -11,9 +11,11 @@ namespace vanto {
 
 class CatalogPage;
 class ClassificationPage;
+class CostsPage;
 class DataGridView;
 class MainWindow;
 class MeasuresPage;
+class SupportPage;
 struct BrowseServices;
 struct NavigationRequest;
 struct Rights;
@@ -30,6 +32,8 @@ public:
     ClassificationPage* classification() const { return classification_; }
     CatalogPage* catalog() const { return catalog_; }
     MeasuresPage* measures() const { return measures_; }
+    CostsPage* costs() const { return costs_; }
+    SupportPage* support() const { return support_; }
 
     // PageControl1Change for the page now shown.
     void pageShown(QWidget* page);
@@ -42,6 +46,9 @@ private:
     void buildClassification();
     void buildCatalog(const BrowseServices& services);
     void buildMeasures(const BrowseServices& services);
+    void buildCosts(const BrowseServices& services);
+    void buildSupport(const BrowseServices& services);
+    void connectLookUps();
     BrowseServices browseServices();
     void connectPages();
     // The grid keeps a saved layout in the folder of the database in use.
@@ -56,6 +63,8 @@ private:
     ClassificationPage* classification_ = nullptr;
     CatalogPage* catalog_ = nullptr;
     MeasuresPage* measures_ = nullptr;
+    CostsPage* costs_ = nullptr;
+    SupportPage* support_ = nullptr;
 };
 
 } // namespace vanto

@@ -1,14 +1,18 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
+#include "browse/catalog_page.h"
+#include "browse/costs_page.h"
 #include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "tech/support_page.h"
 
 #include <QLabel>
 #include <QTabWidget>
 #include <QtTest>
+#include <functional>
 
 using namespace vanto;
 using namespace vanto::test;
@@ -69,6 +73,51 @@ private Q_SLOTS:
         QCOMPARE(measures.recordCount(), expected);
         QCOMPARE(w.findChild<QLabel*>("lblMeasCount")->text(), QString("count: %1").arg(expected));
         saveShot(w, "program_measures_of_led_fixtures");
+    }
+
+    void eachTabLoadsItsTableTheFirstTimeItIsShown() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.show();
+        QVERIFY(w.startUp());
+        prompter.messages.clear(); // the first start's notice about saved layouts
+        PageHub& pages = w.pages();
+        const struct {
+            const char* tab;
+            std::function<DataSet&()> data;
+        } tabs[] = {
+            {"TabMeasImp", [&]() -> DataSet& { return pages.catalog()->list().dataSet(); }},
+            {"TabMeasures", [&]() -> DataSet& { return pages.measures()->list().measures(); }},
+            {"TabCosts", [&]() -> DataSet& { return pages.costs()->list().dataSet(); }},
+            {"TabSupport", [&]() -> DataSet& { return pages.support()->tables().table(); }},
+        };
+        for (const auto& t : tabs) {
+            QVERIFY2(!t.data().isOpen(), t.tab);
+            w.pageControl()->setCurrentWidget(w.page(t.tab));
+            QVERIFY2(t.data().isOpen(), t.tab);
+            QVERIFY2(t.data().recordCount() > 0, t.tab);
+            QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+            saveShot(w, QString("program_%1").arg(t.tab));
+        }
+        const QString startupTable =
+            w.session()
+                .connection()
+                .queryValue(
+                    R"(SELECT "Label" FROM spt."SupportTables" WHERE "ShowOnStartup" ORDER BY "Label" LIMIT 1)")
+                .toString();
+        QVERIFY(!startupTable.isEmpty());
+        QCOMPARE(pages.support()->tables().label(), startupTable);
+
+        // After a change of database every table is fetched again when its tab is shown next.
+        prompter.answerNext(MsgAnswer::Yes);
+        w.ChangeCurrentDB(true);
+        QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabClass"));
+        QVERIFY(!pages.catalog()->list().dataSet().isOpen());
+        w.pageControl()->setCurrentWidget(w.page("TabMeasImp"));
+        QVERIFY(pages.catalog()->list().dataSet().isOpen());
+        QCOMPARE(w.session().connection().database(), QString("currentbp"));
     }
 };
 
