@@ -5,6 +5,7 @@
 #include "model/rounding.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace vanto {
 
@@ -14,33 +15,34 @@ struct ColumnDef {
     const char* field;
     const char* title; // nullptr: the field name
     bool visible;
+    int width;
 };
 
 constexpr ColumnDef kImpactColumns[] = {
-    {"EnergyImpactID", nullptr, true},
-    {"Version", nullptr, true},
-    {"PA", nullptr, true},
-    {"BldgType", "Building Type", true},
-    {"BldgVint", "Building Vintage", true},
-    {"BldgLoc", "Location", true},
-    {"BldgHVAC", "HVAC Type", true},
-    {"NormUnit", nullptr, true},
-    {"NumUnit", nullptr, true},
-    {"APreWBkWh", "WB-Pre_kWh", true},
-    {"APreWBkW", "WB-Pre_kW", true},
-    {"APreWBtherm", "WB-Pre_therm", true},
-    {"AStdWBkWh", "WB-Std_kWh", true},
-    {"AStdWBkW", "WB-Std_kW", true},
-    {"AStdWBtherm", "WB-Std_therm", true},
-    {"APreEUkWh", "EU-Pre_kWh", false},
-    {"APreEUkW", "EU-Pre_kW", false},
-    {"APreEUtherm", "EU-Pre_therm", false},
-    {"AStdEUkWh", "EU-Std_kWh", false},
-    {"AStdEUkW", "EU-Std_kW", false},
-    {"AStdEUtherm", "EU-Std_therm", false},
-    {"VersionSource", "Source", true},
-    {"ElecImpactProfileID", nullptr, true},
-    {"GasImpactProfileID", nullptr, true},
+    {"EnergyImpactID", nullptr, true, kImpactIDColumnWidth},
+    {"Version", nullptr, true, 80},
+    {"PA", nullptr, true, 45},
+    {"BldgType", "Building Type", true, 90},
+    {"BldgVint", "Building Vintage", true, 105},
+    {"BldgLoc", "Location", true, 65},
+    {"BldgHVAC", "HVAC Type", true, 75},
+    {"NormUnit", nullptr, true, 75},
+    {"NumUnit", nullptr, true, 65},
+    {"APreWBkWh", "WB-Pre_kWh", true, 95},
+    {"APreWBkW", "WB-Pre_kW", true, 95},
+    {"APreWBtherm", "WB-Pre_therm", true, 95},
+    {"AStdWBkWh", "WB-Std_kWh", true, 95},
+    {"AStdWBkW", "WB-Std_kW", true, 95},
+    {"AStdWBtherm", "WB-Std_therm", true, 95},
+    {"APreEUkWh", "EU-Pre_kWh", false, 95},
+    {"APreEUkW", "EU-Pre_kW", false, 95},
+    {"APreEUtherm", "EU-Pre_therm", false, 95},
+    {"AStdEUkWh", "EU-Std_kWh", false, 95},
+    {"AStdEUkW", "EU-Std_kW", false, 95},
+    {"AStdEUtherm", "EU-Std_therm", false, 95},
+    {"VersionSource", "Source", true, 150},
+    {"ElecImpactProfileID", nullptr, true, 130},
+    {"GasImpactProfileID", nullptr, true, 130},
 };
 
 const char* const kApplicabilityFields[] = {"BldgType", "BldgVint", "BldgLoc", "BldgHVAC"};
@@ -68,9 +70,9 @@ GridColumns impactGridColumns() {
         column.field = QString::fromLatin1(def.field);
         column.title = def.title ? QString::fromLatin1(def.title) : column.field;
         column.visible = def.visible;
+        column.width = def.width;
         columns.push_back(column);
     }
-    columns.front().width = kImpactIDColumnWidth;
     return columns;
 }
 
@@ -155,8 +157,8 @@ void ImpactDetailPanels::showNext() {
     }
 }
 
-int toggledDownloadPanelWidth(int width) {
-    return width >= 100 ? kFoldedPanelWidth : kDownloadPanelWidth;
+int toggledDownloadPanelWidth(int width, int contentWidth) {
+    return width >= 100 ? kFoldedPanelWidth : std::max(kDownloadPanelWidth, contentWidth);
 }
 
 } // namespace vanto

@@ -75,9 +75,10 @@ struct ImpactDetailPanels {
     bool anyHidden() const { return !shown[0] || !shown[1] || !shown[2]; }
 };
 
-// The "Download Options" panel toggles between shown and folded away.
+// The "Download Options" panel toggles between folded away and shown, at least 145 wide and as
+// wide as its controls need.
 inline constexpr int kDownloadPanelWidth = 145;
 inline constexpr int kFoldedPanelWidth = 1;
-int toggledDownloadPanelWidth(int width);
+int toggledDownloadPanelWidth(int width, int contentWidth = 0);
 
 } // namespace vanto

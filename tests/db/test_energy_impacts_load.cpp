@@ -287,6 +287,25 @@ TEST_F(DemoImpacts, LoadsThatStopEarlyLeaveTheTableClosed) {
     EXPECT_TRUE(view.calls.isEmpty());
 }
 
+TEST_F(DemoImpacts, ReloadRunsTheSameStatementKeepingTheFilter) {
+    ASSERT_EQ(load(sourceFor("RCLW-001", "Tier2")), ImpactLoadResult::Opened);
+    const QString sql = impacts->dataSet().sql();
+    GridColumns& columns = impacts->columns();
+    GridColumn& pa = columns[static_cast<std::size_t>(FindColumnByField(columns, "PA"))];
+    pa.titleState = TitleState::Filtered;
+    pa.pickList = QStringList{"SDG"};
+    const int sdgRows = impacts->ImpactFilterChange();
+    EXPECT_EQ(sdgRows, shownStoredRows("RCLW-001-T2", "ExAnte2015", "e.\"PA\" = 'SDG'"));
+
+    EXPECT_TRUE(impacts->reload());
+    EXPECT_EQ(impacts->dataSet().sql(), sql);
+    EXPECT_EQ(impacts->dataSet().recordCount(), sdgRows);
+    EXPECT_EQ(distinct("PA"), QSet<QString>{"SDG"});
+
+    connected = false;
+    EXPECT_FALSE(impacts->reload());
+}
+
 TEST_F(DemoImpacts, AnOpenChartWindowIsBroughtForwardUnlessTheViewButtonAsksForTheTab) {
     view.open = true;
     const MeasureImpactSource source = sourceFor("RCLW-001", "Tier2");

@@ -134,6 +134,8 @@ TEST(ImpactDisplay, DetailPanelsComeBackInOrderAndTheDownloadPanelToggles) {
     EXPECT_EQ(toggledDownloadPanelWidth(99), 145);
     EXPECT_EQ(toggledDownloadPanelWidth(100), 1);
     EXPECT_EQ(toggledDownloadPanelWidth(145), 1);
+    EXPECT_EQ(toggledDownloadPanelWidth(1, 310), 310) << "wide enough for its controls";
+    EXPECT_EQ(toggledDownloadPanelWidth(310, 310), 1);
 }
 
 // --- Column filters of the impact grid over loaded rows.

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "browse/support_lookup.h"
+#include "impacts/energy_impacts.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace vanto {
+
+class ChartWindow;
+class DataGridView;
+class DetailEdit;
+
+// The content of the tab "Energy Impacts" (TabImpacts): the header copied from the measure panel,
+// the detail panels of the current impact row, the impact grid dbG_EnImp with its column filters,
+// "Display Graph" with the chart window, and the "Download Options" side panel.
+class ImpactsPage : public QWidget, private ImpactLoadView {
+    Q_OBJECT
+public:
+    explicit ImpactsPage(BrowseServices services, QWidget* parent = nullptr);
+    ~ImpactsPage() override;
+
+    // The impact data set and its loads, for the chart, the exports and the batch operations.
+    EnergyImpacts& impacts() { return m_impacts; }
+    DataSet& impactDataSet() { return m_impacts.dataSet(); }
+    DataGridView* grid() const { return m_grid; }
+    // The open chart window, or nullptr.
+    ChartWindow* chartWindow() const { return m_chart; }
+
+    // sbGetEnImpactsClick: a double-click on a measure row, "Show Energy Impacts", or (through
+    // btnViewEnImpClick) the button "View Energy Impacts", the qualifier box with "Load Impacts"
+    // ticked and the cost-effectiveness calculation. Only the button itself forces the impacts
+    // tab while the chart window is open. Database errors are shown here.
+    void sbGetEnImpactsClick(const MeasureImpactSource& source, bool senderIsViewButton);
+    void btnViewEnImpClick(const MeasureImpactSource& source, bool senderIsViewButton = true) {
+        sbGetEnImpactsClick(source, senderIsViewButton);
+    }
+    // "Include extended Measure info with Energy Impact table": the same load again, then the
+    // filters reset.
+    void cbExtendedInfoClick();
+    // The measure panel as it is now, for the reloads of this tab; unset: the last source loaded.
+    void setSourceProvider(std::function<MeasureImpactSource()> provider) {
+        m_sourceProvider = std::move(provider);
+    }
+
+    void PgQ_EnImpAfterScroll();
+    void ImpactFilterChange();
+    void ResetImpactFilters();
+    // "Reload Table" (errors shown here).
+    void ReloadTable1Click();
+    void spdEnMoreClick();
+    void panEnFiltDblClick();
+    // "Display Graph".
+    void spdGraphClick();
+    void spdViewMeasFromEnClick();
+
+    // The optional detail panels (settings EnPanelImpacts, EnPanelApplic, EnPanelOther).
+    const ImpactDetailPanels& detailPanels() const { return m_panels; }
+    void setDetailPanels(const ImpactDetailPanels& panels);
+
+Q_SIGNALS:
+    // TabImpacts should become the active page and be enabled.
+    void impactsTabRequested();
+    // A double-click on the header's measure ID or description: the measures tab locates it.
+    void measureRequested(const QString& measureID);
+    void supportTableRequested(const vanto::SupportTableRequest& request);
+    // "Download Table as CSV" of the grid's pop-up menu.
+    void csvDownloadRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ImpactLoadView
+    bool chartOpen() const override;
+    void showChart() override;
+    void showImpactsTab() override;
+    void reloadChart(const QString& perUnitLabel) override;
+
+    void buildLayout();
+    QWidget* buildDetailArea();
+    QWidget* buildHeaderPanel();
+    QWidget* buildValuePanel(const char* objectName, const char* caption, const char* kind);
+    QWidget* buildApplicabilityPanel();
+    QWidget* buildUnitsPanel();
+    QWidget* buildStrip();
+    QWidget* buildDownloadPanel();
+    void buildGrid();
+    void wireLookups();
+    void lookUp(SupportLookupField field, const QString& value);
+    QWidget* optionalPanel(QWidget* panel, int index);
+
+    MeasureImpactSource currentSource() const;
+    void showHeader();
+    void showGrid();
+    void showPanels();
+    DetailEdit* field(const char* objectName) const;
+    void setField(const char* objectName, const QString& text);
+    template <typename Action> void guarded(Action&& action);
+
+    EnergyImpacts m_impacts;
+    SupportLookup m_lookup;
+    MeasureImpactSource m_lastSource;
+    std::function<MeasureImpactSource()> m_sourceProvider;
+    ImpactDetailPanels m_panels;
+    QPointer<ChartWindow> m_chart;
+
+    DataGridView* m_grid = nullptr;
+    std::array<QWidget*, 3> m_optionalPanels{};
+    QLabel* m_count = nullptr;
+    QLabel* m_perNorm = nullptr;
+    QPushButton* m_graph = nullptr;
+    QToolButton* m_more = nullptr;
+    QWidget* m_downloadPanel = nullptr;
+    QScrollArea* m_detailArea = nullptr;
+    QCheckBox* m_extendedInfo = nullptr;
+};
+
+} // namespace vanto
