@@ -82,11 +82,12 @@ public:
     bool graphEnabled() const { return m_graphEnabled; }
     const QString& countText() const { return m_countText; }
 
-    // Steps 1 to 12 of the load, in order: connection check, data set closed and unfiltered,
+    // The load, in this order: connection check, data set closed and unfiltered,
     // header copied, tab or chart shown, statement built (the "_OS" variant looks the scale
     // values up first when needed), logged and opened, grid set up. Messages go through the
     // services' report hook, busy texts through their busy hooks; the busy message is hidden
-    // however the load ends. Throws DbError when the statement fails.
+    // however the load ends. Throws DbError when the statement fails, std::invalid_argument for a
+    // FilterText that names a field the rows lack.
     ImpactLoadResult LoadEnergyImpacts(const MeasureImpactSource& source, bool FillPickLists,
                                        const QString& FilterText, const QString& ProgressPrefix,
                                        bool ShowImpactsTab);

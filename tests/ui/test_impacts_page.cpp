@@ -181,6 +181,21 @@ private Q_SLOTS:
         QVERIFY(!child<QToolButton>(page, "imgEnMore")->isVisible());
         QCOMPARE(text(page, "ledNorm"), QString("Each"));
 
+        // The normalizing unit is looked up in its support table; the user declines to go there.
+        QSignalSpy supportRequests(&page, &ImpactsPage::supportTableRequested);
+        prompts.messages.clear();
+        prompts.answerNext(MsgAnswer::No);
+        QTest::mouseDClick(child<QLineEdit>(page, "ledNorm"), Qt::LeftButton);
+        QCOMPARE(prompts.messages,
+                 QStringList{
+                     "Table Name: NormUnit\nfor NormUnit = Each:\nDescription: Per unit installed\n\nGo to "
+                     "Support table for details?"});
+        QCOMPARE(supportRequests.count(), 0);
+        prompts.answerNext(MsgAnswer::Yes);
+        QTest::mouseDClick(child<QLineEdit>(page, "ledHVAC"), Qt::LeftButton);
+        QCOMPARE(supportRequests.count(), 1);
+        QCOMPARE(supportRequests.front().front().value<SupportTableRequest>().findVal, QString("Any"));
+
         // "Download Options" opens and folds the side panel.
         QWidget* downloadPanel = child<QWidget>(page, "panEnFilt");
         child<QPushButton>(page, "btnEnDL")->click();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace vanto;
-using vanto::test::ImpactRowSpec;
+using vanto::test::LocalImpactRow;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -14,7 +14,7 @@ namespace {
 
 class ChartData : public ::testing::Test {
 protected:
-    void load(const std::vector<ImpactRowSpec>& rows) { test::openImpactRows(impacts, rows); }
+    void load(const std::vector<LocalImpactRow>& rows) { test::openImpactRows(impacts, rows); }
     void reload() { chart.ConfigureChart(impacts, titles, false, false, axisMin, axisMax); }
     void update() { chart.ConfigureChart(impacts, titles, false, true, axisMin, axisMax); }
     void seriesUpdate() { chart.ConfigureChart(impacts, titles, true, true, axisMin, axisMax); }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace vanto;
-using vanto::test::ImpactRowSpec;
+using vanto::test::LocalImpactRow;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';

@@ -11,7 +11,7 @@
 // impacts tab and the chart.
 namespace vanto::test {
 
-struct ImpactRowSpec {
+struct LocalImpactRow {
     QString pa;
     QString type;
     QString vint;
@@ -34,12 +34,12 @@ inline FieldType impactFieldType(const QString& name) {
     return FieldType::Text;
 }
 
-inline void openImpactRows(DataSet& impacts, const std::vector<ImpactRowSpec>& specs) {
+inline void openImpactRows(DataSet& impacts, const std::vector<LocalImpactRow>& impactRows) {
     std::vector<FieldInfo> fields;
     for (const QString& name : impactResultColumns())
         fields.push_back({name, impactFieldType(name)});
     QList<QVariantList> rows;
-    for (const ImpactRowSpec& s : specs) {
+    for (const LocalImpactRow& s : impactRows) {
         QVariantList row{QStringLiteral("EI-1"),
                          QStringLiteral("V1"),
                          QStringLiteral("Workpaper"),
