@@ -63,13 +63,13 @@ constexpr CostFieldDef kValueFields[] = {
     {"ledCostHours", "Hours:", 4, 1, [](const CostPanel& p) { return p.hours; }},
     {"ledCostLaborCat", "Labor Cat:", 1, 2, [](const CostPanel& p) { return p.laborCategory; }},
     {"ledCostLaborRate", "Labor Rate:", 2, 2, [](const CostPanel& p) { return p.laborRate; }},
-    {"ledCostInstLabor", "Labor:", 3, 2, [](const CostPanel& p) { return p.installLabor; }},
-    {"ledCostInstMatl", "Material:", 4, 2, [](const CostPanel& p) { return p.installMaterial; }},
-    {"ledCostAdjustCat", "Adjust Cat:", 1, 3, [](const CostPanel& p) { return p.adjustCategory; }},
-    {"ledCostMatlMult", "Matl Mult:", 2, 3, [](const CostPanel& p) { return p.multipliers.material; }},
-    {"ledCostLaborMult", "Labor Mult:", 3, 3, [](const CostPanel& p) { return p.multipliers.labor; }},
-    {"ledCostPerUnit", "$ per Unit:", 1, 4, [](const CostPanel& p) { return p.perUnit; }},
-    {"ledCostPerInstall", "$ per Install:", 2, 4, [](const CostPanel& p) { return p.perInstall; }},
+    {"ledCostInstLabor", "Labor:", 1, 3, [](const CostPanel& p) { return p.installLabor; }},
+    {"ledCostInstMatl", "Material:", 2, 3, [](const CostPanel& p) { return p.installMaterial; }},
+    {"ledCostAdjustCat", "Adjust Cat:", 1, 4, [](const CostPanel& p) { return p.adjustCategory; }},
+    {"ledCostMatlMult", "Matl Mult:", 2, 4, [](const CostPanel& p) { return p.multipliers.material; }},
+    {"ledCostLaborMult", "Labor Mult:", 3, 4, [](const CostPanel& p) { return p.multipliers.labor; }},
+    {"ledCostPerUnit", "$ per Unit:", 1, 5, [](const CostPanel& p) { return p.perUnit; }},
+    {"ledCostPerInstall", "$ per Install:", 2, 5, [](const CostPanel& p) { return p.perInstall; }},
 };
 
 template <std::size_t N> void addFields(QGridLayout* layout, const CostFieldDef (&defs)[N]) {
@@ -180,8 +180,7 @@ QWidget* CostsPage::buildValuesPanel() {
     QWidget* panel = DetailPanel(QStringLiteral("panCostValues"), this);
     auto* grid = new QGridLayout(panel);
     grid->addWidget(new QLabel(QStringLiteral("per Unit:")), 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("per Installation:")), 2, 4, 1, 2,
-                    Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(new QLabel(QStringLiteral("per Installation:")), 0, 7);
     addFields(grid, kValueFields);
     auto* hide =
         imageButton("imgHideCostValues", QStringLiteral("x"), QStringLiteral("Hide this section"), panel);
@@ -189,7 +188,7 @@ QWidget* CostsPage::buildValuesPanel() {
         m_sections.valuesShown = false;
         showSections();
     });
-    grid->addWidget(hide, 0, 10, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(hide, 0, 12, Qt::AlignRight | Qt::AlignTop);
     return panel;
 }
 
@@ -226,8 +225,9 @@ QWidget* CostsPage::buildStrip() {
     m_validity->setObjectName(QStringLiteral("lblCostValidity"));
     // Never pushes the strip wider: it shows only where it fits (fitValidityLabel).
     m_validity->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_validity);
-    row->addStretch();
+    // The label takes the room it is given; without it the spacer keeps the rest right-aligned.
+    row->addWidget(m_validity, 1);
+    row->addStretch(0);
     m_removeFilters = imageButton("imgRemoveCostFilt", QStringLiteral("X"),
                                   QStringLiteral("Remove Filters and dislay all results"), m_strip);
     connect(m_removeFilters, &QToolButton::clicked, this, &CostsPage::removeFilters);
@@ -260,6 +260,7 @@ QWidget* CostsPage::buildSearchStrip() {
     m_search = new QLineEdit(strip);
     m_search->setObjectName(QStringLiteral("ledCostSearch"));
     m_search->setPlaceholderText(QStringLiteral("< text1 And/Or text2 >"));
+    m_search->setMinimumWidth(200);
     connect(m_search, &QLineEdit::returnPressed, this, &CostsPage::applySearch);
     m_searchField = new QComboBox(strip);
     m_searchField->setObjectName(QStringLiteral("cbCostSearchField"));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -72,9 +73,11 @@ SupportPage::SupportPage(BrowseServices services, QWidget* parent)
     m_tables.setErrorSink([](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); });
     buildLayout();
     m_tables.setTitleTextWidth([this](const QString& title, bool bold) {
+        // The title as the header draws it: its text between the section's margins.
         QFont font = m_grid->horizontalHeader()->font();
         font.setBold(bold);
-        return QFontMetrics(font).horizontalAdvance(title);
+        const int margins = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        return QFontMetrics(font).horizontalAdvance(title) + margins;
     });
     connect(&m_tables.table(), &DataSet::afterScroll, this, &SupportPage::showHtml);
 }
@@ -162,6 +165,7 @@ QWidget* SupportPage::buildBoxes() {
     m_tableName = readOnlyBox("edTableName", strip);
     m_schema = readOnlyBox("edTableSch", strip);
     m_usage = readOnlyBox("edTableUse", strip);
+    m_tableName->setMinimumWidth(180);
     m_schema->setMaximumWidth(100);
     row->addWidget(new QLabel(QStringLiteral("Table Name: "), strip));
     row->addWidget(m_tableName);
