@@ -20,7 +20,7 @@ struct ColumnDef {
 
 constexpr ColumnDef kImpactColumns[] = {
     {"EnergyImpactID", nullptr, true, kImpactIDColumnWidth},
-    {"Version", nullptr, true, 80},
+    {"Version", nullptr, true, 95},
     {"PA", nullptr, true, 45},
     {"BldgType", "Building Type", true, 90},
     {"BldgVint", "Building Vintage", true, 105},

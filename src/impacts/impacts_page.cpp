@@ -1,6 +1,5 @@
 #include "impacts/impacts_page.h"
 
-#include "app/prompter.h"
 #include "browse/catalog_detail_widget.h"
 #include "browse/data_grid_view.h"
 #include "browse/support_lookup_qt.h"
@@ -263,18 +262,10 @@ QWidget* ImpactsPage::buildDownloadPanel() {
     allQualifiers->setObjectName(QStringLiteral("cbAllMsrQuals"));
     auto* selected = new QLabel(QStringLiteral("number of measures selected: 1"), m_downloadPanel);
     selected->setObjectName(QStringLiteral("lblTechGrpDesc"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_extendedInfo, saveOne, append, saveGroup,
-                                                      allQualifiers, selected}) {
-        if (auto* box = qobject_cast<QCheckBox*>(w))
-            box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 4px; }"));
-        if (auto* button = qobject_cast<QPushButton*>(w))
-            button->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
+    selected->setWordWrap(true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_extendedInfo, saveOne, append, saveGroup, allQualifiers, selected})
         layout->addWidget(w);
-    }
-    for (QLabel* label : m_downloadPanel->findChildren<QLabel*>())
-        label->setWordWrap(true);
-    for (QCheckBox* box : m_downloadPanel->findChildren<QCheckBox*>())
-        box->setToolTip(box->text());
     layout->addStretch();
     m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
     return m_downloadPanel;
