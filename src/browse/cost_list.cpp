@@ -129,6 +129,11 @@ bool CostList::run() {
     return true;
 }
 
+void CostList::closeData() {
+    m_data.close();
+    m_caches = CostCaches();
+}
+
 bool CostList::ensureOpen() {
     return m_data.isOpen() || load();
 }

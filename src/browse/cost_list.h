@@ -72,6 +72,9 @@ public:
     // "Reload Table": the statement as it stands, run again after the connection check.
     bool reload();
     bool isOpen() const { return m_data.isOpen(); }
+    // After a change of database: the costs and both caches are read again by the next load, so
+    // no rate or multiplier of the other database is shown.
+    void closeData();
     const QString& validityLabel() const { return m_validityLabel; }
     // Fills the caches that hold fewer than 10 entries; reports a support table that is not listed.
     // Throws DbError.

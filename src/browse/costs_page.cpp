@@ -338,6 +338,11 @@ void CostsPage::reload() {
     listAction([this] { m_list.reload(); });
 }
 
+void CostsPage::databaseChanged() {
+    m_list.closeData();
+    afterListChange();
+}
+
 void CostsPage::removeFilters() {
     m_list.removeFilters();
     afterListChange();

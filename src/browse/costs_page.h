@@ -34,6 +34,8 @@ public:
     void showPage();
     // "Reload Table" (errors shown here).
     void reload();
+    // After a change of database.
+    void databaseChanged();
 
     // The cost look-ups of the catalog and measure fields: the record found is current and the
     // user is asked whether to go to the cost tab (activationRequested on Yes). Errors shown here.

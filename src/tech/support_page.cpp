@@ -250,6 +250,16 @@ void SupportPage::buildButtons() {
     }
 }
 
+void SupportPage::databaseChanged() {
+    m_tables.closeData();
+    for (GroupPanel& panel : m_groups) {
+        qDeleteAll(panel.body->findChildren<QPushButton*>(QStringLiteral("sbSupport")));
+        panel.body->setFixedHeight(kEmptySupportGroupHeight);
+    }
+    m_buttonsBuilt = false;
+    afterLoad();
+}
+
 void SupportPage::setExpanded(int group, bool expanded) {
     GroupPanel& panel = m_groups[static_cast<std::size_t>(group)];
     panel.body->setVisible(expanded);

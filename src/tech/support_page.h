@@ -36,6 +36,8 @@ public:
     void showPage();
     // sbSupportClick and the other tabs: LoadSupportTable by label (errors shown here).
     void LoadSupportTable(const QString& label);
+    // After a change of database: the buttons and the table are built again when next shown.
+    void databaseChanged();
     // ShowStartupSupportTable (errors shown here).
     void ShowStartupSupportTable();
     // A confirmed look-up of another tab: its group expanded, the table shown on the row found,

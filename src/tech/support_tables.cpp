@@ -177,6 +177,13 @@ void SupportTables::buildList() {
     m_listBuilt = true;
 }
 
+void SupportTables::closeData() {
+    m_table.close();
+    m_list.close();
+    m_groups.clear();
+    m_listBuilt = false;
+}
+
 int SupportTables::groupOfLabel(const QString& label) const {
     for (std::size_t g = 0; g < m_groups.size(); ++g)
         for (const SupportTableButton& button : m_groups[g].buttons)

@@ -127,6 +127,8 @@ public:
     // BuildSupportTableList: the list opened and the group panels built, once. Throws DbError.
     void buildList();
     bool listBuilt() const { return m_listBuilt; }
+    // After a change of database: the list and the table are read again when next needed.
+    void closeData();
     const std::vector<SupportGroup>& groups() const { return m_groups; }
     // The group panel holding a label's button; -1 when none.
     int groupOfLabel(const QString& label) const;

@@ -284,6 +284,30 @@ private Q_SLOTS:
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
     }
 
+    void aChangeOfDatabaseReadsListsAndCachesAgain() {
+        ScriptedPrompter prompts;
+        SupportPage support(services());
+        support.showPage();
+        const int buttons = static_cast<int>(support.findChildren<QPushButton*>("sbSupport").size());
+        QCOMPARE(buttons, count("SELECT count(*) FROM spt.\"SupportTables\""));
+        support.databaseChanged();
+        QVERIFY(!support.tables().isOpen());
+        QVERIFY(support.findChildren<QPushButton*>("sbSupport").isEmpty());
+        support.showPage();
+        QCOMPARE(static_cast<int>(support.findChildren<QPushButton*>("sbSupport").size()), buttons);
+        QVERIFY(support.tables().isOpen());
+
+        CostsPage costs(services());
+        costs.showPage();
+        costs.databaseChanged();
+        QVERIFY(!costs.list().isOpen());
+        QVERIFY(costs.list().caches().laborRates.names.isEmpty());
+        costs.showPage();
+        QVERIFY(clickRow(costs.grid(), {{"MeasCostID", "CCASE-001-MC"}, {"DelivType", "DirInstall"}}));
+        QCOMPARE(text(costs, "ledCostPerInstall"), QString("30.02"));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
     void htmlTextFollowsTheRowAndFiltersCountRows() {
         ScriptedPrompter prompts;
         SupportPage page(services());
