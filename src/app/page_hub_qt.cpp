@@ -11,8 +11,15 @@
 #include "db/db_error.h"
 #include "db/error_message_qt.h"
 #include "db/session.h"
+#include "impacts/chart_window.h"
+#include "impacts/energy_impacts.h"
+#include "impacts/impacts_page.h"
 #include "tech/support_page.h"
 
+#include <QEventLoop>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -34,7 +41,9 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     buildMeasures(services);
     buildCosts(services);
     buildSupport(services);
+    buildImpacts(services);
     connectPages();
+    connectImpacts();
     connectLookUps();
 }
 
@@ -105,6 +114,53 @@ void PageHub::buildSupport(const BrowseServices& services) {
     QWidget* tab = window_.page("TabSupport");
     support_ = new SupportPage(services, tab);
     fill(tab, support_);
+}
+
+void PageHub::buildImpacts(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabImpacts");
+    impacts_ = new ImpactsPage(services, tab);
+    fill(tab, impacts_);
+    keepLayout(impacts_->grid());
+    impacts_->setSourceProvider(
+        [this] { return impactSourceFor(measures_->list().panel(), window_.selectionOptions()); });
+}
+
+void PageHub::connectImpacts() {
+    connect(measures_, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
+        // The load shows the impacts tab before its rows arrive; that is no visit to an empty tab.
+        const QScopedValueRollback loading(loadingImpacts_, true);
+        impacts_->sbGetEnImpactsClick(impactSourceFor(measures_->list().panel(), window_.selectionOptions()),
+                                      viewButton);
+    });
+    connect(impacts_, &ImpactsPage::impactsTabRequested, this, [this] {
+        QTabWidget* tabs = window_.pageControl();
+        tabs->setTabEnabled(tabs->indexOf(window_.page("TabImpacts")), true);
+        showTab("TabImpacts");
+    });
+    connect(impacts_, &ImpactsPage::measureRequested, this, &PageHub::showMeasure);
+    connect(impacts_, &ImpactsPage::supportTableRequested, this, [this](const SupportTableRequest& request) {
+        showTab("TabSupport");
+        support_->showSupportTable(request);
+    });
+}
+
+void PageHub::impactsNotLoaded() {
+    ShowBusyMessage("Energy Impacts not yet loaded. Choose a Measure first.");
+    QEventLoop wait;
+    QTimer::singleShot(2500, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    HideBusyMessage();
+    showTab("TabMeasures");
+}
+
+void PageHub::showMeasure(const QString& measureId) {
+    showTab("TabMeasures");
+    MeasureList& list = measures_->list();
+    if (!list.isOpen() || list.measures().locate("MeasureID", measureId))
+        return;
+    // Hidden by the measure filters: show every measure, then find it.
+    measures_->resetFilters();
+    list.measures().locate("MeasureID", measureId);
 }
 
 void PageHub::keepLayout(DataGridView* grid) {
@@ -190,6 +246,8 @@ void PageHub::pageShown(QWidget* page) {
         guarded([this] { costs_->showPage(); });
     else if (name == "TabSupport")
         guarded([this] { support_->showPage(); });
+    else if (name == "TabImpacts" && !loadingImpacts_ && !impacts_->impactDataSet().isOpen())
+        impactsNotLoaded();
 }
 
 void PageHub::rightsChanged(const Rights& rights) {
@@ -202,6 +260,7 @@ void PageHub::databaseChanged() {
     measures_->list().measures().close();
     costs_->list().dataSet().close();
     support_->tables().table().close();
+    impacts_->impactDataSet().close();
 }
 
 } // namespace vanto

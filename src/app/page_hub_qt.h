@@ -13,6 +13,7 @@ class CatalogPage;
 class ClassificationPage;
 class CostsPage;
 class DataGridView;
+class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
@@ -34,6 +35,7 @@ public:
     MeasuresPage* measures() const { return measures_; }
     CostsPage* costs() const { return costs_; }
     SupportPage* support() const { return support_; }
+    ImpactsPage* impacts() const { return impacts_; }
 
     // PageControl1Change for the page now shown.
     void pageShown(QWidget* page);
@@ -48,6 +50,12 @@ private:
     void buildMeasures(const BrowseServices& services);
     void buildCosts(const BrowseServices& services);
     void buildSupport(const BrowseServices& services);
+    void buildImpacts(const BrowseServices& services);
+    void connectImpacts();
+    // " Energy Impacts " shown before any impacts were loaded.
+    void impactsNotLoaded();
+    // The header double-click of the impacts tab: back to that measure on the measures tab.
+    void showMeasure(const QString& measureId);
     void connectLookUps();
     BrowseServices browseServices();
     void connectPages();
@@ -65,6 +73,8 @@ private:
     MeasuresPage* measures_ = nullptr;
     CostsPage* costs_ = nullptr;
     SupportPage* support_ = nullptr;
+    ImpactsPage* impacts_ = nullptr;
+    bool loadingImpacts_ = false;
 };
 
 } // namespace vanto

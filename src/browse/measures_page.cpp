@@ -296,7 +296,7 @@ QWidget* MeasuresPage::buildSearchStrip() {
     m_viewImpacts = new QPushButton(QStringLiteral("View Energy Impacts"), strip);
     m_viewImpacts->setObjectName(QStringLiteral("btnViewImpacts"));
     m_viewImpacts->setEnabled(false);
-    connect(m_viewImpacts, &QPushButton::clicked, this, &MeasuresPage::requestImpacts);
+    connect(m_viewImpacts, &QPushButton::clicked, this, [this] { requestImpacts(true); });
     row->addWidget(new QLabel(QStringLiteral("Search:"), strip));
     for (QWidget* w : std::initializer_list<QWidget*>{m_search, m_searchField, reset, m_count})
         row->addWidget(w);
@@ -337,10 +337,10 @@ void MeasuresPage::buildGrid() {
         afterListChange();
     });
     m_grid->setAfterColumnChoice([this] { resetFilters(); });
-    connect(m_grid, &QTableView::doubleClicked, this, &MeasuresPage::requestImpacts);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { requestImpacts(); });
     QAction* first = m_grid->selectColumnsAction();
     connect(addGridAction(m_grid, first, "miShowImpacts", QStringLiteral("Show Energy Impacts")),
-            &QAction::triggered, this, &MeasuresPage::requestImpacts);
+            &QAction::triggered, this, [this] { requestImpacts(); });
     m_createScaled =
         addGridAction(m_grid, first, "miCreateScaled", QStringLiteral("Create New Scaled Measure"));
     m_createScaled->setEnabled(false);
@@ -574,9 +574,9 @@ void MeasuresPage::loadImpactsIfTicked() {
         requestImpacts();
 }
 
-void MeasuresPage::requestImpacts() {
+void MeasuresPage::requestImpacts(bool viewButton) {
     if (m_list.isOpen() && m_list.measures().currentRecord() >= 0)
-        Q_EMIT impactsRequested(m_list.impactRequest());
+        Q_EMIT impactsRequested(m_list.impactRequest(), viewButton);
 }
 
 void MeasuresPage::regrowTree() {

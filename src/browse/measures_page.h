@@ -63,7 +63,8 @@ public:
 Q_SIGNALS:
     // A double-click on a measure row, "Show Energy Impacts", "View Energy Impacts", or a
     // qualifier change with "Load Impacts" ticked.
-    void impactsRequested(const vanto::ImpactRequest& request);
+    // viewButton: the request came from the button "View Energy Impacts".
+    void impactsRequested(const vanto::ImpactRequest& request, bool viewButton);
     // "Find Implementations for this Measure".
     void findImplementationsRequested(const QString& measureId);
     void supportTableRequested(const vanto::SupportTableRequest& request);
@@ -101,7 +102,7 @@ private:
     void showQualifiers(const MeasurePanel& panel);
     void showComment();
     void qualifierChosen(int index);
-    void requestImpacts();
+    void requestImpacts(bool viewButton = false);
     // "Load Impacts", when shown and ticked, loads the impacts on every qualifier change.
     void loadImpactsIfTicked();
     void afterLoad();

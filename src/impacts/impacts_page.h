@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/support_lookup.h"
+#include "impacts/chart_window.h"
 #include "impacts/energy_impacts.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@ class QToolButton;
 
 namespace vanto {
 
-class ChartWindow;
 class DataGridView;
 class DetailEdit;
 

@@ -5,6 +5,7 @@
 #include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
+#include "impacts/impacts_page.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 #include "tech/support_page.h"
@@ -73,6 +74,21 @@ private Q_SLOTS:
         QCOMPARE(measures.recordCount(), expected);
         QCOMPARE(w.findChild<QLabel*>("lblMeasCount")->text(), QString("count: %1").arg(expected));
         saveShot(w, "program_measures_of_led_fixtures");
+
+        // A double-click on a measure row loads its impacts and opens the impacts tab.
+        DataGridView* measureGrid = w.pages().measures()->grid();
+        const QModelIndex first = measureGrid->model()->index(0, 0);
+        const QPoint firstRow = measureGrid->visualRect(first).center();
+        QTest::mouseClick(measureGrid->viewport(), Qt::LeftButton, {}, firstRow);
+        QTest::mouseDClick(measureGrid->viewport(), Qt::LeftButton, {}, firstRow);
+        QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabImpacts"));
+        QVERIFY(w.pageControl()->isTabEnabled(w.pageControl()->indexOf(w.page("TabImpacts"))));
+        DataSet& impacts = w.pages().impacts()->impactDataSet();
+        QVERIFY(impacts.isOpen());
+        QVERIFY(impacts.recordCount() > 0);
+        QCOMPARE(w.findChild<QLabel*>("lblEnCount")->text(), QString("count: %1").arg(impacts.recordCount()));
+        QCoreApplication::processEvents(); // let the labels' new texts reach the layout
+        saveShot(w, "program_impacts_of_first_led_fixture");
     }
 
     void eachTabLoadsItsTableTheFirstTimeItIsShown() {
