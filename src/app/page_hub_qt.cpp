@@ -258,8 +258,8 @@ void PageHub::databaseChanged() {
     classification_->closeData();
     catalog_->list().dataSet().close();
     measures_->list().measures().close();
-    costs_->list().dataSet().close();
-    support_->tables().table().close();
+    costs_->databaseChanged();
+    support_->databaseChanged();
     impacts_->impactDataSet().close();
 }
 
