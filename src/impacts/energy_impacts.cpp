@@ -35,13 +35,13 @@ MeasureImpactSource impactSourceFor(const MeasurePanel& panel, const SelectionOp
     source.measureDescription = panel.description.text;
     TechScaleLookupInput& tech = source.technologies;
     tech.techBased = panel.techBased;
-    tech.enImpCalcType = panel.enImpCalcType.text;
+    tech.enImpType = panel.enImpCalcType.text;
     tech.scaleBasis = panel.scaleBasis;
-    tech.measTechID = panel.tech.msrTechId.text;
-    tech.baseTechID = panel.tech.preTechId.text;
-    tech.stdTechID = panel.tech.stdTechId.text;
-    tech.preTechIDShown = panel.tech.preTechId.text;
-    tech.stdTechIDShown = panel.tech.stdTechId.text;
+    tech.measTechId = panel.tech.msrTechId.text;
+    tech.baseTechId = panel.tech.preTechId.text;
+    tech.stdTechId = panel.tech.stdTechId.text;
+    tech.preTechIdField = panel.tech.preTechId.text;
+    tech.stdTechIdField = panel.tech.stdTechId.text;
     return source;
 }
 
@@ -104,8 +104,8 @@ ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) 
     ImpactRequest request = source.request;
     if (!osNeedsScaleLookup(request) || !m_services.connection)
         return request;
-    if (const auto values = lookUpTechScaleValues(*m_services.connection, source.technologies)) {
-        request.measScaleValue = values->msScaleVal;
+    if (const auto values = btnLookUpTechValsClick(*m_services.connection, source.technologies)) {
+        request.measScaleValue = values->measure.value;
         request.preScale = values->factors.preExisting;
         request.codeScale = values->factors.codeStd;
         Q_EMIT scaleValuesLookedUp(*values);

@@ -3,10 +3,10 @@
 #include "browse/catalog_services.h"
 #include "browse/grid_columns.h"
 #include "browse/measure_panel.h"
+#include "browse/scale_lookup.h"
 #include "db/dataset.h"
 #include "impacts/impact_grid.h"
 #include "impacts/impact_query.h"
-#include "impacts/tech_scale_lookup.h"
 
 #include <QObject>
 #include <QString>
@@ -109,7 +109,7 @@ Q_SIGNALS:
     // button follow.
     void gridChanged();
     // The "_OS" variant looked the technology scale values up: the measure panel shows them.
-    void scaleValuesLookedUp(const vanto::TechScaleValues& values);
+    void scaleValuesLookedUp(const vanto::TechScaleLookup& values);
 
 private:
     ImpactRequest lookedUpRequest(const MeasureImpactSource& source);

@@ -326,13 +326,13 @@ TEST_F(DemoImpacts, OSVariantLooksUpTheScaleValuesWhenTheMeasureScaleIsNotANumbe
     MeasureImpactSource local = shown;
     local.request.measScaleValue.clear();
     local.request.preScale = local.request.codeScale = 0;
-    std::vector<TechScaleValues> lookedUp;
+    std::vector<TechScaleLookup> lookedUp;
     QObject::connect(impacts.get(), &EnergyImpacts::scaleValuesLookedUp,
-                     [&lookedUp](const TechScaleValues& v) { lookedUp.push_back(v); });
+                     [&lookedUp](const TechScaleLookup& v) { lookedUp.push_back(v); });
     ASSERT_EQ(load(local), ImpactLoadResult::Opened);
     ASSERT_EQ(lookedUp.size(), 1u);
-    const TechScaleValues& values = lookedUp.front();
-    EXPECT_EQ(values.msScaleVal, shown.request.measScaleValue);
+    const TechScaleLookup& values = lookedUp.front();
+    EXPECT_EQ(values.measure.value, shown.request.measScaleValue);
     EXPECT_DOUBLE_EQ(values.factors.preExisting, shown.request.preScale);
     EXPECT_DOUBLE_EQ(values.factors.codeStd, shown.request.codeScale);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

@@ -1,5 +1,4 @@
-// The scale-value look-up against the demo technologies. A Qt Test of its own rather than part of
-// db_tests: src/impacts/tech_scale_lookup.cpp defines the same two readers, and db_tests links both.
+// The scale-value look-up against the demo technologies.
 #include "browse/scale_lookup.h"
 #include "db/connection.h"
 #include "support/pg_env.h"
