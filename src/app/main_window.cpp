@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -765,7 +767,23 @@ void MainWindow::setConnectionSummary(const QString& summary) {
 void MainWindow::databaseSelected(bool preliminary) {
     (preliminary ? bpDb_ : eaDb_)->setChecked(true);
     menKestra_->setEnabled(preliminary);
+    showReviewComments(preliminary);
     SetColors();
+}
+
+void MainWindow::showReviewComments(bool review) {
+    // The catalog's "Comment To Display" choice; a click so the shown comment follows.
+    if (auto* choice = findChild<QGroupBox*>("rgImpComment")) {
+        const QString wanted = review ? QStringLiteral("Review") : QStringLiteral("Implementation");
+        for (QRadioButton* item : choice->findChildren<QRadioButton*>()) {
+            if (item->text() == wanted)
+                item->click();
+        }
+    }
+    for (const char* name : {"chkReviewComment", "chkCostReviewComment"}) {
+        if (auto* box = findChild<QCheckBox*>(name))
+            box->setChecked(review);
+    }
 }
 
 } // namespace vanto

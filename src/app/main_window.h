@@ -126,6 +126,8 @@ private:
     void decideSavedLayouts();
     void reportLogIn(const QString& msg);
     void applyUserLevel();
+    // The review comments are the ones shown on the preliminary review database.
+    void showReviewComments(bool review);
     void writeSettings();
     WindowPlacement designedPlacement() const;
     void applyPlacement(const WindowPlacement& p);

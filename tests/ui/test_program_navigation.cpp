@@ -10,7 +10,10 @@
 #include "support/shell_test_env.h"
 #include "tech/support_page.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <functional>
@@ -36,6 +39,14 @@ int measuresOfType(DataSet& measures, const QString& group, const QString& type)
     }
     measures.setFiltered(filtered);
     return n;
+}
+
+QString checkedText(QGroupBox* group) {
+    for (QRadioButton* item : group->findChildren<QRadioButton*>()) {
+        if (item->isChecked())
+            return item->text();
+    }
+    return {};
 }
 
 } // namespace
@@ -134,6 +145,16 @@ private Q_SLOTS:
         w.pageControl()->setCurrentWidget(w.page("TabMeasImp"));
         QVERIFY(pages.catalog()->list().dataSet().isOpen());
         QCOMPARE(w.session().connection().database(), QString("currentbp"));
+        // On the review database the panels show the review comments.
+        const auto reviewShown = [&w] {
+            return std::pair{w.findChild<QCheckBox*>("chkReviewComment")->isChecked() &&
+                                 w.findChild<QCheckBox*>("chkCostReviewComment")->isChecked(),
+                             checkedText(w.findChild<QGroupBox*>("rgImpComment"))};
+        };
+        QCOMPARE(reviewShown(), std::pair(true, QString("Review")));
+        w.ChangeCurrentDB(false);
+        QCOMPARE(w.session().connection().database(), QString("exante"));
+        QCOMPARE(reviewShown(), std::pair(false, QString("Implementation")));
     }
 };
 
