@@ -1,6 +1,7 @@
 #include "app/page_hub_qt.h"
 
 #include "app/busy_window.h"
+#include "app/csv_downloads_qt.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "browse/catalog_page.h"
@@ -11,6 +12,7 @@
 #include "db/db_error.h"
 #include "db/error_message_qt.h"
 #include "db/session.h"
+#include "export/impact_list_export.h"
 #include "impacts/chart_window.h"
 #include "impacts/energy_impacts.h"
 #include "impacts/impacts_page.h"
@@ -45,6 +47,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     connectPages();
     connectImpacts();
     connectLookUps();
+    downloads_ = new CsvDownloads(window_, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -121,16 +124,19 @@ void PageHub::buildImpacts(const BrowseServices& services) {
     impacts_ = new ImpactsPage(services, tab);
     fill(tab, impacts_);
     keepLayout(impacts_->grid());
-    impacts_->setSourceProvider(
-        [this] { return impactSourceFor(measures_->list().panel(), window_.selectionOptions()); });
+    impacts_->setSourceProvider([this] { return sourceFor(measures_->list().panel()); });
+}
+
+MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
+    loadedMeasureInfo_ = impactItemFor(panel, window_.selectionOptions()).info;
+    return impactSourceFor(panel, window_.selectionOptions());
 }
 
 void PageHub::connectImpacts() {
     connect(measures_, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
         // The load shows the impacts tab before its rows arrive; that is no visit to an empty tab.
         const QScopedValueRollback loading(loadingImpacts_, true);
-        impacts_->sbGetEnImpactsClick(impactSourceFor(measures_->list().panel(), window_.selectionOptions()),
-                                      viewButton);
+        impacts_->sbGetEnImpactsClick(sourceFor(measures_->list().panel()), viewButton);
     });
     connect(impacts_, &ImpactsPage::impactsTabRequested, this, [this] {
         QTabWidget* tabs = window_.pageControl();
@@ -142,6 +148,17 @@ void PageHub::connectImpacts() {
         showTab("TabSupport");
         support_->showSupportTable(request);
     });
+}
+
+void PageHub::showCurrentImpacts() {
+    const QScopedValueRollback loading(loadingImpacts_, true);
+    impacts_->sbGetEnImpactsClick(sourceFor(measures_->list().panel()), false);
+}
+
+ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& filterText,
+                                      const QString& progressPrefix) {
+    const QScopedValueRollback loading(loadingImpacts_, true);
+    return impacts_->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true);
 }
 
 void PageHub::impactsNotLoaded() {

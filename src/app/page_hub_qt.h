@@ -1,6 +1,8 @@
 #pragma once
 
 #include "classify/tree_builder.h"
+#include "export/csv_writer.h"
+#include "impacts/energy_impacts.h"
 
 #include <QObject>
 #include <functional>
@@ -12,6 +14,7 @@ namespace vanto {
 class CatalogPage;
 class ClassificationPage;
 class CostsPage;
+class CsvDownloads;
 class DataGridView;
 class ImpactsPage;
 class MainWindow;
@@ -36,6 +39,16 @@ public:
     CostsPage* costs() const { return costs_; }
     SupportPage* support() const { return support_; }
     ImpactsPage* impacts() const { return impacts_; }
+    CsvDownloads* downloads() const { return downloads_; }
+
+    // sbGetEnImpactsClick for the measure the measures tab shows.
+    void showCurrentImpacts();
+    // LoadEnergyImpacts for a measure panel from a batch operation: the tab is shown as the load
+    // wants, without the notice for a visit before any load. Throws DbError.
+    ImpactLoadResult loadImpacts(const MeasurePanel& panel, const QString& filterText,
+                                 const QString& progressPrefix);
+    // The measure panel's values for the impacts loaded last, their extended info in a download.
+    const ExtendedMeasureInfo& loadedMeasureInfo() const { return loadedMeasureInfo_; }
 
     // PageControl1Change for the page now shown.
     void pageShown(QWidget* page);
@@ -52,6 +65,8 @@ private:
     void buildSupport(const BrowseServices& services);
     void buildImpacts(const BrowseServices& services);
     void connectImpacts();
+    // The source of a load from the panel, whose values the loaded impacts then carry.
+    MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
     void impactsNotLoaded();
     // The header double-click of the impacts tab: back to that measure on the measures tab.
@@ -74,7 +89,9 @@ private:
     CostsPage* costs_ = nullptr;
     SupportPage* support_ = nullptr;
     ImpactsPage* impacts_ = nullptr;
+    CsvDownloads* downloads_ = nullptr;
     bool loadingImpacts_ = false;
+    ExtendedMeasureInfo loadedMeasureInfo_;
 };
 
 } // namespace vanto

@@ -25,6 +25,11 @@ public:
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& proposedPath,
                                  const QString& filter) = 0;
+    // The save dialog for a file that will be appended to: choosing an existing file asks nothing.
+    virtual QString saveFileNameToAppend(const QString& caption, const QString& proposedPath,
+                                         const QString& filter) {
+        return saveFileName(caption, proposedPath, filter);
+    }
     virtual QString directory(const QString& caption, const QString& dir) = 0;
     // Returns the chosen colour as 0xAARRGGBB, or nothing when the user cancelled.
     virtual std::optional<unsigned> color(unsigned initial, const QString& caption) = 0;

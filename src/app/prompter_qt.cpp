@@ -76,6 +76,12 @@ QString PrompterQt::saveFileName(const QString& caption, const QString& proposed
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedPath, filter);
 }
 
+QString PrompterQt::saveFileNameToAppend(const QString& caption, const QString& proposedPath,
+                                         const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedPath, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 QString PrompterQt::directory(const QString& caption, const QString& dir) {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
 }

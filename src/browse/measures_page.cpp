@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -297,11 +298,18 @@ QWidget* MeasuresPage::buildSearchStrip() {
     m_viewImpacts->setObjectName(QStringLiteral("btnViewImpacts"));
     m_viewImpacts->setEnabled(false);
     connect(m_viewImpacts, &QPushButton::clicked, this, [this] { requestImpacts(true); });
+    auto* download = new QToolButton(strip);
+    download->setObjectName(QStringLiteral("btnMsrDL"));
+    download->setText(QStringLiteral("Download"));
+    download->setPopupMode(QToolButton::InstantPopup);
+    m_exportMenu = new QMenu(download);
+    download->setMenu(m_exportMenu);
     row->addWidget(new QLabel(QStringLiteral("Search:"), strip));
     for (QWidget* w : std::initializer_list<QWidget*>{m_search, m_searchField, reset, m_count})
         row->addWidget(w);
     row->addStretch();
     row->addWidget(m_viewImpacts);
+    row->addWidget(download);
     return strip;
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -32,6 +33,8 @@ public:
     MeasureList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
     QWidget* technologyPanel() const { return m_techPanel; }
+    // The download button's drop-down, for the export commands of other parts.
+    QMenu* exportMenu() const { return m_exportMenu; }
 
     // LoadMeasures. False when the connection check failed; throws DbError.
     bool load();
@@ -140,6 +143,7 @@ private:
     QComboBox* m_qualifierBox = nullptr;
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;
+    QMenu* m_exportMenu = nullptr;
 };
 
 } // namespace vanto

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -116,6 +117,7 @@ ClassificationPage::ClassificationPage(Connection* connection, const SelectionOp
         const auto page = static_cast<ClassPage>(p);
         pageControl3_->addTab(buildSubPage(page), PageCaption(page));
     }
+    pageControl3_->setCornerWidget(buildDownloadButton(), Qt::TopRightCorner);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageControl3_);
@@ -162,6 +164,16 @@ void ClassificationPage::setUserCanWriteComments(bool can) {
 }
 
 // --- Building
+
+QWidget* ClassificationPage::buildDownloadButton() {
+    auto* download = new QToolButton(pageControl3_);
+    download->setObjectName("btnClassDL");
+    download->setText(QStringLiteral("Download"));
+    download->setPopupMode(QToolButton::InstantPopup);
+    exportMenu_ = new QMenu(download);
+    download->setMenu(exportMenu_);
+    return download;
+}
 
 QWidget* ClassificationPage::buildSubPage(ClassPage page) {
     auto* sub = new QWidget(pageControl3_);

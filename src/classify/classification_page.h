@@ -54,6 +54,8 @@ public:
     ClassificationTables& tables() { return tables_; }
     DataGridView* grid(ClassGrid grid) const { return grids_[static_cast<int>(grid)]; }
     ClassTreeWidget* tree(ClassPage page) const { return trees_[static_cast<int>(page)]; }
+    // The download button's drop-down beside the sub-page tabs, for the export commands.
+    QMenu* exportMenu() const { return exportMenu_; }
 
 Q_SIGNALS:
     void navigationRequested(const vanto::NavigationRequest& request);
@@ -70,6 +72,7 @@ private:
         QMenu* treeMenu = nullptr;
     };
 
+    QWidget* buildDownloadButton();
     QWidget* buildSubPage(ClassPage page);
     QWidget* buildTreePanel(ClassPage page);
     QWidget* buildGridPanel(ClassPage page);
@@ -103,6 +106,7 @@ private:
     std::array<ClassTreeWidget*, kClassPageCount> trees_{};
     std::array<SubPageWidgets, kClassPageCount> subPages_{};
     QTabWidget* pageControl3_ = nullptr;
+    QMenu* exportMenu_ = nullptr;
     std::vector<QAction*> proposeActions_;
     QAction* findBranchAction_ = nullptr;
     QAction* viewTechsAction_ = nullptr;

@@ -131,8 +131,10 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
             if (panel.qualifiers.visible)
                 applyQualifier(panel, qualifiers, panel.qualifiers.items[i], measureExpiry);
             const ImpactExportItem item = impactItemFor(panel, settings.options);
-            const ImpactLoad load = loadEnergyImpacts(impacts, item, impactListProgressPrefix(m, n),
-                                                      settings.filterText, settings.filter);
+            const QString prefix = impactListProgressPrefix(m, n);
+            const ImpactLoad load = callbacks.load ? callbacks.load(panel, item, prefix)
+                                                   : loadEnergyImpacts(impacts, item, prefix,
+                                                                       settings.filterText, settings.filter);
             if (!load.notice.isEmpty() && callbacks.notice)
                 callbacks.notice(load.notice);
             if (!load.opened)

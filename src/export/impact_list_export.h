@@ -53,6 +53,12 @@ struct ImpactListCallbacks {
     std::function<bool(int m, int n, const QString& status)> progress;
     // A message of a load (see ImpactLoad::notice).
     std::function<void(const QString& message)> notice;
+    // Loads the impacts of the measure panel's item into the impact data set instead of
+    // loadEnergyImpacts (the window's own load, with its header and look-ups); the settings'
+    // filter is then the loader's to apply.
+    std::function<ImpactLoad(const MeasurePanel& panel, const ImpactExportItem& item,
+                             const QString& progressPrefix)>
+        load;
 };
 
 struct ImpactListResult {

@@ -48,6 +48,10 @@ template <std::size_t N> void addFields(QGridLayout* layout, const FieldDef (&de
                   QString::fromUtf8(defs[i].caption), QString::fromLatin1(defs[i].objectName));
 }
 
+QString measuresSelectedText(int measures) {
+    return QStringLiteral("number of measures selected: %1").arg(measures);
+}
+
 QString withoutLeadingBlanks(QString text) {
     while (text.startsWith(QLatin1Char(' ')))
         text.remove(0, 1);
@@ -250,21 +254,24 @@ QWidget* ImpactsPage::buildDownloadPanel() {
                                    m_downloadPanel);
     m_extendedInfo->setObjectName(QStringLiteral("cbExtendedInfo"));
     connect(m_extendedInfo, &QCheckBox::clicked, this, &ImpactsPage::cbExtendedInfoClick);
-    auto* saveOne =
+    m_saveCurrent =
         new QPushButton(QStringLiteral("Save Energy Impacts for Current Measure"), m_downloadPanel);
-    saveOne->setObjectName(QStringLiteral("btnDownEnImp"));
-    auto* append = new QCheckBox(QStringLiteral("Append CSV file"), m_downloadPanel);
-    append->setObjectName(QStringLiteral("cbAppendCSV"));
-    auto* saveGroup =
+    m_saveCurrent->setObjectName(QStringLiteral("btnDownEnImp"));
+    connect(m_saveCurrent, &QPushButton::clicked, this, &ImpactsPage::csvDownloadRequested);
+    m_appendCsv = new QCheckBox(QStringLiteral("Append CSV file"), m_downloadPanel);
+    m_appendCsv->setObjectName(QStringLiteral("cbAppendCSV"));
+    m_saveList =
         new QPushButton(QStringLiteral("Save Energy Impacts for All Selected Measures"), m_downloadPanel);
-    saveGroup->setObjectName(QStringLiteral("btnDownGroupImp"));
-    auto* allQualifiers = new QCheckBox(QStringLiteral("Include all measure qualifiers"), m_downloadPanel);
-    allQualifiers->setObjectName(QStringLiteral("cbAllMsrQuals"));
-    auto* selected = new QLabel(QStringLiteral("number of measures selected: 1"), m_downloadPanel);
-    selected->setObjectName(QStringLiteral("lblTechGrpDesc"));
-    selected->setWordWrap(true);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_extendedInfo, saveOne, append, saveGroup, allQualifiers, selected})
+    m_saveList->setObjectName(QStringLiteral("btnDownGroupImp"));
+    m_saveList->setEnabled(false);
+    connect(m_saveList, &QPushButton::clicked, this, &ImpactsPage::listDownloadRequested);
+    m_allQualifiers = new QCheckBox(QStringLiteral("Include all measure qualifiers"), m_downloadPanel);
+    m_allQualifiers->setObjectName(QStringLiteral("cbAllMsrQuals"));
+    m_measuresSelected = new QLabel(measuresSelectedText(1), m_downloadPanel);
+    m_measuresSelected->setObjectName(QStringLiteral("lblTechGrpDesc"));
+    m_measuresSelected->setWordWrap(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_extendedInfo, m_saveCurrent, m_appendCsv, m_saveList,
+                                                      m_allQualifiers, m_measuresSelected})
         layout->addWidget(w);
     layout->addStretch();
     m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
@@ -428,6 +435,34 @@ void ImpactsPage::showPanels() {
 void ImpactsPage::panEnFiltDblClick() {
     m_downloadPanel->setFixedWidth(
         toggledDownloadPanelWidth(m_downloadPanel->width(), m_downloadPanel->layout()->sizeHint().width()));
+}
+
+bool ImpactsPage::appendCsv() const {
+    return m_appendCsv->isChecked();
+}
+
+bool ImpactsPage::extendedInfo() const {
+    return m_extendedInfo->isChecked();
+}
+
+bool ImpactsPage::allMeasureQualifiers() const {
+    return m_allQualifiers->isChecked();
+}
+
+void ImpactsPage::armListDownload(int measures) {
+    m_measuresSelected->setText(measuresSelectedText(measures));
+    m_saveList->setEnabled(true);
+    m_saveCurrent->setEnabled(false);
+    if (m_downloadPanel->width() < 20)
+        panEnFiltDblClick();
+}
+
+void ImpactsPage::disarmListDownload() {
+    m_saveList->setEnabled(false);
+    m_saveCurrent->setEnabled(true);
+    m_measuresSelected->setText(measuresSelectedText(1));
+    if (m_downloadPanel->width() > 20)
+        panEnFiltDblClick();
 }
 
 void ImpactsPage::spdViewMeasFromEnClick() {

@@ -63,6 +63,16 @@ public:
     void spdGraphClick();
     void spdViewMeasFromEnClick();
 
+    // The choices of the "Download Options" panel.
+    bool appendCsv() const;
+    bool extendedInfo() const;
+    bool allMeasureQualifiers() const;
+    // "Download EnergyImpact table for Filtered List": the list download armed for that many
+    // measures instead of the current measure's, the panel opened.
+    void armListDownload(int measures);
+    // After the list download: the panel back to the current measure, and closed.
+    void disarmListDownload();
+
     // The optional detail panels (settings EnPanelImpacts, EnPanelApplic, EnPanelOther).
     const ImpactDetailPanels& detailPanels() const { return m_panels; }
     void setDetailPanels(const ImpactDetailPanels& panels);
@@ -73,8 +83,10 @@ Q_SIGNALS:
     // A double-click on the header's measure ID or description: the measures tab locates it.
     void measureRequested(const QString& measureID);
     void supportTableRequested(const vanto::SupportTableRequest& request);
-    // "Download Table as CSV" of the grid's pop-up menu.
+    // "Download Table as CSV" of the grid's pop-up menu and "Save Energy Impacts for Current Measure".
     void csvDownloadRequested();
+    // "Save Energy Impacts for All Selected Measures".
+    void listDownloadRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +135,11 @@ private:
     QWidget* m_downloadPanel = nullptr;
     QScrollArea* m_detailArea = nullptr;
     QCheckBox* m_extendedInfo = nullptr;
+    QCheckBox* m_appendCsv = nullptr;
+    QCheckBox* m_allQualifiers = nullptr;
+    QPushButton* m_saveCurrent = nullptr;
+    QPushButton* m_saveList = nullptr;
+    QLabel* m_measuresSelected = nullptr;
 };
 
 } // namespace vanto

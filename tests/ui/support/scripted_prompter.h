@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace vanto::test {
 
@@ -32,10 +33,19 @@ public:
             answers.pop_front();
             return a;
         }
-        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes
+                                                                                  : MsgAnswer::Ok;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return takeFileName(); }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return takeFileName(); }
+    QString saveFileName(const QString&, const QString& proposedPath, const QString& filter) override {
+        saveRequests.push_back({proposedPath, filter, true});
+        return takeFileName();
+    }
+    QString saveFileNameToAppend(const QString&, const QString& proposedPath,
+                                 const QString& filter) override {
+        saveRequests.push_back({proposedPath, filter, false});
+        return takeFileName();
+    }
     QString directory(const QString&, const QString&) override { return takeFileName(); }
     std::optional<unsigned> color(unsigned, const QString&) override {
         if (colors.empty())
@@ -56,8 +66,16 @@ public:
         return QDialog::Rejected;
     }
 
+    // A save dialog as the program asked for it.
+    struct SaveRequest {
+        QString proposedPath;
+        QString filter;
+        bool confirmOverwrite = true;
+    };
+
     QStringList messages;
     QStringList dialogsShown;
+    std::vector<SaveRequest> saveRequests;
 
 private:
     QString takeFileName() {

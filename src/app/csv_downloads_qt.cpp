@@ -1,0 +1,304 @@
+#include "app/csv_downloads_qt.h"
+
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "app/prompter.h"
+#include "browse/catalog_page.h"
+#include "browse/costs_page.h"
+#include "browse/data_grid_view.h"
+#include "browse/measures_page.h"
+#include "classify/classification_page.h"
+#include "db/db_error.h"
+#include "db/error_message_qt.h"
+#include "impacts/impacts_page.h"
+#include "tech/support_page.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace vanto {
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("Save as CSV file");
+
+std::optional<QString> chooseSaveFile(const SaveFileRequest& request) {
+    const QString proposed =
+        request.folder.isEmpty() ? request.proposedName : QDir(request.folder).filePath(request.proposedName);
+    const QString filter = fileDialogFilter(request.filter);
+    const QString chosen = request.confirmOverwrite
+                               ? prompter().saveFileName(kSaveCaption, proposed, filter)
+                               : prompter().saveFileNameToAppend(kSaveCaption, proposed, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+// The downloads of the sector grids, the support table and technologies start in the program's
+// folder unless a download folder is remembered.
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+bool startsCommand(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While the list export lets events through once per measure: Escape pressed in the main window
+// stops it, and other input to the main window is dropped, so that no command (nor closing the
+// window) runs in the middle of the export. Messages the export shows are windows of their own
+// and stay usable.
+class EscapeWatch : public QObject {
+public:
+    explicit EscapeWatch(QWidget& window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    EscapeWatch(const EscapeWatch&) = delete;
+    EscapeWatch& operator=(const EscapeWatch&) = delete;
+
+    bool pressed() const { return pressed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != &window_ || !startsCommand(event->type()))
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            pressed_ = true;
+        event->ignore(); // a close that is not accepted leaves the window open
+        return true;
+    }
+
+private:
+    QWidget& window_;
+    bool pressed_ = false;
+};
+
+// The measure list's row changes are muted while the export walks it (the export computes each
+// measure's panel itself); afterwards the panel shows the first measure.
+class MeasureListPaused {
+public:
+    explicit MeasureListPaused(DataSet& measures) : measures_(measures) { measures_.disableControls(); }
+    ~MeasureListPaused() {
+        measures_.enableControls();
+        if (measures_.isOpen())
+            measures_.first();
+    }
+    MeasureListPaused(const MeasureListPaused&) = delete;
+    MeasureListPaused& operator=(const MeasureListPaused&) = delete;
+
+private:
+    DataSet& measures_;
+};
+
+} // namespace
+
+CsvDownloads::CsvDownloads(MainWindow& window, PageHub& pages)
+    : QObject(&window), window_(window), pages_(pages), downloader_(window.settings().downLoadDir, hooks()) {
+    addEntries();
+}
+
+CsvDownloadHooks CsvDownloads::hooks() {
+    CsvDownloadHooks h;
+    h.choose = chooseSaveFile;
+    h.message = [](const QString& text) { prompter().message(text, MsgIcon::Warning); };
+    h.showError = [](const QString& text) { prompter().message(text, MsgIcon::Error); };
+    h.showDbError = [](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); };
+    h.header = [this] { return header(); };
+    return h;
+}
+
+CsvHeaderInfo CsvDownloads::header() const {
+    CsvHeaderInfo info;
+    info.databaseName = window_.session().database();
+    info.userName = window_.session().user;
+    info.programCaption = window_.windowTitle();
+    return info;
+}
+
+QAction* CsvDownloads::addEntry(QMenu* menu, const char* name, const QString& caption,
+                                void (CsvDownloads::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void CsvDownloads::addEntries() {
+    addEntry(pages_.catalog()->exportMenu(), "popMsrCatDownload",
+             QStringLiteral("Download Measure Catalog table (CSV)"), &CsvDownloads::popMsrCatDownloadClick);
+    QMenu* measures = pages_.measures()->exportMenu();
+    addEntry(measures, "popDownMeasList", QStringLiteral("Download Measure table (CSV)"),
+             &CsvDownloads::popDownMeasList);
+    addEntry(measures, "menDownLoadGroup", QStringLiteral("Download EnergyImpact table for Filtered List"),
+             &CsvDownloads::menDownLoadGroupClick);
+    addEntry(pages_.support()->exportMenu(), "popDLSuppTableCSV",
+             QStringLiteral("Download Support table to CSV file"), &CsvDownloads::popDLSuppGrpWBClick);
+    addEntry(pages_.classification()->exportMenu(), "popDLTechTypeCSV",
+             QStringLiteral("Download this Classification table as CSV"),
+             &CsvDownloads::popDLTechTypeCSVClick);
+    for (const ClassGrid grid : {ClassGrid::Sector, ClassGrid::SubSector}) {
+        DataGridView* view = pages_.classification()->grid(grid);
+        auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
+        action->setObjectName(QStringLiteral("popDownload") + view->objectName());
+        connect(action, &QAction::triggered, this, [this, grid] { popDownloadClick(grid); });
+        view->addAction(action);
+    }
+    connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
+    connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
+    connect(pages_.impacts(), &ImpactsPage::listDownloadRequested, this, &CsvDownloads::btnDownGroupImpClick);
+}
+
+void CsvDownloads::popMsrCatDownloadClick() {
+    downloader_.download(pages_.catalog()->list().dataSet(), measureCatalogDownload(), false);
+}
+
+void CsvDownloads::popDownMeasList() {
+    MeasureList& list = pages_.measures()->list();
+    downloader_.download(list.measures(), measureListDownload(), false,
+                         CsvExportRules::measureDefinitions(list.qualifiers()));
+}
+
+void CsvDownloads::menDownCostsClick() {
+    downloader_.download(pages_.costs()->list().dataSet(), measureCostsDownload(), false);
+}
+
+void CsvDownloads::popDLSuppGrpWBClick() {
+    SupportTables& tables = pages_.support()->tables();
+    downloader_.download(tables.table(), supportTableDownload(tables.tableName()), false,
+                         CsvExportRules::supportTable(), programFolder());
+}
+
+void CsvDownloads::popDownEnImpacts() {
+    ImpactsPage& page = *pages_.impacts();
+    const std::optional<ExtendedMeasureInfo> info =
+        page.extendedInfo() ? std::optional(pages_.loadedMeasureInfo()) : std::nullopt;
+    downloader_.download(page.impactDataSet(), energyImpactsDownload(page.impacts().header().measureID),
+                         page.appendCsv(), CsvExportRules::energyImpacts(info));
+}
+
+void CsvDownloads::popDLTechTypeCSVClick() {
+    ClassificationPage& page = *pages_.classification();
+    const ClassPage shown = page.currentSubPage();
+    const std::optional<CsvDownload> download = classificationDownload(shown);
+    if (!download) {
+        prompter().message(kUnknownClassificationTable);
+        return;
+    }
+    downloader_.download(page.tables().dataSet(MemberGridOf(shown)), *download, false);
+}
+
+void CsvDownloads::popDownloadClick(ClassGrid grid) {
+    ClassificationPage& page = *pages_.classification();
+    downloader_.download(page.tables().dataSet(grid), gridDownload(page.grid(grid)->objectName()), false, {},
+                         programFolder());
+}
+
+// --- The energy impacts of every measure in the list
+
+bool CsvDownloads::oneTypeOrSubCategory() const {
+    const GridColumns& columns = pages_.measures()->list().columns();
+    for (const char* field : {"TechType", "UseSubCategory"}) {
+        const int column = FindColumnByField(columns, QString::fromLatin1(field));
+        if (column >= 0 && columns[static_cast<std::size_t>(column)].pickList.size() == 1)
+            return true;
+    }
+    return false;
+}
+
+bool CsvDownloads::listSizeAccepted() {
+    const int count = pages_.measures()->list().rowCount();
+    const int most = window_.settings().maxImpForEA;
+    switch (impactListSize(count, most, oneTypeOrSubCategory())) {
+    case ImpactListSize::TooMany:
+        prompter().message(tooManyMeasuresMessage(most));
+        return false;
+    case ImpactListSize::Large:
+        // Yes: filter the list first.
+        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
+               MsgAnswer::No;
+    case ImpactListSize::Fine:
+        break;
+    }
+    return true;
+}
+
+void CsvDownloads::menDownLoadGroupClick() {
+    if (!pages_.measures()->list().isOpen() || !listSizeAccepted())
+        return;
+    if (prompter().message(kImpactListConfirmation, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    pages_.impacts()->armListDownload(pages_.measures()->list().rowCount());
+    pages_.showCurrentImpacts();
+    prompter().message(kImpactListFilterHint);
+}
+
+void CsvDownloads::btnDownGroupImpClick() {
+    if (window_.EnsureConnected())
+        exportImpactList();
+    ImpactsPage& page = *pages_.impacts();
+    page.impactDataSet().setFilter({}, {});
+    page.ResetImpactFilters();
+    page.disarmListDownload();
+}
+
+void CsvDownloads::showMeasuresTab() {
+    window_.pageControl()->setCurrentWidget(window_.page(QStringLiteral("TabMeasures")));
+}
+
+void CsvDownloads::exportImpactList() {
+    MeasureList& list = pages_.measures()->list();
+    ImpactsPage& page = *pages_.impacts();
+    const std::optional<QString> file = downloader_.chooseImpactListFile(list.measures(), page.appendCsv());
+    if (!file)
+        return;
+    ImpactListExportSettings settings;
+    settings.append = page.appendCsv();
+    settings.extendedInfo = page.extendedInfo();
+    settings.allQualifiers = page.allMeasureQualifiers();
+    settings.preferredQualifiers = list.preferredQualifiers();
+    settings.options = window_.selectionOptions();
+    // The impact grid's column filters apply to every measure.
+    const DataSet& impacts = page.impactDataSet();
+    const QString filterText = impacts.isOpen() && impacts.isFiltered() ? impacts.filterText() : QString();
+
+    showMeasuresTab();
+    const EscapeWatch escape(window_);
+    const MeasureListPaused paused(list.measures());
+    ImpactListCallbacks callbacks;
+    callbacks.progress = [&](int, int, const QString& status) {
+        QCoreApplication::processEvents();
+        if (escape.pressed())
+            return false;
+        window_.statusBar()->showMessage(status);
+        return true;
+    };
+    callbacks.load = [&](const MeasurePanel& panel, const ImpactExportItem&, const QString& prefix) {
+        const ImpactLoadResult loaded = pages_.loadImpacts(panel, filterText, prefix);
+        showMeasuresTab();
+        return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
+    };
+    downloader_.downloadImpactList(*file, list.measures(), list.qualifiers(), page.impactDataSet(), settings,
+                                   callbacks);
+}
+
+} // namespace vanto
