@@ -39,8 +39,8 @@ std::optional<QString> chooseSaveFile(const SaveFileRequest& request) {
     return chosen;
 }
 
-// The downloads of the sector grids, the support table and technologies start in the program's
-// folder unless a download folder is remembered.
+// The downloads of the sector grids and the support table start in the program's folder unless a
+// download folder is remembered.
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
