@@ -2,6 +2,7 @@
 #include "browse/measure_list.h"
 #include "browse/support_lookup.h"
 #include "model/selection_options.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 
 #include <QSet>
@@ -21,13 +22,7 @@ protected:
     void SetUp() override { open("exante"); }
 
     void open(const QString& database) {
-        db.disconnectFromServer();
-        db.setServer(test::pgHost());
-        db.setPort(test::pgPort());
-        db.setDatabase(database);
-        db.setUserName(test::demoAccount("PublicUser"));
-        db.setPassword(test::demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db, database);
         if (db.queryValue("SELECT count(*) FROM exante.\"Implementation\"").toLongLong() == 0)
             GTEST_SKIP() << "no demo data in " << database.toStdString();
     }

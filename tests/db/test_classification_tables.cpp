@@ -7,6 +7,7 @@
 #include "classify/classification_tables.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 
 #include <QSet>
@@ -33,12 +34,7 @@ public:
 class DemoClassification : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.setServer(test::pgHost());
-        db.setPort(test::pgPort());
-        db.setDatabase("exante");
-        db.setUserName(test::demoAccount("PublicUser"));
-        db.setPassword(test::demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db);
         if (count(R"(SELECT count(*) FROM tech."TechType")") == 0)
             GTEST_SKIP() << "no demo data in exante";
         tables = std::make_unique<ClassificationTables>(&db, prompter, switches);

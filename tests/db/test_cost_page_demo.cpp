@@ -3,6 +3,7 @@
 #include "browse/cost_list.h"
 #include "db/connection.h"
 #include "model/selection_options.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 
 #include <QLocale>
@@ -23,13 +24,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void open(const QString& database) {
-        db.disconnectFromServer();
-        db.setServer(test::pgHost());
-        db.setPort(test::pgPort());
-        db.setDatabase(database);
-        db.setUserName(test::demoAccount("PublicUser"));
-        db.setPassword(test::demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db, database);
         if (db.queryValue("SELECT count(*) FROM exante.\"MeasureCost\"").toLongLong() == 0)
             GTEST_SKIP() << "no demo costs in " << database.toStdString();
     }

@@ -2,6 +2,7 @@
 #include "db/db_error.h"
 #include "db/sql_log.h"
 #include "scratch_db.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 #include "tech/support_statement.h"
 #include "tech/support_tables.h"
@@ -71,12 +72,7 @@ protected:
 class DemoSupportTables : public SupportTablesBase {
 protected:
     void SetUp() override {
-        db.setServer(test::pgHost());
-        db.setPort(test::pgPort());
-        db.setDatabase("exante");
-        db.setUserName(test::demoAccount("PublicUser"));
-        db.setPassword(test::demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db);
         if (db.queryValue("SELECT count(*) FROM spt.\"SupportTables\"").toLongLong() == 0)
             GTEST_SKIP() << "no demo support tables";
     }

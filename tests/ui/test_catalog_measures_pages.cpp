@@ -2,6 +2,7 @@
 #include "browse/catalog_page.h"
 #include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -74,12 +75,7 @@ class CatalogMeasuresPagesTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        db.setServer(pgHost());
-        db.setPort(pgPort());
-        db.setDatabase("exante");
-        db.setUserName(demoAccount("PublicUser"));
-        db.setPassword(demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db);
         if (db.queryValue("SELECT count(*) FROM exante.\"Implementation\"").toLongLong() == 0)
             QSKIP("no demo data");
         options.notAvailable = options.statusOther = true;

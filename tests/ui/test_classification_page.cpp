@@ -4,6 +4,7 @@
 #include "classify/classification_page.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 
@@ -28,12 +29,7 @@ namespace {
 // A page on the demo database, shown at a usual size and loaded.
 struct PageFixture {
     PageFixture() {
-        db.setServer(pgHost());
-        db.setPort(pgPort());
-        db.setDatabase("exante");
-        db.setUserName(demoAccount("PublicUser"));
-        db.setPassword(demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db);
         page = std::make_unique<ClassificationPage>(&db, options, colors, switches, prompter());
         page->resize(1200, 720);
         page->show();

@@ -3,6 +3,7 @@
 #include "browse/data_grid_view.h"
 #include "browse/hint_text.h"
 #include "browse/select_check_list_dialog.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -105,12 +106,7 @@ class CostsSupportPagesTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        db.setServer(pgHost());
-        db.setPort(pgPort());
-        db.setDatabase("exante");
-        db.setUserName(demoAccount("PublicUser"));
-        db.setPassword(demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db);
         if (db.queryValue("SELECT count(*) FROM exante.\"MeasureCost\"").toLongLong() == 0)
             QSKIP("no demo data");
     }

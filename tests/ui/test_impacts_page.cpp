@@ -2,6 +2,7 @@
 #include "browse/measure_list.h"
 #include "impacts/chart_window.h"
 #include "impacts/impacts_page.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -83,12 +84,7 @@ class ImpactsPageTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        db.setServer(pgHost());
-        db.setPort(pgPort());
-        db.setDatabase("exante");
-        db.setUserName(demoAccount("PublicUser"));
-        db.setPassword(demoAccount("PublicPassword"));
-        db.connectToServer();
+        test::connectAsPublic(db);
         if (db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\"").toLongLong() == 0)
             QSKIP("no demo data");
         options.notAvailable = options.statusOther = true;

@@ -1,6 +1,7 @@
 // The scale-value look-up against the demo technologies.
 #include "browse/scale_lookup.h"
 #include "db/connection.h"
+#include "support/demo_connection.h"
 #include "support/pg_env.h"
 
 #include <QtTest>
@@ -27,15 +28,7 @@ class ScaleLookupTest : public QObject {
 
     Connection db;
 
-    void connectDemo() {
-        db.disconnectFromServer();
-        db.setServer(pgHost());
-        db.setPort(pgPort());
-        db.setDatabase("exante");
-        db.setUserName(demoAccount("PublicUser"));
-        db.setPassword(demoAccount("PublicPassword"));
-        db.connectToServer();
-    }
+    void connectDemo() { test::connectAsPublic(db); }
 
     // Each technology with its scale basis type and value and its type's EUL code, read here
     // without the program's statements.
