@@ -28,12 +28,13 @@ DetailSectionsWidget::DetailSectionsWidget(QWidget* fixedSection, QWidget* paren
     apply();
 }
 
-void DetailSectionsWidget::addSection(QWidget* section) {
+void DetailSectionsWidget::addSection(QWidget* section, const QString& hideName) {
     auto* row = new QWidget(this);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     auto* hide = new QToolButton(row);
     hide->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    hide->setObjectName(hideName);
     hide->setToolTip("Hide this section");
     hide->setAutoRaise(true);
     rowLayout->addWidget(section, 1);
@@ -46,9 +47,13 @@ void DetailSectionsWidget::addSection(QWidget* section) {
     apply();
 }
 
-void DetailSectionsWidget::hideSection(QWidget* section) {
+int DetailSectionsWidget::indexOf(QWidget* section) const {
     const auto found = std::find(sections_.begin(), sections_.end(), section);
-    if (found == sections_.end() || !stack_.hide(static_cast<int>(found - sections_.begin()))) {
+    return found == sections_.end() ? -1 : static_cast<int>(found - sections_.begin());
+}
+
+void DetailSectionsWidget::hideSection(QWidget* section) {
+    if (!stack_.hide(indexOf(section))) {
         prompter().message(unknownPanelMessage, MsgIcon::Warning);
         return;
     }
@@ -63,6 +68,19 @@ void DetailSectionsWidget::showNextSection() {
 void DetailSectionsWidget::showAllSections() {
     stack_.showAll();
     apply();
+}
+
+void DetailSectionsWidget::setSectionVisible(QWidget* section, bool visible) {
+    const int index = indexOf(section);
+    if (index < 0)
+        return;
+    stack_.visible[static_cast<std::size_t>(index)] = visible;
+    apply();
+}
+
+bool DetailSectionsWidget::isSectionVisible(QWidget* section) const {
+    const int index = indexOf(section);
+    return index >= 0 && stack_.visible[static_cast<std::size_t>(index)];
 }
 
 void DetailSectionsWidget::apply() {

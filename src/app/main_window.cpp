@@ -366,6 +366,7 @@ bool MainWindow::startUp(SplashWindow* splash) {
     loadSettings();
     applyWorkArea();
     colorGroup_->show();
+    pages_->applyProgramCostState();
     pageControl_->setCurrentIndex(0);
     introPages_->setCurrentIndex(0);
     if (auto* classPages = findChild<QTabWidget*>("PageControl3")) {
@@ -375,6 +376,8 @@ bool MainWindow::startUp(SplashWindow* splash) {
     }
     pageControl_->setTabEnabled(pageControl_->indexOf(page("TabImpacts")), false);
     pageControl_->setTabVisible(pageControl_->indexOf(page("TabAddMeas")), false);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    pages_->hideStartupPanels(!roomyWorkArea(screen ? screen->availableGeometry().height() : 0));
     checkUserCredentials();
     if (!runStartupDialog())
         return false;

@@ -271,6 +271,17 @@ void PageHub::rightsChanged(const Rights& rights) {
     classification_->setUserCanWriteComments(rights.canWriteComments);
 }
 
+void PageHub::applyProgramCostState() {
+    catalog()->applyProgramCostState();
+}
+
+void PageHub::hideStartupPanels(bool lowWorkArea) {
+    impacts()->closeDownloadPanel();
+    measures()->hideMeasureTree();
+    measures()->hideStartupSections(lowWorkArea);
+    costs()->hideDescription();
+}
+
 void PageHub::databaseChanged() {
     classification_->closeData();
     catalog_->list().dataSet().close();

@@ -56,6 +56,11 @@ public:
     void databaseChanged();
     // After each log-in: the commands that need comment rights follow them.
     void rightsChanged(const Rights& rights);
+    // At start-up: the "Show Program Cost Info" state of the catalog.
+    void applyProgramCostState();
+    // At start-up: the impact download panel folded, the measure tree hidden, measure sections 4
+    // and 3 hidden (2 too on a low work area), the cost description hidden.
+    void hideStartupPanels(bool lowWorkArea);
 
 private:
     void buildClassification();

@@ -1,5 +1,6 @@
 #include "browse/catalog_page.h"
 
+#include "app/detail_sections_widget.h"
 #include "app/prompter.h"
 #include "browse/catalog_detail_widget.h"
 #include "browse/data_grid_view.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,7 +147,7 @@ void CatalogPage::buildLayout() {
     layout->addWidget(buildSearchStrip());
     buildGrid();
     layout->addWidget(m_grid, 1);
-    resizeDetailArea();
+    applyProgramCostState();
 }
 
 QWidget* CatalogPage::buildDetailArea() {
@@ -152,18 +155,18 @@ QWidget* CatalogPage::buildDetailArea() {
     m_detailArea->setObjectName(QStringLiteral("scrollImplement"));
     m_detailArea->setWidgetResizable(true);
     m_detailArea->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(m_detailArea);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(1);
+    m_detailArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_topPanel = buildTopPanel();
     m_linksPanel = buildLinksPanel();
     m_otherPanel = buildOtherPanel();
     m_programCostPanel = buildProgramCostPanel();
-    for (QWidget* panel : {m_topPanel, m_linksPanel, m_otherPanel, m_programCostPanel})
-        stack->addWidget(panel);
-    stack->addStretch();
-    m_detailArea->setWidget(content);
+    m_sections = new DetailSectionsWidget(m_topPanel, m_detailArea);
+    m_sections->setObjectName(QStringLiteral("panImpSections"));
+    m_sections->addSection(m_linksPanel, QStringLiteral("imgHideImpLinks"));
+    m_sections->addSection(m_otherPanel, QStringLiteral("imgHideImpOther"));
+    m_sections->addSection(m_programCostPanel, QStringLiteral("imgHideImpProgCost"));
+    m_detailArea->setWidget(m_sections);
+    connect(m_sections, &DetailSectionsWidget::heightChanged, this, &CatalogPage::resizeDetailArea);
     return m_detailArea;
 }
 
@@ -253,7 +256,7 @@ QWidget* CatalogPage::buildSearchStrip() {
     m_count->setObjectName(QStringLiteral("lblImpCount"));
     m_showProgramCost = new QCheckBox(QStringLiteral("Show Program Cost Info"), strip);
     m_showProgramCost->setObjectName(QStringLiteral("chkShowProgCost"));
-    connect(m_showProgramCost, &QCheckBox::toggled, this, &CatalogPage::resizeDetailArea);
+    connect(m_showProgramCost, &QCheckBox::toggled, this, &CatalogPage::applyProgramCostState);
     auto* claims = new QPushButton(QStringLiteral("Measure Catalog Claim Values"), strip);
     claims->setObjectName(QStringLiteral("btnImpCEV"));
     connect(claims, &QPushButton::clicked, this, [this] { Q_EMIT cevRequested(true); });
@@ -465,12 +468,16 @@ void CatalogPage::showComment() {
     m_comment->setToolTip(comment.hint);
 }
 
+void CatalogPage::applyProgramCostState() {
+    m_sections->setSectionVisible(m_programCostPanel, m_showProgramCost->isChecked());
+}
+
 void CatalogPage::resizeDetailArea() {
-    m_programCostPanel->setVisible(m_showProgramCost->isChecked());
-    const CatalogAreaHeights heights{m_topPanel->sizeHint().height(), m_linksPanel->sizeHint().height(),
-                                     m_otherPanel->sizeHint().height(),
-                                     m_programCostPanel->sizeHint().height()};
-    m_detailArea->setFixedHeight(heights.areaHeight(m_showProgramCost->isChecked()));
+    // The check box follows the program-cost section when its own icons hide or show it.
+    const QSignalBlocker quiet(m_showProgramCost);
+    m_showProgramCost->setChecked(m_sections->isSectionVisible(m_programCostPanel));
+    // Room for the horizontal scroll bar so that it never covers the last visible section.
+    m_detailArea->setFixedHeight(m_sections->areaHeight() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void CatalogPage::filterMeasuresAndCosts() {

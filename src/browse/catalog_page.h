@@ -21,6 +21,7 @@ namespace vanto {
 
 class DataGridView;
 class DetailEdit;
+class DetailSectionsWidget;
 
 // The tab "Measure Catalog": the catalog grid dbg_Implement, the detail panels of the current
 // record above it, its search strip, and the look-ups of its fields.
@@ -28,6 +29,10 @@ class CatalogPage : public QWidget {
     Q_OBJECT
 public:
     explicit CatalogPage(BrowseServices services, QWidget* parent = nullptr);
+
+    DetailSectionsWidget* detailSections() const { return m_sections; }
+    // The program-cost section follows the "Show Program Cost Info" check box.
+    void applyProgramCostState();
 
     CatalogList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
@@ -116,6 +121,7 @@ private:
     QWidget* m_linksPanel = nullptr;
     QWidget* m_otherPanel = nullptr;
     QWidget* m_programCostPanel = nullptr;
+    DetailSectionsWidget* m_sections = nullptr;
     QButtonGroup* m_commentChoice = nullptr;
     QPlainTextEdit* m_comment = nullptr;
     QMenu* m_exportMenu = nullptr;

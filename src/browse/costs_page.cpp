@@ -444,6 +444,11 @@ void CostsPage::showComment() {
     m_comment->setToolTip(comment.hint);
 }
 
+void CostsPage::hideDescription() {
+    m_sections.descriptionShown = false;
+    showSections();
+}
+
 void CostsPage::showSections() {
     m_valuesPanel->setVisible(m_sections.valuesShown);
     m_descriptionPanel->setVisible(m_sections.descriptionShown);

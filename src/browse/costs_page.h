@@ -27,6 +27,8 @@ public:
 
     CostList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
+    // At start-up the description section is hidden.
+    void hideDescription();
 
     // LoadMeasCosts. False when the connection check failed; throws DbError.
     bool load();

@@ -1,5 +1,6 @@
 #include "browse/measures_page.h"
 
+#include "app/detail_sections_widget.h"
 #include "app/prompter.h"
 #include "browse/catalog_detail_widget.h"
 #include "browse/data_grid_view.h"
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -205,18 +207,38 @@ QWidget* MeasuresPage::buildDetailArea() {
     m_detailArea->setObjectName(QStringLiteral("scrollMeasDefn"));
     m_detailArea->setWidgetResizable(true);
     m_detailArea->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(m_detailArea);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    for (QWidget* panel : {buildGeneralPanel(), buildLinksPanel(), buildTechnologyPanel(), buildOtherPanel()})
-        row->addWidget(panel);
+    // Sections 2, 3 and 4 below the fixed first one: links, technologies, other data.
+    m_sections = new DetailSectionsWidget(buildGeneralPanel(), m_detailArea);
+    m_sections->setObjectName(QStringLiteral("panMeasSections"));
+    m_sections->addSection(buildLinksPanel(), QStringLiteral("imgHideMeasLinks"));
+    m_sections->addSection(buildTechnologyPanel(), QStringLiteral("btnHideTech"));
+    m_sections->addSection(buildOtherPanel(), QStringLiteral("imgHideMeasOther"));
     for (const char* name : {"ledMeasDesc", "ledPreDesc", "ledStdDesc", "ledMsrDesc", "ledMsrTechID",
                              "ledPreTechID", "ledStdTechID", "ledMeasSourceDesc"})
         field(QString::fromLatin1(name))->setMinimumWidth(kWideDetailFieldWidth);
-    m_detailArea->setWidget(content);
-    m_detailArea->setFixedHeight(content->sizeHint().height() + 20);
+    m_detailArea->setWidget(m_sections);
+    // The area takes the sections' height and room for the horizontal scroll bar; on a low
+    // screen it may shrink down to the first section and scroll, so that the grid keeps rows.
+    const auto fit = [this](int height) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        m_detailArea->setMaximumHeight(height + bar);
+        m_detailArea->setMinimumHeight(std::min(height, m_sections->fixedHeight() + 6) + bar);
+    };
+    connect(m_sections, &DetailSectionsWidget::heightChanged, this, fit);
+    fit(m_sections->areaHeight());
     return m_detailArea;
+}
+
+void MeasuresPage::hideStartupSections(bool lowWorkArea) {
+    m_sections->hideSection(m_otherPanel);
+    m_sections->hideSection(m_techPanel);
+    if (lowWorkArea)
+        m_sections->hideSection(m_linksPanel);
+}
+
+void MeasuresPage::hideMeasureTree() {
+    // Collapsed rather than 1 pixel wide: before the first show the splitter would widen it again.
+    setTreeWidth(0, 0);
 }
 
 QWidget* MeasuresPage::buildGeneralPanel() {
@@ -242,9 +264,9 @@ QWidget* MeasuresPage::buildGeneralPanel() {
 }
 
 QWidget* MeasuresPage::buildLinksPanel() {
-    QWidget* panel = DetailPanel(QStringLiteral("panMeasLinks"), this);
-    addFields(new QGridLayout(panel), kLinkFields, 1);
-    return panel;
+    m_linksPanel = DetailPanel(QStringLiteral("panMeasLinks"), this);
+    addFields(new QGridLayout(m_linksPanel), kLinkFields, 1);
+    return m_linksPanel;
 }
 
 QWidget* MeasuresPage::buildTechnologyPanel() {
@@ -256,22 +278,16 @@ QWidget* MeasuresPage::buildTechnologyPanel() {
     m_lookupButton->setObjectName(QStringLiteral("btnTechLookup"));
     m_lookupButton->setVisible(false);
     connect(m_lookupButton, &QPushButton::clicked, this, &MeasuresPage::scaleLookupRequested);
-    auto* hide = new QToolButton(m_techPanel);
-    hide->setObjectName(QStringLiteral("btnHideTech"));
-    hide->setText(QStringLiteral("Hide"));
-    connect(hide, &QToolButton::clicked, m_techPanel, &QWidget::hide);
-    const int last = grid->rowCount();
-    grid->addWidget(m_lookupButton, last, 0, 1, 2);
-    grid->addWidget(hide, last, 2, 1, 2, Qt::AlignRight);
+    grid->addWidget(m_lookupButton, grid->rowCount(), 0, 1, 2);
     return m_techPanel;
 }
 
 QWidget* MeasuresPage::buildOtherPanel() {
-    QWidget* panel = DetailPanel(QStringLiteral("panMeasOther"), this);
-    auto* grid = new QGridLayout(panel);
+    m_otherPanel = DetailPanel(QStringLiteral("panMeasOther"), this);
+    auto* grid = new QGridLayout(m_otherPanel);
     AddDetail(grid, 0, 0, QStringLiteral("Scale Basis Type: "), QStringLiteral("ledScaleBasis"));
     addFields(grid, kOtherFields, 1, 1);
-    return panel;
+    return m_otherPanel;
 }
 
 QWidget* MeasuresPage::buildSearchStrip() {
@@ -536,8 +552,7 @@ void MeasuresPage::showPanel() {
     m_techBased->setChecked(panel.techBased);
     m_lookupButton->setVisible(panel.tech.lookupVisible);
     for (QWidget* child : m_techPanel->findChildren<QWidget*>())
-        if (child->objectName() != QLatin1String("btnHideTech"))
-            child->setEnabled(panel.tech.enabled);
+        child->setEnabled(panel.tech.enabled);
     m_createScaled->setEnabled(panel.createScaledEnabled);
     Q_EMIT createScaledEnabledChanged(panel.createScaledEnabled);
     showQualifiers(panel);

@@ -22,6 +22,7 @@ namespace vanto {
 
 class DataGridView;
 class DetailEdit;
+class DetailSectionsWidget;
 
 // The tab "   Measures   ": the measure grid dbG_MeasList with the detail panels of the current
 // measure, its qualifier strip, the measure-list tree and the look-ups of its fields.
@@ -33,6 +34,11 @@ public:
     MeasureList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
     QWidget* technologyPanel() const { return m_techPanel; }
+    DetailSectionsWidget* detailSections() const { return m_sections; }
+
+    // At start-up: sections 4 and 3 hidden, and section 2 too on a low work area.
+    void hideStartupSections(bool lowWorkArea);
+    void hideMeasureTree();
     // The download button's drop-down, for the export commands of other parts.
     QMenu* exportMenu() const { return m_exportMenu; }
 
@@ -129,6 +135,9 @@ private:
     QLabel* m_validity = nullptr;
     QScrollArea* m_detailArea = nullptr;
     QWidget* m_techPanel = nullptr;
+    QWidget* m_linksPanel = nullptr;
+    QWidget* m_otherPanel = nullptr;
+    DetailSectionsWidget* m_sections = nullptr;
     QCheckBox* m_techBased = nullptr;
     QCheckBox* m_reviewComment = nullptr;
     QPlainTextEdit* m_comment = nullptr;

@@ -432,6 +432,10 @@ void ImpactsPage::showPanels() {
     m_detailArea->setFixedHeight(m_detailArea->widget()->sizeHint().height());
 }
 
+void ImpactsPage::closeDownloadPanel() {
+    m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
+}
+
 void ImpactsPage::panEnFiltDblClick() {
     m_downloadPanel->setFixedWidth(
         toggledDownloadPanelWidth(m_downloadPanel->width(), m_downloadPanel->layout()->sizeHint().width()));

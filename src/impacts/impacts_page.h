@@ -35,6 +35,8 @@ public:
     DataGridView* grid() const { return m_grid; }
     // The open chart window, or nullptr.
     ChartWindow* chartWindow() const { return m_chart; }
+    // Folds the "Download Options" panel, as at start-up.
+    void closeDownloadPanel();
 
     // sbGetEnImpactsClick: a double-click on a measure row, "Show Energy Impacts", or (through
     // btnViewEnImpClick) the button "View Energy Impacts", the qualifier box with "Load Impacts"
