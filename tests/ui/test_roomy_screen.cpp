@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/measures_page.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 
@@ -28,6 +30,23 @@ private Q_SLOTS:
         QVERIFY(w.findChild<QWidget*>("panHeader")->isVisible());
         saveShot(w, "main_window_roomy");
         w.close();
+    }
+
+    void measureSection2StartsShownOnAHighWorkArea() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", [](QDialog&) { return int(QDialog::Accepted); });
+        MainWindow w;
+        QVERIFY(w.startUp());
+        MeasuresPage* page = w.pages().measures();
+        const auto shown = [page](const char* name) {
+            return page->findChild<QWidget*>(name)->isVisibleTo(page);
+        };
+        QVERIFY(shown("panMeasTop"));
+        QVERIFY(shown("panMeasLinks"));
+        QVERIFY(!shown("panMeasTech"));
+        QVERIFY(!shown("panMeasOther"));
+        QVERIFY(shown("imgShowMoreDetails"));
     }
 };
 
