@@ -2,6 +2,7 @@
 
 #include "app/busy_window.h"
 #include "app/csv_downloads_qt.h"
+#include "app/detail_sections_widget.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "browse/catalog_page.h"
@@ -22,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -173,11 +175,15 @@ void PageHub::impactsNotLoaded() {
 void PageHub::showMeasure(const QString& measureId) {
     showTab("TabMeasures");
     MeasureList& list = measures_->list();
-    if (!list.isOpen() || list.measures().locate("MeasureID", measureId))
-        return;
-    // Hidden by the measure filters: show every measure, then find it.
-    measures_->resetFilters();
-    list.measures().locate("MeasureID", measureId);
+    if (list.isOpen() && !list.measures().locate("MeasureID", measureId)) {
+        // Hidden by the measure filters: show every measure, then find it.
+        measures_->resetFilters();
+        list.measures().locate("MeasureID", measureId);
+    }
+    // Coming from its impacts, the measure is shown with all its details.
+    DetailSectionsWidget* sections = measures_->detailSections();
+    if (!sections->showMoreButton()->isHidden())
+        sections->showAllSections();
 }
 
 void PageHub::keepLayout(DataGridView* grid) {

@@ -101,6 +101,25 @@ private Q_SLOTS:
         w.close();
     }
 
+    void goingBackFromTheImpactsOpensAllMeasureSections() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", [](QDialog&) { return int(QDialog::Accepted); });
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        MeasuresPage* page = w.pages().measures();
+        QVERIFY(!child<QWidget>(*page, "panMeasOther")->isVisibleTo(page));
+        // The impacts tab's header double-click, whose tab is not reachable before impacts are loaded.
+        Q_EMIT w.pages().impacts()->measureRequested("RCLW-001");
+        QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
+        for (const char* name : {"panMeasLinks", "panMeasTech", "panMeasOther"})
+            QVERIFY2(child<QWidget>(*page, name)->isVisibleTo(page), name);
+        QVERIFY(!page->detailSections()->showMoreButton()->isVisibleTo(page));
+        QCOMPARE(page->list().measures().field("MeasureID").asString(), QString("RCLW-001"));
+    }
+
     void theCostDescriptionAndTheImpactDownloadPanelStartClosed() {
         ShellTestEnv env;
         ScriptedPrompter prompter;
