@@ -3,6 +3,7 @@
 #include "browse/grid_copy.h"
 #include "browse/grid_row_style.h"
 #include "db/dataset.h"
+#include "support/local_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,30 +12,10 @@
 #include <memory>
 
 using namespace vanto;
+using vanto::test::Column;
+using vanto::test::Rows;
 
 namespace {
-
-std::unique_ptr<DataSet> Rows(const QStringList& fields, const QList<QVariantList>& rows,
-                              const std::vector<FieldType>& types = {}) {
-    std::vector<FieldInfo> infos;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const auto type =
-            static_cast<std::size_t>(i) < types.size() ? types[static_cast<std::size_t>(i)] : FieldType::Text;
-        infos.push_back({fields[i], type, 0});
-    }
-    auto dataSet = std::make_unique<DataSet>();
-    dataSet->openRows(infos, rows);
-    return dataSet;
-}
-
-QStringList Column(const DataSet& dataSet, const QString& field) {
-    QStringList values;
-    const int column = dataSet.fieldIndex(field);
-    for (int row = 0; row < dataSet.recordCount(); ++row) {
-        values << dataSet.asString(dataSet.recordAt(row), column);
-    }
-    return values;
-}
 
 std::vector<TitleState> States(const GridColumns& columns) {
     std::vector<TitleState> states;
