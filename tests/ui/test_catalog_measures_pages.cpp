@@ -3,6 +3,7 @@
 #include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "support/demo_connection.h"
+#include "support/page_services.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -54,24 +55,8 @@ void doubleClick(QWidget* w) {
 
 } // namespace
 
-class CatalogMeasuresPagesTest : public QObject {
+class CatalogMeasuresPagesTest : public QObject, private PageServices {
     Q_OBJECT
-
-    Connection db;
-    SelectionOptions options;
-    SqlLog log;
-    ColorScheme colors = ColorScheme::defaults();
-    ProgramOptions programOptions;
-
-    BrowseServices services() {
-        BrowseServices s;
-        s.connection = &db;
-        s.options = &options;
-        s.sqlLog = &log;
-        s.colors = &colors;
-        s.programOptions = &programOptions;
-        return s;
-    }
 
 private Q_SLOTS:
     void initTestCase() {

@@ -4,6 +4,7 @@
 #include "browse/hint_text.h"
 #include "browse/select_check_list_dialog.h"
 #include "support/demo_connection.h"
+#include "support/page_services.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -82,24 +83,8 @@ QPushButton* tableButton(QWidget& page, const QString& label) {
 
 } // namespace
 
-class CostsSupportPagesTest : public QObject {
+class CostsSupportPagesTest : public QObject, private PageServices {
     Q_OBJECT
-
-    Connection db;
-    SelectionOptions options;
-    SqlLog log;
-    ColorScheme colors = ColorScheme::defaults();
-    ProgramOptions programOptions;
-
-    BrowseServices services() {
-        BrowseServices s;
-        s.connection = &db;
-        s.options = &options;
-        s.sqlLog = &log;
-        s.colors = &colors;
-        s.programOptions = &programOptions;
-        return s;
-    }
 
     int count(const QString& sql) { return db.queryValue(sql).toInt(); }
 
