@@ -1,10 +1,12 @@
 #include "browse/catalog_query.h"
+#include "option_cases.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace vanto {
+using namespace test;
 namespace {
 
 const QString kStatus = QStringLiteral("\"Implementation\".\"Status\" IN ");
@@ -14,33 +16,6 @@ const QString kCombinedExpiry = QStringLiteral(
     "COALESCE(\"Implementation\".\"ExpiryDate\", \"MeasQual\".\"ExpiryDate\", \"Measure\".\"ExpiryDate\")");
 
 // The condition that starts with prefix, or an empty text when there is none.
-QString conditionStartingWith(const QStringList& conditions, const QString& prefix) {
-    for (const QString& c : conditions)
-        if (c.startsWith(prefix))
-            return c;
-    return {};
-}
-
-SelectionOptions withStatuses(bool available, bool proposed, bool notAvailable, bool other) {
-    SelectionOptions o;
-    o.available = available;
-    o.proposed = proposed;
-    o.notAvailable = notAvailable;
-    o.statusOther = other;
-    return o;
-}
-
-SelectionOptions withPAs(bool pge, bool sce, bool sdg, bool scg, bool other) {
-    SelectionOptions o;
-    o.pge = pge;
-    o.sce = sce;
-    o.sdg = sdg;
-    o.scg = scg;
-    o.paOther = other;
-    o.recomputeAllPAs();
-    return o;
-}
-
 struct ConditionCase {
     const char* name;
     SelectionOptions options;

@@ -1,22 +1,17 @@
 #include "browse/cost_query.h"
 #include "browse/scale_lookup_query.h"
+#include "option_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace vanto {
+using namespace test;
 namespace {
 
 const QString kStatus = QStringLiteral("\"MeasureCost\".\"Status\" IN ");
 const QString kPA = QStringLiteral("\"MeasureCost\".\"PA\" IN ");
 const QString kVersion = QStringLiteral("\"MeasureCost\".\"Version\" LIKE ");
 const QString kStart = QStringLiteral("\"MeasureCost\".\"StartDate\" ");
-
-QString conditionStartingWith(const QStringList& conditions, const QString& prefix) {
-    for (const QString& c : conditions)
-        if (c.startsWith(prefix))
-            return c;
-    return {};
-}
 
 struct ConditionCase {
     const char* name;

@@ -1,10 +1,12 @@
 #include "impacts/impact_query.h"
+#include "option_cases.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace vanto {
+using namespace test;
 namespace {
 
 const QString kVintageLimit = QStringLiteral("\"EnergyImpact\".\"BldgVint\" in ('New','Ex','Any')");
@@ -21,17 +23,6 @@ ImpactRequest request(const QString& type, const QString& pa = "PGE") {
     r.preScale = 1.5;
     r.codeScale = -1;
     return r;
-}
-
-SelectionOptions paOptions(bool pge, bool sce, bool sdg, bool scg, bool other) {
-    SelectionOptions o;
-    o.pge = pge;
-    o.sce = sce;
-    o.sdg = sdg;
-    o.scg = scg;
-    o.paOther = other;
-    o.recomputeAllPAs();
-    return o;
 }
 
 struct PACase {
@@ -67,20 +58,19 @@ TEST_P(ImpactPAFilterTest, FollowsTheMeasurePAThenTheOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImpactPAFilterTest,
     ::testing::Values(
-        PACase{"SCE with all options", "SCE", paOptions(true, true, true, true, true), "($3,'Any')"},
-        PACase{"SCE with no options", "SCE", paOptions(false, false, false, false, false), "($3,'Any')"},
-        PACase{"SCE with PGE only", "SCE", paOptions(true, false, false, false, false), "($3,'Any')"},
-        PACase{"All with PGE and SDG", "All", paOptions(true, false, true, false, false),
+        PACase{"SCE with all options", "SCE", withPAs(true, true, true, true, true), "($3,'Any')"},
+        PACase{"SCE with no options", "SCE", withPAs(false, false, false, false, false), "($3,'Any')"},
+        PACase{"SCE with PGE only", "SCE", withPAs(true, false, false, false, false), "($3,'Any')"},
+        PACase{"All with PGE and SDG", "All", withPAs(true, false, true, false, false),
                "('Any','PGE','SDG')"},
-        PACase{"Any with PGE and SDG", "Any", paOptions(true, false, true, false, false),
+        PACase{"Any with PGE and SDG", "Any", withPAs(true, false, true, false, false),
                "('Any','PGE','SDG')"},
-        PACase{"All with all five", "All", paOptions(true, true, true, true, true), ""},
-        PACase{"All with only Other", "All", paOptions(false, false, false, false, true), ""},
-        PACase{"All with none", "All", paOptions(false, false, false, false, false), ""},
-        PACase{"All without Other", "All", paOptions(true, true, true, true, false),
+        PACase{"All with all five", "All", withPAs(true, true, true, true, true), ""},
+        PACase{"All with only Other", "All", withPAs(false, false, false, false, true), ""},
+        PACase{"All with none", "All", withPAs(false, false, false, false, false), ""},
+        PACase{"All without Other", "All", withPAs(true, true, true, true, false),
                "('Any','PGE','SCE','SDG','SCG')"},
-        PACase{"All with SCG and Other", "All", paOptions(false, false, false, true, true),
-               "('Any','SCG')"}));
+        PACase{"All with SCG and Other", "All", withPAs(false, false, false, true, true), "('Any','SCG')"}));
 
 struct TypeCase {
     QString type;

@@ -1,9 +1,11 @@
 #include "browse/measure_query.h"
+#include "option_cases.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace vanto {
+using namespace test;
 namespace {
 
 const QString kType = QStringLiteral("\"MeasureExt\".\"MeasType\" ");
@@ -11,13 +13,6 @@ const QString kStatus = QStringLiteral("\"MeasureExt\".\"Status\" IN ");
 const QString kPA = QStringLiteral("\"MeasureExt\".\"PA\" IN ");
 const QString kVersion = QStringLiteral("\"MeasureExt\".\"Version\" LIKE ");
 const QString kGroups = QStringLiteral("(\"MeasureExt\".\"MeasQualifierGroup\" IN ");
-
-QString conditionStartingWith(const QStringList& conditions, const QString& prefix) {
-    for (const QString& c : conditions)
-        if (c.startsWith(prefix))
-            return c;
-    return {};
-}
 
 struct ConditionCase {
     const char* name;
@@ -36,26 +31,6 @@ SelectionOptions types(bool standard, bool component, bool basis, bool other) {
     o.component = component;
     o.basis = basis;
     o.measTypeOther = other;
-    return o;
-}
-
-SelectionOptions statuses(bool available, bool proposed, bool notAvailable, bool other) {
-    SelectionOptions o;
-    o.available = available;
-    o.proposed = proposed;
-    o.notAvailable = notAvailable;
-    o.statusOther = other;
-    return o;
-}
-
-SelectionOptions pas(bool pge, bool sce, bool sdg, bool scg, bool other) {
-    SelectionOptions o;
-    o.pge = pge;
-    o.sce = sce;
-    o.sdg = sdg;
-    o.scg = scg;
-    o.paOther = other;
-    o.recomputeAllPAs();
     return o;
 }
 
@@ -86,15 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"Other and Standard", types(true, false, false, true), kType,
                       kType + "NOT IN ('NA', 'Component', 'Basis')"},
         // The status is always tested; with none chosen only the text NULL passes.
-        ConditionCase{"no status", statuses(false, false, false, false), kStatus, kStatus + "('NULL')"},
-        ConditionCase{"all statuses", statuses(true, true, true, true), kStatus,
+        ConditionCase{"no status", withStatuses(false, false, false, false), kStatus, kStatus + "('NULL')"},
+        ConditionCase{"all statuses", withStatuses(true, true, true, true), kStatus,
                       kStatus + "('NULL', 'Available', 'Proposed', 'NotAvailable', 'Other')"},
         // "Any" measures stay listed whatever the PA options.
-        ConditionCase{"PGE only", pas(true, false, false, false, false), kPA, kPA + "('Any', 'PGE')"},
-        ConditionCase{"SDG and Other", pas(false, false, true, false, true), kPA,
+        ConditionCase{"PGE only", withPAs(true, false, false, false, false), kPA, kPA + "('Any', 'PGE')"},
+        ConditionCase{"SDG and Other", withPAs(false, false, true, false, true), kPA,
                       kPA + "('Any', 'SDG', 'Oth')"},
-        ConditionCase{"all PAs", pas(true, true, true, true, true), kPA, ""},
-        ConditionCase{"no PA", pas(false, false, false, false, false), kPA, ""},
+        ConditionCase{"all PAs", withPAs(true, true, true, true, true), kPA, ""},
+        ConditionCase{"no PA", withPAs(false, false, false, false, false), kPA, ""},
         ConditionCase{"TARN only", sources(true, false), kVersion, kVersion + "'TARN%'"},
         ConditionCase{"non-TARN only", sources(false, true), kVersion, kVersion + "'ExAnte%'"},
         ConditionCase{"both sources", sources(true, true), kVersion, ""},
