@@ -70,17 +70,4 @@ DetailField catalogCommentFor(const DataSet& catalog, CatalogComment choice);
 QString measureIdHint(const QString& msrDesc, const QString& preTech, const QString& stdTech,
                       const QString& msrTech);
 
-// Heights of the catalog detail area's panels: the area holds the top, links and other-data
-// panels plus 4 pixels, and the program-cost panel when "Show Program Cost Info" is ticked.
-struct CatalogAreaHeights {
-    int top = 0;
-    int links = 0;
-    int otherData = 0;
-    int programCost = 0;
-
-    int areaHeight(bool showProgramCost) const {
-        return top + links + otherData + 4 + (showProgramCost ? programCost : 0);
-    }
-};
-
 } // namespace vanto

@@ -177,12 +177,6 @@ TEST(CatalogPanel, CommentBoxShowsTheChosenCommentWithItsHint) {
               "The first sentence is long enough to break.\nThe second one follows; and a third.");
 }
 
-TEST(CatalogPanel, ProgramCostPanelAddsToTheAreaHeightWhenShown) {
-    const CatalogAreaHeights heights{100, 80, 60, 90};
-    EXPECT_EQ(heights.areaHeight(false), 244);
-    EXPECT_EQ(heights.areaHeight(true), 334);
-}
-
 TEST(CatalogListFilter, IdsOfTheVisibleRowsWithLinkedCostsAndWithoutNone) {
     const auto data = RowsOf(CatalogFields(), {
                                                   {{"MeasureID", "M1"},
