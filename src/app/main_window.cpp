@@ -42,6 +42,12 @@ namespace vanto {
 
 namespace {
 
+// The height of the primary screen's work area; 0 when there is no screen.
+int workAreaHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() : 0;
+}
+
 struct PageDef {
     const char* name;
     const char* caption; // as stored: a doubled ampersand shows as one
@@ -376,8 +382,7 @@ bool MainWindow::startUp(SplashWindow* splash) {
     }
     pageControl_->setTabEnabled(pageControl_->indexOf(page("TabImpacts")), false);
     pageControl_->setTabVisible(pageControl_->indexOf(page("TabAddMeas")), false);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    pages_->hideStartupPanels(!roomyWorkArea(screen ? screen->availableGeometry().height() : 0));
+    pages_->hideStartupPanels(!roomyWorkArea(workAreaHeight()));
     checkUserCredentials();
     if (!runStartupDialog())
         return false;
@@ -442,8 +447,7 @@ void MainWindow::loadSettings() {
 }
 
 void MainWindow::applyWorkArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int workArea = screen ? screen->availableGeometry().height() : 0;
+    const int workArea = workAreaHeight();
     if (workArea > 0 && height() > workArea)
         resize(width(), std::max(workArea, minimumHeight()));
     menShowTitle_->setChecked(roomyWorkArea(workArea));
