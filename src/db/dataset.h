@@ -132,6 +132,8 @@ public:
     int recordCount() const {
         return m_identity ? static_cast<int>(m_store.rowCount()) : static_cast<int>(m_view.size());
     }
+    // Every loaded record, whatever the filter shows.
+    int storedRecordCount() const { return static_cast<int>(m_store.rowCount()); }
     bool isEmpty() const { return recordCount() == 0; }
     // Position of the current row among the visible rows, -1 when there is none.
     int recNo() const { return isEmpty() ? -1 : m_row; }
