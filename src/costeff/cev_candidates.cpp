@@ -122,9 +122,9 @@ std::optional<std::size_t> FindEULMatch(const std::vector<CevEUL>& table, const 
     });
 }
 
-std::optional<CostMultipliers> parseCostMultipliers(const QString& text) {
+std::optional<CevMultipliers> parseCostMultipliers(const QString& text) {
     if (text.trimmed().isEmpty())
-        return CostMultipliers{};
+        return CevMultipliers{};
     const QStringList parts = text.split(QLatin1Char(','));
     auto part = [&](int i) -> std::optional<double> {
         if (i >= parts.size() || parts[i].trimmed().isEmpty())
@@ -137,7 +137,7 @@ std::optional<CostMultipliers> parseCostMultipliers(const QString& text) {
     const auto labor = part(1);
     if (!material || !labor)
         return std::nullopt;
-    return CostMultipliers{*material, *labor};
+    return CevMultipliers{*material, *labor};
 }
 
 std::optional<double> CalcUnitCost(const CevCost& cost) {

@@ -118,11 +118,11 @@ std::optional<double> CalcUnitCost(const CevCost& cost);
 
 // The multipliers of a "m,l" text: 0 for a missing part, both 1 for an empty text; nothing when a
 // part is not a number.
-struct CostMultipliers {
+struct CevMultipliers {
     double material = 1;
     double labor = 1;
 };
-std::optional<CostMultipliers> parseCostMultipliers(const QString& text);
+std::optional<CevMultipliers> parseCostMultipliers(const QString& text);
 
 // Rounded to cents (or hours to two decimals).
 double roundTo2(double value);

@@ -39,7 +39,7 @@ public:
 struct CevTables {
     DataSet ntg;      // costeff."NTG"
     DataSet gsia;     // costeff."GSIA"
-    DataSet eul;      // costeff."EUL_basis"
+    DataSet eul;      // costeff."EUL_basis", lives from hours of use per building type
     DataSet profiles; // costeff."ElecImpactProfile"
 };
 

@@ -1,4 +1,5 @@
 #include "costeff/cev_calculation.h"
+#include "costeff/cev_table.h"
 #include "support/local_rows.h"
 
 #include <QHash>
@@ -468,4 +469,73 @@ TEST(CevCalculation, NoMatchingRowFailsTheRun) {
     EXPECT_EQ(run.status, kCevStatusSuccess);
     EXPECT_EQ(direct.rows[0].PA, "SCE");
     EXPECT_DOUBLE_EQ(direct.rows[0].Msr_UnitCost, 0.0);
+}
+
+TEST(CevGrid, ColumnsTitlesAndTheStoredTableOrder) {
+    const auto& columns = cevGridColumns();
+    ASSERT_EQ(columns.size(), 65u);
+    EXPECT_EQ(columns[0].title, "StartDate");
+    EXPECT_EQ(columns[8].title, "");
+    EXPECT_EQ(columns[8].width, 20);
+    EXPECT_EQ(columns[15].width, 100); // "Elec Imp Profile"
+    EXPECT_EQ(columns[34].title, "Msr $ /Unit");
+    EXPECT_EQ(columns[49].title, "Std $ /Intall");
+    EXPECT_EQ(columns[59].title, "E3 2ndPer kW/unit");
+    EXPECT_EQ(columns[59].width, 120);
+    EXPECT_EQ(columns[64].title, "E3 Impact Profile");
+    const QStringList& table = cevTableColumns();
+    ASSERT_EQ(table.size(), 68);
+    EXPECT_EQ(table[10], "CostQualifier");
+    EXPECT_EQ(table[11], "APreWBkWh");
+    EXPECT_EQ(table[33], "Msr_BaseLaborRate");
+    EXPECT_EQ(table[66], "E3ImpactProfile");
+    EXPECT_EQ(table[67], "imp_id");
+}
+
+TEST(CevGrid, ARecordGoesToItsColumnsAndBack) {
+    CEVrec r;
+    r.StartDate = QDate(2019, 1, 1);
+    r.PA = "PGE";
+    r.BldgLoc = "CZ03";
+    r.APreWBkWh = 123;
+    r.Std_InstCost = 50.5;
+    r.E32ndkW = 0.0123;
+    r.E3TargetSect = "Commercial";
+    const QStringList cells = cevRowCells(r);
+    ASSERT_EQ(cells.size(), 65);
+    EXPECT_EQ(cells[2], "PGE");
+    EXPECT_EQ(cells[5], "CZ03");
+    EXPECT_EQ(cells[8], "");        // the separator
+    EXPECT_EQ(cells[9], "123");     // column 10
+    EXPECT_EQ(cells[49], "50.5");   // column 50 keeps the code/standard cost per installation
+    EXPECT_EQ(cells[59], "0.0123"); // column 60 the second-period kW
+    EXPECT_EQ(cells[63], "Commercial");
+    EXPECT_EQ(cells[1], ""); // open-ended
+
+    IMPdata imp;
+    imp.ImpID = "CAT-1";
+    imp.DelivType = "UpDeemed";
+    imp.MeasAppType = "ER";
+    imp.ImpKey = "42";
+    QStringList edited = cells;
+    edited[10] = "n/a"; // a number that does not parse reads 0
+    const CEVrec back = cevRecordFromCells(edited, imp);
+    EXPECT_EQ(back.ImplementationID, "CAT-1");
+    EXPECT_EQ(back.MeasAppType, "ER");
+    EXPECT_EQ(back.imp_id, 42);
+    EXPECT_EQ(back.StartDate, QDate(2019, 1, 1));
+    EXPECT_FALSE(back.ExpiryDate.isValid());
+    EXPECT_DOUBLE_EQ(back.APreWBkWh, 123);
+    EXPECT_DOUBLE_EQ(back.APreWBkW, 0);
+    EXPECT_DOUBLE_EQ(back.Std_InstCost, 50.5);
+    EXPECT_DOUBLE_EQ(back.E32ndkW, 0.0123);
+    EXPECT_EQ(back.E3TargetSect, "Commercial");
+}
+
+TEST(CevGrid, CsvFieldsQuoteCommasAndQuotes) {
+    EXPECT_EQ(cevCsvField("plain"), "plain");
+    EXPECT_EQ(cevCsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(cevCsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(tooManyCatalogRowsMessage(200),
+              "Too many Measure Catalog rows to create a single CEV table. Filter table to 200 or less rows");
 }
