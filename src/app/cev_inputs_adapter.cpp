@@ -1,7 +1,6 @@
 #include "app/cev_inputs_adapter.h"
 
-#include "browse/catalog_panel.h"
-#include "export/impact_list_export.h"
+#include "impacts/impact_list_export.h"
 
 namespace vanto {
 
@@ -39,38 +38,6 @@ std::optional<QString> CatalogCevInputs::baseLaborRate(const QString& category) 
 
 std::optional<QString> CatalogCevInputs::costAdjustment(const QString& key) const {
     return m_costs.caches().adjustments.value(key);
-}
-
-namespace {
-
-QString costId(const DetailField& measure, const DetailField& catalog) {
-    const QString id = (measure.enabled ? measure.text : catalog.text).trimmed();
-    return id.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 ? QString() : id;
-}
-
-} // namespace
-
-IMPdata impDataFor(const DataSet& catalog) {
-    const CatalogPanel p = catalogPanelFor(catalog);
-    IMPdata imp;
-    imp.ImpID = p.catalogId.text.trimmed();
-    imp.ImpPA = p.pa.text.trimmed();
-    imp.StartDateStr = p.startDate.text.trimmed();
-    imp.ExpiryDateStr = p.expiryDate.text.trimmed();
-    imp.DelivType = p.delivType.text.trimmed();
-    imp.MeasAppType = p.measAppType.text.trimmed();
-    imp.MeasureID = p.measureId.text.trimmed();
-    imp.MeasQual = p.measQualifier.text.trimmed();
-    imp.NTG_ID = p.ntgId.text.trimmed();
-    imp.GSIA_ID = p.gsiaId.text.trimmed();
-    imp.MsrCostID = costId(p.measMsrCostId, p.impMsrCostId);
-    imp.StdCostID = costId(p.measStdCostId, p.impStdCostId);
-    imp.CostQual = p.costQualifier.text.trimmed();
-    imp.EUL_ID = p.eulId.text.trimmed();
-    imp.RUL_ID = p.rulId.text.trimmed();
-    imp.ImpKey = RowReader(catalog).text("id").trimmed();
-    imp.Source = p.source.text.trimmed();
-    return imp;
 }
 
 } // namespace vanto

@@ -3,14 +3,13 @@
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
 #include "costeff/cev_inputs.h"
-#include "costeff/cev_record.h"
 #include "db/dataset.h"
 #include "model/selection_options.h"
 
 namespace vanto {
 
 // The cost-effectiveness calculation's inputs over the measure list, the impact load and the cost
-// list, for the main window and the command line alike. The impacts go to a data set of their
+// list, for the main window. The impacts go to a data set of their
 // own, so the impacts tab keeps what it shows.
 class CatalogCevInputs : public CevInputs {
 public:
@@ -33,9 +32,5 @@ private:
     const SelectionOptions& m_options;
     DataSet m_impacts;
 };
-
-// IMPdata of the catalog data set's current record: its panel fields, the cost IDs of the source
-// in use ("None" naming no cost), and the key "id".
-IMPdata impDataFor(const DataSet& catalog);
 
 } // namespace vanto

@@ -1,4 +1,5 @@
 #include "app/cev_inputs_adapter.h"
+#include "costeff/cev_catalog_record.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
