@@ -1,5 +1,6 @@
 #include "app/page_hub_qt.h"
 
+#include "app/cev_host_qt.h"
 #include "app/csv_downloads_qt.h"
 #include "app/main_window.h"
 #include "browse/catalog_page.h"
@@ -50,6 +51,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     connectImpacts();
     connectLookUps();
     downloads_ = new CsvDownloads(window_, *this);
+    cev_ = new CevHost(window_, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -295,6 +297,7 @@ void PageHub::databaseChanged() {
     costs_->databaseChanged();
     support_->databaseChanged();
     impacts_->impactDataSet().close();
+    cev_->databaseChanged();
 }
 
 } // namespace vanto

@@ -12,6 +12,7 @@ class QWidget;
 namespace vanto {
 
 class CatalogPage;
+class CevHost;
 class ClassificationPage;
 class CostsPage;
 class CsvDownloads;
@@ -40,6 +41,7 @@ public:
     SupportPage* support() const { return support_; }
     ImpactsPage* impacts() const { return impacts_; }
     CsvDownloads* downloads() const { return downloads_; }
+    CevHost* cev() const { return cev_; }
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
     void showCurrentImpacts();
@@ -95,6 +97,7 @@ private:
     SupportPage* support_ = nullptr;
     ImpactsPage* impacts_ = nullptr;
     CsvDownloads* downloads_ = nullptr;
+    CevHost* cev_ = nullptr;
     bool loadingImpacts_ = false;
     ExtendedMeasureInfo loadedMeasureInfo_;
 };

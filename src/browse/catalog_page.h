@@ -38,6 +38,8 @@ public:
     DataGridView* grid() const { return m_grid; }
     // The export button's drop-down, for the export commands of other parts.
     QMenu* exportMenu() const { return m_exportMenu; }
+    // A command button of another part in the search strip, before "Measure Catalog Claim Values".
+    void addStripButton(QWidget* button);
 
     // LoadMeasureCatalog. False when the connection check failed; throws DbError.
     bool load();
