@@ -5,6 +5,7 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_cev.h"
 #include "cli/cli_session.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
@@ -70,6 +71,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  cev --catalog ID | --all                                         cost-effectiveness values\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -461,6 +463,7 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"cev", join({&cevOptions(), &selectionOptions(), &connectionOptions()}), cevHelp, runCev},
     };
     return list;
 }

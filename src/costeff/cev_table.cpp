@@ -168,10 +168,6 @@ const std::vector<CellBinding>& dataBindings() {
     return b;
 }
 
-void writeField(std::string& out, const QString& value) {
-    out += cevCsvField(value).toStdString();
-}
-
 } // namespace
 
 const std::vector<CevGridColumn>& cevGridColumns() {
@@ -270,38 +266,40 @@ QString cevCsvField(const QString& value) {
     return quote ? QLatin1Char('"') + field + QLatin1Char('"') : field;
 }
 
+QStringList cevDownloadHeaderLines(const CevDownloadHeader& header, const QString& implementationId,
+                                   bool append) {
+    const QString& db = header.info.databaseName;
+    QStringList lines;
+    lines << (append ? db + QStringLiteral(" Implementation Cost Effectiveness Values")
+                     : db + QStringLiteral(" Implementation Cost Effectiveness Values for: ") +
+                           implementationId);
+    lines << cevCsvField(QStringLiteral("This file created on ") + csvTimestampText(header.info.createdAt) +
+                         QStringLiteral(" while connected to ") + header.server + QStringLiteral(" as ") +
+                         header.info.userName + QLatin1Char('.'));
+    lines << cevCsvField(QStringLiteral("Program/Database Description: ") + header.info.programCaption);
+    lines << QString();
+    QString titles = QStringLiteral("ImplementationID");
+    for (const CevGridColumn& column : cevGridColumns())
+        titles += QLatin1Char(',') + column.title;
+    lines << titles;
+    return lines;
+}
+
+QString cevDownloadRow(const QString& implementationId, const QStringList& cells) {
+    QString line = cevCsvField(implementationId);
+    for (const QString& cell : cells)
+        line += QLatin1Char(',') + cevCsvField(cell);
+    return line;
+}
+
 void DownLoadTable(const QString& fileName, bool append, bool headers, const CevDownloadHeader& header,
                    const QString& implementationId, const std::vector<QStringList>& rows) {
     CsvOutputFile file(fileName, append);
-    if (file.created() && (headers || append)) {
-        const QString& db = header.info.databaseName;
-        file.writeLine((append ? db + QStringLiteral(" Implementation Cost Effectiveness Values")
-                               : db + QStringLiteral(" Implementation Cost Effectiveness Values for: ") +
-                                     implementationId)
-                           .toStdString());
-        file.writeLine(cevCsvField(QStringLiteral("This file created on ") +
-                                   csvTimestampText(header.info.createdAt) +
-                                   QStringLiteral(" while connected to ") + header.server +
-                                   QStringLiteral(" as ") + header.info.userName + QLatin1Char('.'))
-                           .toStdString());
-        file.writeLine(
-            cevCsvField(QStringLiteral("Program/Database Description: ") + header.info.programCaption)
-                .toStdString());
-        file.writeLine({});
-        std::string titles = "ImplementationID";
-        for (const CevGridColumn& column : cevGridColumns())
-            titles += "," + column.title.toStdString();
-        file.writeLine(titles);
-    }
-    for (const QStringList& cells : rows) {
-        std::string& line = file.text();
-        writeField(line, implementationId);
-        for (const QString& cell : cells) {
-            line += ',';
-            writeField(line, cell);
-        }
-        file.endLine();
-    }
+    if (file.created() && (headers || append))
+        for (const QString& line : cevDownloadHeaderLines(header, implementationId, append))
+            file.writeLine(line.toStdString());
+    for (const QStringList& cells : rows)
+        file.writeLine(cevDownloadRow(implementationId, cells).toStdString());
     file.close();
 }
 

@@ -48,6 +48,12 @@ struct CevDownloadHeader {
     QString server;
 };
 
+// The header block and the column-title line of a download (a file to be appended to names no
+// record on its first line), and a data line: the catalog ID, then the 65 cells.
+QStringList cevDownloadHeaderLines(const CevDownloadHeader& header, const QString& implementationId,
+                                   bool append);
+QString cevDownloadRow(const QString& implementationId, const QStringList& cells);
+
 // DownLoadTable: the rows of one catalog record, appended when `append` is set and the file
 // exists. A new file gets the header block and the column titles when `headers` is set, as does
 // a new file that was asked to be appended to. Throws CsvWriteError.
