@@ -121,7 +121,7 @@ int oneRecord(const ParsedArgs& args, CliSession& session, CevLists& lists, CevS
     header.info = session.header();
     header.server = session.connection().server();
     QStringList lines = cevDownloadHeaderLines(header, imp.ImpID, false);
-    for (const QStringList& cells : values.shown().rows)
+    for (const QStringList& cells : values.shown().cells())
         lines << cevDownloadRow(imp.ImpID, cells);
     say(values.shown().countText);
     writeLines(args, lines);

@@ -4,6 +4,7 @@
 #include "model/selection_options.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
 
 namespace vanto {
@@ -367,7 +368,25 @@ CostFields stdFields(CEVrec& c) {
             &c.Std_UnitCost};
 }
 
-void fillCost(const CevCost& cost, const CostFields& to, CEVrec& cev, CevRun& run) {
+// The numbers of a cost candidate, read from its texts once per run.
+struct PricedCost {
+    double rate = 0;
+    double matlMult = 0; // 0 when the multiplier text lacks the part
+    double laborMult = 0;
+    std::optional<double> unitCost;
+};
+
+PricedCost priced(const CevCost& cost) {
+    PricedCost p;
+    p.rate = cost.LabRat.toDouble();
+    const QStringList parts = cost.CostAdj.split(QLatin1Char(','));
+    p.matlMult = !parts.isEmpty() ? parts[0].trimmed().toDouble() : 0;
+    p.laborMult = parts.size() > 1 ? parts[1].trimmed().toDouble() : 0;
+    p.unitCost = CalcUnitCost(cost);
+    return p;
+}
+
+void fillCost(const CevCost& cost, const PricedCost& price, const CostFields& to, CEVrec& cev, CevRun& run) {
     *to.gen = roundTo2(cost.Gen);
     *to.labor = roundTo2(cost.Labor);
     *to.matl = roundTo2(cost.Matl);
@@ -375,11 +394,10 @@ void fillCost(const CevCost& cost, const CostFields& to, CEVrec& cev, CevRun& ru
     *to.costType = cost.CType;
     *to.laborRate = cost.LRate;
     *to.locCostAdj = cost.LCAdj;
-    *to.rateVal = cost.LabRat.toDouble();
-    const QStringList parts = cost.CostAdj.split(QLatin1Char(','));
-    *to.matlMult = !parts.isEmpty() ? parts[0].trimmed().toDouble() : 0;
-    *to.laborMult = parts.size() > 1 ? parts[1].trimmed().toDouble() : 0;
-    if (const auto unit = CalcUnitCost(cost)) {
+    *to.rateVal = price.rate;
+    *to.matlMult = price.matlMult;
+    *to.laborMult = price.laborMult;
+    if (const auto unit = price.unitCost) {
         *to.unitCost = *unit;
     } else {
         *to.unitCost = 0;
@@ -508,28 +526,101 @@ bool earlyRetirement(CEVrec& c, CevRun& run) {
 class Combinations {
 public:
     Combinations(const IMPdata& imp, const CevTables& tables, CevRun& run, CevResult& result)
-        : m_imp(imp), m_tables(tables), m_run(run), m_result(result), m_c(result.candidates) {}
+        : m_imp(imp), m_tables(tables), m_run(run), m_result(result), m_c(result.candidates) {
+        for (const CevCost& cost : m_c.costs)
+            m_prices.push_back(priced(cost));
+        for (const CevImpact& e : m_c.impacts)
+            m_savings.push_back({sig3(e.PrekWh), sig3(e.PrekW), sig3(e.PreThm), sig3(e.StdkWh), sig3(e.StdkW),
+                                 sig3(e.StdThm)});
+    }
 
+    // Every combination, the candidate tables narrowed loop by loop to the records whose keys so
+    // far still fit, so that the innermost match scans only the few that can apply.
     void run(const std::vector<CevPeriod>& periods, const QStringList& pas, const QStringList& cquals) {
-        for (const CevPeriod& period : periods)
+        const CevSubset allImpacts = everyIndex(m_c.impacts.size());
+        const CevSubset allCosts = everyIndex(m_c.costs.size());
+        for (const CevPeriod& period : periods) {
+            const auto during = [&](const auto& c) { return appliesDuring(c.period, period); };
+            const CevSubset pImpacts = narrow(m_c.impacts, allImpacts, during);
+            const CevSubset pCosts = narrow(m_c.costs, allCosts, during);
             for (const QString& pa : pas) {
                 if (pa == kAny)
                     continue;
-                for (const QString& bldg : m_c.bldgTypes.values())
-                    for (const QString& vint : m_c.vintages.values())
-                        for (const QString& loc : m_c.locations.values())
-                            for (const QString& hvac : m_c.hvacTypes.values())
+                const auto paFits = [&](const auto& c) { return cevKeyFits(c.PA, pa); };
+                const CevSubset aImpacts = narrow(m_c.impacts, pImpacts, paFits);
+                const CevSubset aCosts = narrow(m_c.costs, pCosts, paFits);
+                for (const QString& bldg : m_c.bldgTypes.values()) {
+                    const auto bldgFits = [&](const auto& c) { return cevKeyFits(c.Bldg, bldg); };
+                    const CevSubset bImpacts = narrow(m_c.impacts, aImpacts, bldgFits);
+                    const CevSubset bCosts = narrow(m_c.costs, aCosts, bldgFits);
+                    for (const QString& vint : m_c.vintages.values()) {
+                        const CevSubset vImpacts = narrow(m_c.impacts, bImpacts, [&](const CevImpact& c) {
+                            return cevKeyFits(c.Vint, vint);
+                        });
+                        const CevSubset vCosts = narrow(m_c.costs, bCosts, [&](const CevCost& c) {
+                            return cevVintageFits(c.Vint, vint);
+                        });
+                        for (const QString& loc : m_c.locations.values()) {
+                            const auto locFits = [&](const auto& c) { return cevKeyFits(c.Loc, loc); };
+                            const CevSubset lImpacts = narrow(m_c.impacts, vImpacts, locFits);
+                            const CevSubset lCosts = narrow(m_c.costs, vCosts, locFits);
+                            for (const QString& hvac : m_c.hvacTypes.values()) {
+                                const CevSubset hImpacts =
+                                    narrow(m_c.impacts, lImpacts,
+                                           [&](const CevImpact& c) { return cevKeyFits(c.HVAC, hvac); });
                                 for (const QString& cqual : cquals) {
                                     ++m_result.checked;
-                                    combination(period, pa, bldg, vint, loc, hvac, cqual);
+                                    if (hImpacts.empty())
+                                        continue;
+                                    const CevSubset qCosts = narrow(m_c.costs, lCosts, [&](const CevCost& c) {
+                                        return cevCostQualifierFits(c.CQual, cqual);
+                                    });
+                                    combination(period, {pa, bldg, vint, loc, hvac, cqual}, hImpacts, qCosts);
                                 }
+                            }
+                        }
+                    }
+                }
             }
+        }
     }
 
 private:
-    void combination(const CevPeriod& period, const QString& pa, const QString& bldg, const QString& vint,
-                     const QString& loc, const QString& hvac, const QString& cqual) {
-        const auto impact = FindEnergyImpactMatch(m_c.impacts, pa, bldg, hvac, loc, vint, period);
+    struct Applicability {
+        const QString& pa;
+        const QString& bldg;
+        const QString& vint;
+        const QString& loc;
+        const QString& hvac;
+        const QString& cqual;
+    };
+
+    static CevSubset everyIndex(std::size_t n) {
+        CevSubset all(n);
+        for (std::size_t i = 0; i < n; ++i)
+            all[i] = i;
+        return all;
+    }
+
+    template <typename Table, typename Keep>
+    static CevSubset narrow(const Table& table, const CevSubset& in, Keep keep) {
+        CevSubset out;
+        out.reserve(in.size());
+        for (std::size_t i : in)
+            if (keep(table[i]))
+                out.push_back(i);
+        return out;
+    }
+
+    void combination(const CevPeriod& period, const Applicability& a, const CevSubset& impacts,
+                     const CevSubset& costs) {
+        const QString& pa = a.pa;
+        const QString& bldg = a.bldg;
+        const QString& vint = a.vint;
+        const QString& loc = a.loc;
+        const QString& hvac = a.hvac;
+        const QString& cqual = a.cqual;
+        const auto impact = FindEnergyImpactMatch(m_c.impacts, pa, bldg, hvac, loc, vint, period, &impacts);
         if (!impact)
             return;
         const CevImpact& e = m_c.impacts[*impact];
@@ -545,17 +636,18 @@ private:
         cev.BldgLoc = loc;
         cev.BldgHVAC = hvac;
         cev.CostQualifier = cqual;
-        cev.APreWBkWh = sig3(e.PrekWh);
-        cev.APreWBkW = sig3(e.PrekW);
-        cev.APreWBtherm = sig3(e.PreThm);
-        cev.AStdWBkWh = sig3(e.StdkWh);
-        cev.AStdWBkW = sig3(e.StdkW);
-        cev.AStdWBtherm = sig3(e.StdThm);
+        const auto& savings = m_savings[*impact];
+        cev.APreWBkWh = savings[0];
+        cev.APreWBkW = savings[1];
+        cev.APreWBtherm = savings[2];
+        cev.AStdWBkWh = savings[3];
+        cev.AStdWBkW = savings[4];
+        cev.AStdWBtherm = savings[5];
         cev.ElecImpactProfileID = e.ElecID;
         cev.GasImpactProfileID = e.GasID;
         cev.EnergyNormUnit = e.NormU;
         cev.imp_id = m_imp.ImpKey.toLongLong();
-        if (!costs(cev, period) || !lookUps(cev, period))
+        if (!matchCosts(cev, period, costs) || !lookUps(cev, period))
             return;
         if (!RecCalcE3values(cev, pa, m_imp, m_tables.profiles, m_run))
             m_run.logOnce(QStringLiteral("e3"), kCevE3Incomplete);
@@ -563,21 +655,21 @@ private:
         m_result.rows.push_back(std::move(cev));
     }
 
-    bool costs(CEVrec& cev, const CevPeriod& period) {
+    bool matchCosts(CEVrec& cev, const CevPeriod& period, const CevSubset& costs) {
         const bool dirInstall = m_imp.DelivType == kDirInstall;
         auto match = [&](const QString& id) {
             return FindCostMatch(m_c.costs, cev.PA, cev.BldgType, id, cev.CostQualifier, cev.BldgLoc,
-                                 cev.BldgVint, period);
+                                 cev.BldgVint, period, &costs);
         };
         const auto msr = m_imp.MsrCostID.isEmpty() ? std::nullopt : match(m_imp.MsrCostID);
         if (msr)
-            fillCost(m_c.costs[*msr], msrFields(cev), cev, m_run);
+            fillCost(m_c.costs[*msr], m_prices[*msr], msrFields(cev), cev, m_run);
         else if (!dirInstall)
             return false;
         if (m_imp.StdCostID.isEmpty())
             return true;
         if (const auto std = match(m_imp.StdCostID)) {
-            fillCost(m_c.costs[*std], stdFields(cev), cev, m_run);
+            fillCost(m_c.costs[*std], m_prices[*std], stdFields(cev), cev, m_run);
             return true;
         }
         // Without a code/standard record a direct-install row for "Any" location stands only when
@@ -620,6 +712,8 @@ private:
     CevRun& m_run;
     CevResult& m_result;
     CevCandidates& m_c;
+    std::vector<PricedCost> m_prices;             // per cost candidate
+    std::vector<std::array<double, 6>> m_savings; // per impact candidate, to 3 digits
 };
 
 } // namespace

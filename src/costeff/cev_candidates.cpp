@@ -27,10 +27,13 @@ bool vintageFits(const QString& candidate, const QString& wanted, int& anyCount)
 // The earliest candidate with the fewest wildcards among those `fits` accepts; `fits` returns the
 // wildcard count or -1.
 template <typename Record, typename Fits>
-std::optional<std::size_t> bestMatch(const std::vector<Record>& table, const CevPeriod& period, Fits fits) {
+std::optional<std::size_t> bestMatch(const std::vector<Record>& table, const CevPeriod& period, Fits fits,
+                                     const CevSubset* subset = nullptr) {
     std::optional<std::size_t> best;
     int bestAny = 0;
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::size_t n = subset ? subset->size() : table.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = subset ? (*subset)[k] : k;
         if (!appliesDuring(table[i].period, period))
             continue;
         const int any = fits(table[i]);
@@ -49,6 +52,19 @@ double notBelowZero(double value) {
 }
 
 } // namespace
+
+bool cevKeyFits(const QString& candidate, const QString& wanted) {
+    return candidate == kAny || candidate == wanted;
+}
+
+bool cevVintageFits(const QString& candidate, const QString& wanted) {
+    return (candidate == QLatin1String("Ex") && wanted != QLatin1String("New")) ||
+           cevKeyFits(candidate, wanted);
+}
+
+bool cevCostQualifierFits(const QString& candidate, const QString& wanted) {
+    return candidate.isEmpty() || cevKeyFits(candidate, wanted);
+}
 
 bool appliesDuring(const CevPeriod& candidate, const CevPeriod& row) {
     const bool endsAfterStart =
@@ -75,27 +91,35 @@ std::vector<CevPeriod> cevPeriods(QList<QDate> startDates, const QDate& catalogS
 
 std::optional<std::size_t> FindEnergyImpactMatch(const std::vector<CevImpact>& table, const QString& pa,
                                                  const QString& bldg, const QString& hvac, const QString& loc,
-                                                 const QString& vint, const CevPeriod& period) {
-    return bestMatch(table, period, [&](const CevImpact& c) {
-        int any = 0;
-        const bool paFits = keyFits(c.PA, pa, any) || pa == kAny;
-        const bool fits = paFits && keyFits(c.Bldg, bldg, any) && keyFits(c.Vint, vint, any) &&
-                          keyFits(c.Loc, loc, any) && keyFits(c.HVAC, hvac, any);
-        return fits ? any : -1;
-    });
+                                                 const QString& vint, const CevPeriod& period,
+                                                 const CevSubset* subset) {
+    return bestMatch(
+        table, period,
+        [&](const CevImpact& c) {
+            int any = 0;
+            const bool paFits = keyFits(c.PA, pa, any) || pa == kAny;
+            const bool fits = paFits && keyFits(c.Bldg, bldg, any) && keyFits(c.Vint, vint, any) &&
+                              keyFits(c.Loc, loc, any) && keyFits(c.HVAC, hvac, any);
+            return fits ? any : -1;
+        },
+        subset);
 }
 
 std::optional<std::size_t> FindCostMatch(const std::vector<CevCost>& table, const QString& pa,
                                          const QString& bldg, const QString& costId, const QString& costQual,
-                                         const QString& loc, const QString& vint, const CevPeriod& period) {
+                                         const QString& loc, const QString& vint, const CevPeriod& period,
+                                         const CevSubset* subset) {
     // A record without a cost qualifier serves every qualifier.
-    return bestMatch(table, period, [&](const CevCost& c) {
-        int any = 0;
-        const bool fits = c.CostID == costId && keyFits(c.PA, pa, any) && keyFits(c.Bldg, bldg, any) &&
-                          vintageFits(c.Vint, vint, any) && keyFits(c.Loc, loc, any) &&
-                          keyFits(c.CQual.isEmpty() ? kAny : c.CQual, costQual, any);
-        return fits ? any : -1;
-    });
+    return bestMatch(
+        table, period,
+        [&](const CevCost& c) {
+            int any = 0;
+            const bool fits = c.CostID == costId && keyFits(c.PA, pa, any) && keyFits(c.Bldg, bldg, any) &&
+                              vintageFits(c.Vint, vint, any) && keyFits(c.Loc, loc, any) &&
+                              keyFits(c.CQual.isEmpty() ? kAny : c.CQual, costQual, any);
+            return fits ? any : -1;
+        },
+        subset);
 }
 
 std::optional<std::size_t> FindNTGMatch(const std::vector<CevNTG>& table, const QString& bldg,

@@ -95,15 +95,28 @@ struct CevCandidates {
 std::vector<CevPeriod> cevPeriods(QList<QDate> startDates, const QDate& catalogStart,
                                   const QDate& catalogExpiry);
 
+// Indices into a candidate table, ascending.
+using CevSubset = std::vector<std::size_t>;
+
+// Whether a candidate's key value serves the wanted one: "Any" or equal. A cost candidate's
+// vintage "Ex" also serves every vintage but "New"; its empty cost qualifier serves every one.
+bool cevKeyFits(const QString& candidate, const QString& wanted);
+bool cevVintageFits(const QString& candidate, const QString& wanted);
+bool cevCostQualifierFits(const QString& candidate, const QString& wanted);
+
 // The best candidate for the wanted values (index into the table): among those that apply, the
-// fewest "Any" key fields; on a tie the earlier.
+// fewest "Any" key fields; on a tie the earlier. A subset, when given, holds every candidate that
+// could apply (the batch narrows the tables loop by loop); the result is the same as over the
+// whole table.
 std::optional<std::size_t> FindEnergyImpactMatch(const std::vector<CevImpact>& table, const QString& pa,
                                                  const QString& bldg, const QString& hvac, const QString& loc,
-                                                 const QString& vint, const CevPeriod& period);
+                                                 const QString& vint, const CevPeriod& period,
+                                                 const CevSubset* subset = nullptr);
 // A candidate vintage "Ex" matches every wanted vintage but "New", and counts like "Any".
 std::optional<std::size_t> FindCostMatch(const std::vector<CevCost>& table, const QString& pa,
                                          const QString& bldg, const QString& costId, const QString& costQual,
-                                         const QString& loc, const QString& vint, const CevPeriod& period);
+                                         const QString& loc, const QString& vint, const CevPeriod& period,
+                                         const CevSubset* subset = nullptr);
 std::optional<std::size_t> FindNTGMatch(const std::vector<CevNTG>& table, const QString& bldg,
                                         const QString& vint, const CevPeriod& period);
 std::optional<std::size_t> FindGSIAMatch(const std::vector<CevGSIA>& table, const QString& pa,

@@ -107,14 +107,17 @@ CevRowDetails cevRowDetails(const CEVrec& r, const IMPdata& imp, CevRun& run) {
     return d;
 }
 
-CevApplicLists cevApplicLists(const std::vector<QStringList>& rows, const CevCandidates& c, bool showAll) {
+CevApplicLists cevApplicLists(const std::vector<CEVrec>& rows, const CevCandidates& c, bool showAll) {
     CevApplicLists lists;
     const QStringList* all[] = {&c.pas.values(),       &c.bldgTypes.values(), &c.vintages.values(),
                                 &c.locations.values(), &c.hvacTypes.values(), &c.costQualifiers.values()};
+    using Field = QString CEVrec::*;
+    const Field fields[] = {&CEVrec::PA,      &CEVrec::BldgType, &CEVrec::BldgVint,
+                            &CEVrec::BldgLoc, &CEVrec::BldgHVAC, &CEVrec::CostQualifier};
     for (int column = 0; column < 6; ++column) {
         QStringList made;
-        for (const QStringList& row : rows) {
-            const QString value = row.value(2 + column);
+        for (const CEVrec& row : rows) {
+            const QString& value = row.*fields[column];
             if (!value.isEmpty() && !made.contains(value))
                 made << value;
         }

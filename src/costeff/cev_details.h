@@ -58,10 +58,9 @@ inline const QStringList kCevApplicTitles{"PA",       "Bldg Type", "Bldg Vint",
 inline const QStringList kCevSourceTitles{"Start Date", "PA",        "Bldg Type", "Bldg Vint",
                                           "Location",   "HVAC Type", "Cost Qual"};
 
-// UpdateApplicLists: the distinct values of grid columns 3 to 8 (empty cost qualifiers skipped);
-// with showAll the applicability values that made no row too.
-CevApplicLists cevApplicLists(const std::vector<QStringList>& rows, const CevCandidates& candidates,
-                              bool showAll);
+// UpdateApplicLists: the distinct values of grid columns 3 to 8, PA to cost qualifier (empty cost
+// qualifiers skipped); with showAll the applicability values that made no row too.
+CevApplicLists cevApplicLists(const std::vector<CEVrec>& rows, const CevCandidates& candidates, bool showAll);
 
 // The rows a list box is sized to: its items, at least 4 and at most 13.
 int cevListRows(int items);

@@ -205,8 +205,9 @@ QStringList cevRowCells(const CEVrec& cev) {
                       cev.BldgHVAC,
                       cev.CostQualifier,
                       QString()};
-    for (const QVariant& value : cevDataValues(cev))
-        cells << (value.typeId() == QMetaType::Double ? numberText(value.toDouble()) : value.toString());
+    cells.reserve(kCevGridColumns);
+    for (const CellBinding& b : dataBindings())
+        cells << (b.number ? numberText(cev.*b.number) : cev.*b.text);
     return cells;
 }
 

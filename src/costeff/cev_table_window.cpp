@@ -195,7 +195,7 @@ void CevTableWindow::showValues(const QString& databaseName, const QString& desc
 }
 
 void CevTableWindow::fillGrid() {
-    const auto& rows = m_values.shown().rows;
+    const std::vector<QStringList> rows = m_values.shown().cells();
     m_grid->clearContents();
     // At least one row stays, empty when nothing was made.
     m_grid->setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
@@ -208,13 +208,13 @@ void CevTableWindow::fillGrid() {
 }
 
 void CevTableWindow::selectRow(int row) {
-    const auto& rows = m_values.shown().rows;
-    if (row < 0 || row >= static_cast<int>(rows.size())) {
+    const auto& records = m_values.shown().records;
+    if (row < 0 || row >= static_cast<int>(records.size())) {
         for (QWidget* page : {m_exAnte, m_e3, m_other})
             showDetails(page, {});
         return;
     }
-    const CEVrec record = cevRecordFromCells(rows[static_cast<std::size_t>(row)], m_values.shown().imp);
+    const CEVrec& record = records[static_cast<std::size_t>(row)];
     const CevRowDetails details = cevRowDetails(record, m_values.shown().imp, m_values.run());
     showDetails(m_exAnte, details.exAnte);
     showDetails(m_e3, details.e3);
@@ -250,7 +250,7 @@ QString CevTableWindow::detailValue(const QString& caption, const QString& label
 
 void CevTableWindow::UpdateApplicLists() {
     const CevApplicLists lists =
-        cevApplicLists(m_values.shown().rows, m_values.shown().candidates, m_showAll->isChecked());
+        cevApplicLists(m_values.shown().records, m_values.shown().candidates, m_showAll->isChecked());
     auto size = [](QListWidget* list) {
         const int rowHeight = list->fontMetrics().height() + 4;
         list->setFixedHeight(cevListRows(list->count()) * rowHeight + 2 * list->frameWidth());
@@ -304,7 +304,7 @@ bool CevTableWindow::downloadTable(bool append) {
     try {
         DownLoadTable(file, append, !append,
                       m_services.downloadHeader ? m_services.downloadHeader() : CevDownloadHeader{},
-                      shown.imp.ImpID, shown.rows);
+                      shown.imp.ImpID, shown.cells());
     } catch (const std::exception& error) {
         if (m_services.showError)
             m_services.showError(error);

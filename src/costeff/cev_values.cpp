@@ -69,15 +69,14 @@ void CevValues::calculate(bool quiet) {
     m_run.setQuiet(quiet);
     openCevTables(*m_services.connection, m_tables);
     CevResult result = GetCEValues(m_shown.imp, m_inputs, m_tables, m_run);
-    for (const CEVrec& row : result.rows)
-        m_shown.rows.push_back(cevRowCells(row));
     m_shown.countText = result.countText();
+    m_shown.records = std::move(result.rows);
     m_shown.candidates = std::move(result.candidates);
-    m_shown.ok = !result.rows.empty();
+    m_shown.ok = !m_shown.records.empty();
     if (m_services.storeResults) {
         if (m_shown.ok) {
             m_shown.stored = vanto::AddToCEVTable(*m_services.connection, m_services.userLevel,
-                                                  m_shown.imp.ImpKey, result.rows, m_run);
+                                                  m_shown.imp.ImpKey, m_shown.records, m_run);
             if (m_shown.stored.deleted > 0)
                 report(QStringLiteral("; DEL existing data"));
         }
@@ -92,20 +91,26 @@ void CevValues::loadFromDatabase() {
     m_run.logTime(QStringLiteral("LoadCEValuesFromDB Start"));
     DataSet stored;
     LoadCEValuesFromDB(*m_services.connection, m_shown.imp.ImpKey, stored);
-    m_shown.rows = cevCellsOf(stored);
-    m_shown.countText = QStringLiteral("Count: %1 (loaded from db)").arg(m_shown.rows.size());
+    for (const QStringList& cells : cevCellsOf(stored))
+        m_shown.records.push_back(cevRecordFromCells(cells, m_shown.imp));
+    m_shown.countText = QStringLiteral("Count: %1 (loaded from db)").arg(m_shown.records.size());
     m_shown.fromDatabase = true;
     m_shown.ok = true;
     m_run.logTime(QStringLiteral("LoadCEValuesFromDB End"));
 }
 
 CevStoreResult CevValues::AddToCEVTable() {
-    std::vector<CEVrec> rows;
-    for (const QStringList& cells : m_shown.rows)
-        rows.push_back(cevRecordFromCells(cells, m_shown.imp));
-    m_shown.stored =
-        vanto::AddToCEVTable(*m_services.connection, m_services.userLevel, m_shown.imp.ImpKey, rows, m_run);
+    m_shown.stored = vanto::AddToCEVTable(*m_services.connection, m_services.userLevel, m_shown.imp.ImpKey,
+                                          m_shown.records, m_run);
     return m_shown.stored;
+}
+
+std::vector<QStringList> CevShown::cells() const {
+    std::vector<QStringList> rows;
+    rows.reserve(records.size());
+    for (const CEVrec& record : records)
+        rows.push_back(cevRowCells(record));
+    return rows;
 }
 
 QString cevBatchSuffix(int i, int n) {
@@ -150,7 +155,7 @@ CevBatchResult RunCevBatch(CevValues& values, DataSet& catalog, bool forceUpdate
         values.LoadCEValues(imp, forceUpdate, true, cevBatchSuffix(row, n));
         const CevShown& shown = values.shown();
         result.records.push_back({imp.ImpID, shown.fromDatabase ? QStringLiteral("Stored") : shown.status,
-                                  shown.comment, static_cast<int>(shown.rows.size())});
+                                  shown.comment, static_cast<int>(shown.records.size())});
     }
     return result;
 }

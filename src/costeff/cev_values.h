@@ -40,7 +40,7 @@ struct CevServices {
 // The values shown for one catalog record.
 struct CevShown {
     IMPdata imp;
-    std::vector<QStringList> rows; // the grid rows, 65 cells each
+    std::vector<CEVrec> records; // one per grid row
     QString countText;
     bool fromDatabase = false;
     bool ok = false;
@@ -48,6 +48,9 @@ struct CevShown {
     QString comment;
     CevCandidates candidates; // the applicability and source lists of the last calculation
     CevStoreResult stored;
+
+    // The grid rows, 65 cells each.
+    std::vector<QStringList> cells() const;
 };
 
 // The cost-effectiveness values of catalog records, for the window, the batch commands and the
