@@ -1,18 +1,23 @@
 #include "app/cev_inputs_adapter.h"
-#include "costeff/cev_catalog_record.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
 #include "costeff/cev_calculation.h"
+#include "costeff/cev_catalog_record.h"
 #include "costeff/cev_store.h"
 #include "costeff/cev_table.h"
+#include "costeff/cev_values.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "model/rounding.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vanto;
@@ -335,4 +340,37 @@ TEST_F(DemoCevStorage, ThePublicAccountStoresNothing) {
     EXPECT_EQ(super.queryValue(R"(SELECT "CEVStatus" FROM exante."Implementation" WHERE id = $1::numeric)",
                                {imp.ImpKey}),
               status);
+}
+
+TEST_F(DemoCev, BatchRunsLogToTheLayoutFolder) {
+    QTemporaryDir folder;
+    CevServices services;
+    services.connection = &db;
+    services.storeResults = false;
+    services.logFolder = folder.path();
+    CevValues values(services, *inputs);
+    // A record whose calculation fails at the qualifiers, and one that completes.
+    ASSERT_FALSE(values.LoadCEValues(record("PGE00002"), true, true));
+    ASSERT_TRUE(values.LoadCEValues(record("SCE00041"), true, true));
+    auto lines = [&](const QString& name) {
+        QFile f(QDir(folder.path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList cev = lines(kCevLogFile);
+    // Context: date and time, PA, catalog ID, start, delivery type, application type, source.
+    const QRegularExpression failed(
+        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,PGE,PGE00002,[^,]*,DirInstall,ER,[^,]*,Did not "
+        "successfully get the "
+        "list of Measure Qualifiers associated with this measure: CCHILL-001$");
+    ASSERT_FALSE(cev.isEmpty());
+    EXPECT_TRUE(failed.match(cev.first()).hasMatch()) << cev.first().toStdString();
+    const QRegularExpression completed(",SCE,SCE00041,[^,]*,UpDeemed,ER,[^,]*,Completed$");
+    EXPECT_TRUE(completed.match(cev.last()).hasMatch()) << cev.join("\n").toStdString();
+    const QStringList time = lines(kCevTimeLogFile);
+    QStringList steps;
+    for (const QString& line : time)
+        steps << line.section(',', 1);
+    EXPECT_EQ(steps, (QStringList{"LoadApplicValues Start", "LoadApplicValues End", "GetCEVValues End",
+                                  "LoadApplicValues Start", "LoadApplicValues End", "GetCEVValues End"}));
 }

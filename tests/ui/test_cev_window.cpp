@@ -173,6 +173,26 @@ private Q_SLOTS:
         QCOMPARE(p.storedRows("1"), stored);
     }
 
+    void ignoreSilencesTheMessagesForTheRestOfTheRun() {
+        Program p;
+        QVERIFY(p.started);
+        // A replace-on-burnout record whose costs do not suit it: each message answered with OK.
+        p.doubleClickCatalog("SCE00047");
+        const int shown = p.prompter.messages.size();
+        QVERIFY(shown >= 2);
+        QVERIFY2(p.prompter.messages[0].startsWith(
+                     "Technology Cost types not compatible with ROB or NC application."),
+                 qPrintable(p.prompter.messages[0]));
+        QVERIFY(p.window.pages().cev()->window()->isVisible());
+        // Calculated again, the first message answered with Ignore (Cancel): no more of them, now
+        // or at the next calculation.
+        p.prompter.answerNext(MsgAnswer::Cancel);
+        p.doubleClickCatalog("SCE00047");
+        QCOMPARE(p.prompter.messages.size(), shown + 1);
+        p.doubleClickCatalog("SCE00047");
+        QCOMPARE(p.prompter.messages.size(), shown + 1);
+    }
+
     void escapeStopsTheBatchAndTheStopIsReported() {
         Program p;
         QVERIFY(p.started);
