@@ -11,7 +11,7 @@
 #include "export/csv_file.h"
 #include "model/catalog_row.h"
 #include "model/prompter.h"
-#include "widgets/error_message_qt.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/escape_watch_qt.h"
 
 #include <QAction>
@@ -27,16 +27,12 @@ namespace vanto {
 
 namespace {
 
-void showError(const std::exception& error) {
-    if (const auto* db = dynamic_cast<const DbError*>(&error))
-        ShowPGErrorMsg(db->message(), db->code(), db->detail());
-    else
-        prompter().message(QString::fromStdString(error.what()), MsgIcon::Error);
-}
-
-QPushButton* stripButton(const char* name, const QString& caption) {
+// The batch commands are the operator's: the shell shows them at user level 4 only.
+QPushButton* operatorButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption);
     button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("vantoOperatorOnly", true);
+    button->setVisible(false);
     return button;
 }
 
@@ -48,8 +44,8 @@ CevHost::CevHost(MainWindow& window, PageHub& pages) : QObject(&window), m_windo
     m_values = std::make_unique<CevValues>(services(), *m_inputs);
     CatalogPage* catalog = pages.catalog();
     connect(catalog, &CatalogPage::cevRequested, this, [this](bool force) { LoadCEValues(force, false); });
-    QPushButton* missing = stripButton("btnReloadMissingCEV", QStringLiteral("Reload Missing"));
-    QPushButton* all = stripButton("btnReloadAllCEV", QStringLiteral("Reload All Catalog CEV values"));
+    QPushButton* missing = operatorButton("btnReloadMissingCEV", QStringLiteral("Reload Missing"));
+    QPushButton* all = operatorButton("btnReloadAllCEV", QStringLiteral("Reload All Catalog CEV values"));
     catalog->addStripButton(missing);
     catalog->addStripButton(all);
     connect(missing, &QPushButton::clicked, this, [this] { reloadCatalog(false); });
@@ -99,7 +95,6 @@ CevTableWindow* CevHost::ensureWindow() {
         return header;
     };
     services.downloadFolder = [this] { return m_window.settingsFolder(); };
-    services.showError = showError;
     m_table = new CevTableWindow(*m_values, std::move(services), &m_window);
     const WindowPlacement& p = m_window.settings().ceWindow;
     if (p.width > 0 && p.height > 0)
@@ -120,13 +115,9 @@ bool CevHost::LoadCEValues(bool forceUpdate, bool keepQuiet, const QString& msg)
     const IMPdata imp = impDataFor(catalog);
     const QString description = RowReader(catalog).text("Description");
     bool ok = false;
-    try {
-        ok = m_values->LoadCEValues(imp, forceUpdate, keepQuiet, msg);
-    } catch (const std::exception& error) {
-        showError(error);
-    }
+    Guarded([&] { ok = m_values->LoadCEValues(imp, forceUpdate, keepQuiet, msg); });
     QTabWidget* tabs = m_window.pageControl();
-    tabs->setCurrentWidget(m_window.page(QStringLiteral("TabMeasImp")));
+    tabs->setCurrentWidget(m_window.tab(MainTab::Implementations));
     if (!ok)
         return false;
     if (!keepQuiet || m_table) {
@@ -149,15 +140,13 @@ CevBatchResult CevHost::reloadCatalog(bool forceUpdate) {
         return result;
     m_values->setServices(services());
     const EscapeWatch escape(m_window);
-    try {
+    Guarded([&] {
         result = RunCevBatch(*m_values, catalog, forceUpdate, [&](int, int) {
             QCoreApplication::processEvents();
             return !escape.pressed();
         });
-    } catch (const std::exception& error) {
-        showError(error);
-    }
-    m_window.pageControl()->setCurrentWidget(m_window.page(QStringLiteral("TabMeasImp")));
+    });
+    m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Implementations));
     const int done = static_cast<int>(result.records.size());
     m_window.statusBar()->showMessage(
         result.stopped ? QStringLiteral("CEV reload stopped (Escape) after %1 of %2 catalog records")
@@ -191,12 +180,10 @@ void CevHost::downloadFilteredList() {
     header.serviceLabel = m_window.session().connection().server();
     header.userName = m_window.session().user;
     header.programCaption = m_window.windowTitle();
-    try {
+    Guarded([&] {
         const int rows = DownloadCevTableForList(m_window.session().connection(), keys, file, header);
         m_window.statusBar()->showMessage(QStringLiteral("%1 CEV rows written to %2").arg(rows).arg(file));
-    } catch (const std::exception& error) {
-        showError(error);
-    }
+    });
 }
 
 void CevHost::databaseChanged() {

@@ -4,6 +4,7 @@
 #include "db/db_error.h"
 #include "export/csv_file.h"
 #include "model/prompter.h"
+#include "widgets/error_guard_qt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -282,12 +283,7 @@ void CevTableWindow::toggleOnTop() {
 }
 
 void CevTableWindow::addToTable() {
-    try {
-        m_values.AddToCEVTable();
-    } catch (const std::exception& error) {
-        if (m_services.showError)
-            m_services.showError(error);
-    }
+    Guarded([this] { m_values.AddToCEVTable(); });
     m_grid->viewport()->update();
 }
 
@@ -301,16 +297,11 @@ bool CevTableWindow::downloadTable(bool append) {
                : prompter().saveFileName(QStringLiteral("Save as CSV file"), proposed, filter);
     if (file.isEmpty())
         return false;
-    try {
+    return Guarded([&] {
         DownLoadTable(file, append, !append,
                       m_services.downloadHeader ? m_services.downloadHeader() : CevDownloadHeader{},
                       shown.imp.ImpID, shown.cells());
-    } catch (const std::exception& error) {
-        if (m_services.showError)
-            m_services.showError(error);
-        return false;
-    }
-    return true;
+    });
 }
 
 void CevTableWindow::changeEvent(QEvent* event) {

@@ -18,12 +18,11 @@ class QTableWidget;
 
 namespace vanto {
 
-// What the window asks of the program besides the values: the header of its downloads, where
-// they start, and the standard error box.
+// What the window asks of the program besides the values: the header of its downloads and where
+// they start.
 struct CevWindowServices {
     std::function<CevDownloadHeader()> downloadHeader;
     std::function<QString()> downloadFolder;
-    std::function<void(const std::exception&)> showError;
 };
 
 // The cost-effectiveness values of one catalog record (TfrmCETable): the grid sgCEValues, the detail

@@ -55,7 +55,7 @@ public:
 
     // The catalog tab shown and the record double-clicked.
     void doubleClickCatalog(const QString& implementationId) {
-        window.pageControl()->setCurrentWidget(window.page("TabMeasImp"));
+        window.pageControl()->setCurrentWidget(window.tab(MainTab::Implementations));
         DataSet& catalog = window.pages().catalog()->list().dataSet();
         if (!catalog.locate("ImplementationID", implementationId))
             qFatal("catalog record %s not in the list", qPrintable(implementationId));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         w->findChild<QTabWidget*>("pcCEValues")->setCurrentIndex(3);
         QCoreApplication::processEvents();
         saveShot(*w, "cev_window_inputs");
-        p.window.pageControl()->setCurrentWidget(p.window.page("TabMeasImp"));
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
         saveShot(p.window, "cev_catalog_tab");
         QCOMPARE(p.storedRows("41"), 0);
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void escapeStopsTheBatchAndTheStopIsReported() {
         Program p;
         QVERIFY(p.started);
-        p.window.pageControl()->setCurrentWidget(p.window.page("TabMeasImp"));
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
         // Escape already pressed when the batch lets events through before its first record.
         QCoreApplication::postEvent(p.window.pages().catalog()->grid(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
