@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,50 @@ private Q_SLOTS:
         QCOMPARE(p.prompter.messages.size(), shown + 1);
         p.doubleClickCatalog("SCE00047");
         QCOMPARE(p.prompter.messages.size(), shown + 1);
+    }
+
+    void theFilteredListTableHoldsTheStoredRowsOfTheListedRecords() {
+        Program p;
+        QVERIFY(p.started);
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        DataSet& catalog = p.window.pages().catalog()->list().dataSet();
+        QVERIFY(catalog.recordCount() > 1);
+        QStringList keys;
+        for (int row = 0; row < catalog.recordCount(); ++row)
+            keys << catalog.asString(catalog.recordAt(row), catalog.fieldIndex("id"));
+        Connection super;
+        superuserConnect(super, "exante");
+        const int stored =
+            super
+                .queryValue(R"(SELECT count(*) FROM costeff."CEV" WHERE imp_id = ANY ($1::numeric[]))",
+                            {"{" + keys.join(",") + "}"})
+                .toInt();
+        QVERIFY(stored > 0);
+
+        // More records than the setting allows: refused with the message.
+        p.window.settings().maxImpForCEV = catalog.recordCount() - 1;
+        child<QAction>(p.window, "miCEVFilteredList")->trigger();
+        QCOMPARE(
+            p.prompter.messages.value(0),
+            QString(
+                "Too many Measure Catalog rows to create a single CEV table. Filter table to %1 or less rows")
+                .arg(catalog.recordCount() - 1));
+        QVERIFY(p.prompter.saveRequests.empty());
+
+        p.window.settings().maxImpForCEV = 200;
+        const QString file = p.out.filePath("list.csv");
+        p.prompter.nextFileName(file);
+        child<QAction>(p.window, "miCEVFilteredList")->trigger();
+        QVERIFY(QFileInfo(p.prompter.saveRequests.back().proposedPath).fileName().startsWith("CEV-Table_"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QString("exante Ex Ante Cost-Effectiveness Values"));
+        QVERIFY(lines.value(2).startsWith("\"Program/Database Description: "));
+        QVERIFY(lines.value(2).endsWith("\","));
+        QVERIFY(lines.value(3).startsWith("ImplementationID,StartDate,ExpiryDate,DelivType,"));
+        QVERIFY(lines.value(3).endsWith(",imp_id"));
+        QCOMPARE(lines.size(), 4 + stored);
     }
 
     void escapeStopsTheBatchAndTheStopIsReported() {
