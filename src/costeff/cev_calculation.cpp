@@ -529,9 +529,7 @@ public:
         : m_imp(imp), m_tables(tables), m_run(run), m_result(result), m_c(result.candidates) {
         for (const CevCost& cost : m_c.costs)
             m_prices.push_back(priced(cost));
-        for (const CevImpact& e : m_c.impacts)
-            m_savings.push_back({sig3(e.PrekWh), sig3(e.PrekW), sig3(e.PreThm), sig3(e.StdkWh), sig3(e.StdkW),
-                                 sig3(e.StdThm)});
+        m_savings.resize(m_c.impacts.size());
     }
 
     // Every combination, the candidate tables narrowed loop by loop to the records whose keys so
@@ -602,6 +600,17 @@ private:
         return all;
     }
 
+    // The savings of an impact candidate to 3 digits, rounded the first time a row uses them.
+    const std::array<double, 6>& roundedSavings(std::size_t i) {
+        std::optional<std::array<double, 6>>& rounded = m_savings[i];
+        if (!rounded) {
+            const CevImpact& e = m_c.impacts[i];
+            rounded = std::array<double, 6>{sig3(e.PrekWh), sig3(e.PrekW), sig3(e.PreThm),
+                                            sig3(e.StdkWh), sig3(e.StdkW), sig3(e.StdThm)};
+        }
+        return *rounded;
+    }
+
     template <typename Table, typename Keep>
     static CevSubset narrow(const Table& table, const CevSubset& in, Keep keep) {
         CevSubset out;
@@ -636,7 +645,7 @@ private:
         cev.BldgLoc = loc;
         cev.BldgHVAC = hvac;
         cev.CostQualifier = cqual;
-        const auto& savings = m_savings[*impact];
+        const auto& savings = roundedSavings(*impact);
         cev.APreWBkWh = savings[0];
         cev.APreWBkW = savings[1];
         cev.APreWBtherm = savings[2];
@@ -712,8 +721,8 @@ private:
     CevRun& m_run;
     CevResult& m_result;
     CevCandidates& m_c;
-    std::vector<PricedCost> m_prices;             // per cost candidate
-    std::vector<std::array<double, 6>> m_savings; // per impact candidate, to 3 digits
+    std::vector<PricedCost> m_prices;                            // per cost candidate
+    std::vector<std::optional<std::array<double, 6>>> m_savings; // per impact candidate
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -64,15 +65,20 @@ struct CevEUL {
 class DistinctList {
 public:
     void add(const QString& value) {
-        if (!m_values.contains(value))
+        if (!m_seen.contains(value)) {
+            m_seen.insert(value);
             m_values << value;
+        }
     }
     const QStringList& values() const { return m_values; }
-    QStringList& values() { return m_values; }
-    void clear() { m_values.clear(); }
+    void clear() {
+        m_values.clear();
+        m_seen.clear();
+    }
 
 private:
     QStringList m_values;
+    QSet<QString> m_seen;
 };
 
 // The applicability lists the combinations run over, and beside them the same values labelled by
