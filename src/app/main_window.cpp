@@ -1,21 +1,27 @@
 #include "app/main_window.h"
 
 #include "app/busy_window.h"
+#include "app/help_commands_qt.h"
+#include "app/help_links_widget.h"
 #include "app/options_dialog.h"
+#include "app/overview_page.h"
 #include "app/page_hub_qt.h"
 #include "app/prompter.h"
+#include "app/server_status_widget.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
 #include "db/error_message_qt.h"
 #include "db/login_dialog.h"
+#include "session/status_page.h"
+#include "tech/support_page.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,7 +41,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -112,7 +117,8 @@ void ShowPopUp(QWidget* button, QMenu* menu) {
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), settingsFile_(SettingsFile::defaultFolder()),
-      session_(std::make_unique<Session>(loadDeploySettings(), *this)) {
+      session_(std::make_unique<Session>(loadDeploySettings(), *this)),
+      help_(std::make_unique<HelpCommands>(session_->connection(), [this] { return EnsureConnected(); })) {
     setObjectName("TForm1");
     setWindowTitle("VANTO v." + programVersion);
     setMinimumSize(788, 613);
@@ -123,7 +129,9 @@ MainWindow::MainWindow(QWidget* parent)
     layout->setSpacing(0);
     buildHeader();
     buildPages();
+    serverStatus_ = new ServerStatusWidget(central);
     layout->addWidget(panHeader_);
+    layout->addWidget(serverStatus_);
     layout->addWidget(pageControl_, 1);
     setCentralWidget(central);
     buildStatusBar();
@@ -174,6 +182,7 @@ void MainWindow::buildHeader() {
     layout->addWidget(regulator);
     layout->addWidget(help);
     connect(btnGetUpdate_, &QPushButton::clicked, this, &MainWindow::btnGetUpdateClick);
+    connect(help, &QToolButton::clicked, this, [this] { infoSPTClick(); });
 }
 
 void MainWindow::buildPages() {
@@ -196,8 +205,8 @@ void MainWindow::buildPages() {
 void MainWindow::buildIntroPages(QWidget* intro) {
     introPages_ = new QTabWidget(intro);
     introPages_->setObjectName("PageControl2");
-    auto* overview = new QWidget(introPages_);
-    overview->setObjectName("TabOverview");
+    auto* overview = new OverviewPage(session_->deploy().helpSite, introPages_);
+    connect(overview, &OverviewPage::helpSiteDoubleClicked, this, [this] { infoSPTClick(); });
     introPages_->addTab(overview, "Overview");
     introPages_->addTab(buildAboutPage(), "About");
     introPages_->addTab(buildSqlPage(), "SQL Statements");
@@ -251,6 +260,9 @@ QWidget* MainWindow::buildAboutPage() {
     auto* layout = new QVBoxLayout(about);
     layout->addWidget(version);
     layout->addLayout(link);
+    auto* helpLinks = new HelpLinksWidget(about);
+    connect(helpLinks, &HelpLinksWidget::sectionRequested, this, &MainWindow::infoSPTClick);
+    layout->addWidget(helpLinks);
     layout->addWidget(colorGroup_);
     layout->addStretch();
     return about;
@@ -331,7 +343,8 @@ void MainWindow::buildMenus() {
     menKestra_->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu("Help    ");
-    action(help, "menGoToHelp", "Go to Help screens");
+    connect(action(help, "menGoToHelp", "Go to Help screens"), &QAction::triggered, this,
+            [this] { infoSPTClick(); });
     menAbout_ = action(help, "menAbout", "About VANTO");
     connect(menAbout_, &QAction::triggered, this, &MainWindow::menAboutClick);
     menGetUpdate_ = action(help, "menGetUpdate", "Get Program Update");
@@ -396,6 +409,7 @@ bool MainWindow::startUp(SplashWindow* splash) {
         } else {
             splashLine("Second attempt to connect failed.");
             splashLine("Checking database server status ...");
+            checkServerStatus();
         }
     }
     applyUserLevel();
@@ -494,6 +508,13 @@ void MainWindow::reportLogIn(const QString& msg) {
     splashLine(msg.left(bar));
     splashLine("");
     splashLine(msg.mid(bar + 1));
+}
+
+bool MainWindow::checkServerStatus() {
+    const QString file = QDir(settingsFolder()).filePath(statusPageFileName);
+    const StatusPageResult result = fetchStatusPage(session_->deploy().statusPage, file);
+    splashLine(result.report);
+    return result.saved && serverStatus_->showPage(file);
 }
 
 void MainWindow::decideSavedLayouts() {
@@ -633,6 +654,12 @@ void MainWindow::menViewSQLClick() {
     introPages_->setCurrentWidget(introPages_->findChild<QWidget*>(introSql));
 }
 
+void MainWindow::infoSPTClick(const QString& linkSection) {
+    const QWidget* current = pageControl_->currentWidget();
+    const QString table = pages_->support() != nullptr ? pages_->support()->tables().tableName() : QString();
+    help_->infoSPTClick(current != nullptr ? current->objectName() : QString(), table, linkSection);
+}
+
 void MainWindow::menAboutClick() {
     pageControl_->setCurrentWidget(page("TabIntro"));
     introPages_->setCurrentWidget(introPages_->findChild<QWidget*>(introAbout));
@@ -659,14 +686,7 @@ void MainWindow::Options1Click() {
 }
 
 void MainWindow::btnGetUpdateClick() {
-    const QString link = ledDownLoadLink_->text();
-    if (link.isEmpty())
-        return;
-    prompter().message("VANTO will attempt to download \"" + link +
-                           "\". If that is unsuccessful, please visit the VANTO help web site " +
-                           session_->deploy().helpSite + " for the latest version of VANTO.",
-                       MsgIcon::Information);
-    QDesktopServices::openUrl(QUrl(link));
+    help_->getUpdate(ledDownLoadLink_->text(), session_->deploy().helpSite);
 }
 
 void MainWindow::writeSettings() {
@@ -729,6 +749,7 @@ void MainWindow::logInFailed() {
 }
 
 void MainWindow::connected() {
+    help_->reload();
     SetProgCaption();
 }
 
@@ -739,9 +760,11 @@ void MainWindow::setPagesEnabled(bool enabled) {
 void MainWindow::versionChecked(const VersionVerdict& verdict) {
     ledDownLoadLink_->setText(verdict.downloadLink);
     menGetUpdate_->setEnabled(verdict.updateEnabled);
+    btnGetUpdate_->setVisible(verdict.updateRequired);
     if (verdict.updateRequired) {
+        // Kept in view when the start-up applies "Show Title bar" after the log-in.
+        menShowTitle_->setChecked(true);
         panHeader_->show();
-        btnGetUpdate_->show();
     }
 }
 

@@ -22,7 +22,9 @@ class QWidget;
 
 namespace vanto {
 
+class HelpCommands;
 class PageHub;
+class ServerStatusWidget;
 class SplashWindow;
 
 // Pops the button's menu up with its top-left corner at the button's bottom-left corner.
@@ -75,6 +77,9 @@ public:
     void menShowTitleClick();
     void menViewSQLClick();
     void menAboutClick();
+    // The help commands; linkSection names the section of an "About" link button.
+    void infoSPTClick(const QString& linkSection = QString());
+    HelpCommands& help() { return *help_; }
     void Options1Click();
     void btnGetUpdateClick();
     void PageControl1Change();
@@ -125,6 +130,8 @@ private:
     bool runStartupDialog();
     void decideSavedLayouts();
     void reportLogIn(const QString& msg);
+    // After two failed log-ins: the server status page, shown above the tabs when it came.
+    bool checkServerStatus();
     void applyUserLevel();
     // The review comments are the ones shown on the preliminary review database.
     void showReviewComments(bool review);
@@ -136,6 +143,7 @@ private:
     SettingsFile settingsFile_;
     Settings settings_;
     std::unique_ptr<Session> session_;
+    std::unique_ptr<HelpCommands> help_;
     SqlLog sqlLog_;
     GridLayouts gridLayouts_;
     SplashWindow* splash_ = nullptr;
@@ -147,6 +155,7 @@ private:
 
     QWidget* panHeader_ = nullptr;
     QPushButton* btnGetUpdate_ = nullptr;
+    ServerStatusWidget* serverStatus_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QTabWidget* introPages_ = nullptr;
     PageHub* pages_ = nullptr;
