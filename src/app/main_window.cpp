@@ -13,7 +13,7 @@
 #include "db/error_message.h"
 #include "db/error_message_qt.h"
 #include "db/login_dialog.h"
-#include "session/status_page.h"
+#include "session/server_status.h"
 #include "tech/support_page.h"
 
 #include <QAbstractItemView>

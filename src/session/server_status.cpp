@@ -1,4 +1,4 @@
-#include "session/status_page.h"
+#include "session/server_status.h"
 
 #include "session/web_links.h"
 
