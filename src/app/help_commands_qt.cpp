@@ -1,7 +1,7 @@
 #include "app/help_commands_qt.h"
 
-#include "app/prompter.h"
 #include "db/db_error.h"
+#include "model/prompter.h"
 #include "session/program_update.h"
 #include "session/web_links.h"
 

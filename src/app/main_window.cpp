@@ -1,20 +1,20 @@
 #include "app/main_window.h"
 
-#include "app/busy_window.h"
 #include "app/help_commands_qt.h"
 #include "app/help_links_widget.h"
+#include "app/login_dialog.h"
 #include "app/options_dialog.h"
 #include "app/overview_page.h"
 #include "app/page_hub_qt.h"
-#include "app/prompter.h"
 #include "app/server_status_widget.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
-#include "db/error_message_qt.h"
-#include "db/login_dialog.h"
+#include "model/prompter.h"
 #include "session/server_status.h"
 #include "tech/support_page.h"
+#include "widgets/busy_window.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>

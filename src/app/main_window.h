@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/grid_layout.h"
-#include "app/settings.h"
-#include "db/session.h"
 #include "db/sql_log.h"
+#include "session/session.h"
+#include "settings/grid_layout.h"
+#include "settings/settings.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -79,7 +79,6 @@ public:
     void menAboutClick();
     // The help commands; linkSection names the section of an "About" link button.
     void infoSPTClick(const QString& linkSection = QString());
-    HelpCommands& help() { return *help_; }
     void Options1Click();
     void btnGetUpdateClick();
     void PageControl1Change();

@@ -1,9 +1,9 @@
 #include "cli/cli_version.h"
 
-#include "app/settings.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
-#include "db/version_check.h"
+#include "session/version_check.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 

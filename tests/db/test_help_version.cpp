@@ -1,6 +1,6 @@
 #include "db/scratch_db.h"
-#include "db/version_check.h"
 #include "session/help_index.h"
+#include "session/version_check.h"
 
 #include <gtest/gtest.h>
 
