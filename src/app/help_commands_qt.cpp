@@ -4,6 +4,7 @@
 #include "model/prompter.h"
 #include "session/program_update.h"
 #include "session/web_links.h"
+#include "widgets/error_message_qt.h"
 
 namespace vanto {
 
@@ -31,8 +32,8 @@ void HelpCommands::infoSPTClick(const QString& pageName, const QString& supportT
     HelpDecision decision;
     try {
         decision = decideHelp(pages_, section, table);
-    } catch (const DbError&) {
-        // Without a readable help table no page opens, as without a connection.
+    } catch (const DbError& e) {
+        ShowPGErrorMsg(e.message(), e.code(), e.detail());
         return;
     }
     switch (decision.action) {

@@ -32,7 +32,9 @@ QNetworkRequest freshRequest(const QString& address) {
     return request;
 }
 
-QString failure(const QNetworkReply& reply, bool timedOut, int timeoutMs) {
+QString failure(const QNetworkReply& reply, bool timedOut, bool tooBig, int timeoutMs) {
+    if (tooBig)
+        return notAvailable + QStringLiteral("the page is larger than %1 MB").arg(statusPageMaxBytes >> 20);
     if (timedOut)
         return notAvailable + QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0);
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -60,6 +62,7 @@ StatusPageResult fetchStatusPage(const QString& address, const QString& file, in
     QNetworkReply* reply = manager.get(freshRequest(address));
     QEventLoop loop;
     bool timedOut = false;
+    bool tooBig = false;
     // One deadline for the whole fetch, so a server that accepts and never answers cannot hold up the
     // start-up.
     QTimer deadline;
@@ -68,20 +71,30 @@ StatusPageResult fetchStatusPage(const QString& address, const QString& file, in
         timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        while (reply->bytesAvailable() > 0)
-            out.write(reply->read(1024));
-    });
+    qint64 received = 0;
+    const auto drain = [&] {
+        while (reply->bytesAvailable() > 0 && !tooBig) {
+            const QByteArray block = reply->read(1024);
+            received += block.size();
+            tooBig = received > statusPageMaxBytes;
+            if (tooBig)
+                reply->abort();
+            else
+                out.write(block);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeoutMs);
     loop.exec();
     deadline.stop();
+    drain();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut || reply->error() != QNetworkReply::NoError || (status.isValid() && status.toInt() >= 300)) {
+    if (timedOut || tooBig || reply->error() != QNetworkReply::NoError ||
+        (status.isValid() && status.toInt() >= 300)) {
         out.cancelWriting();
-        return {false, failure(*reply, timedOut, timeoutMs)};
+        return {false, failure(*reply, timedOut, tooBig, timeoutMs)};
     }
-    out.write(reply->readAll());
     if (!out.commit())
         return {false, QStringLiteral("The server status page cannot be saved as ") + file + ": " +
                            out.errorString()};

@@ -70,6 +70,12 @@ void createScratchDatabase() {
            "('2.5.1', 7, 3, 'https://example.org/VANTO-2.5.1.zip', 'Fixes')");
 }
 
+void runInScratch(const QString& sql) {
+    Connection c;
+    superuserConnect(c, scratchDb);
+    c.exec(sql);
+}
+
 void setLatestDownloadLink(const QString& link) {
     Connection c;
     superuserConnect(c, scratchDb);
@@ -131,6 +137,25 @@ private Q_SLOTS:
             QCOMPARE(link->text(), QString("https://example.org/VANTO-2.5.1.zip"));
         }
         saveShot(w, "main_window_update_required");
+
+        // Help still works from the header, from the help table of the database in use.
+        prompter.messages.clear();
+        QTest::mouseClick(w.findChild<QToolButton*>("infoSPT"), Qt::LeftButton);
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY(prompter.messages[0].startsWith("No context specific help found for this subject."));
+        QCOMPARE(links.opened, QStringList({"https://example.org/scratch/index.html"}));
+        links.opened.clear();
+        // A help table the account may not read is reported in the error box when help is asked for.
+        runInScratch("REVOKE SELECT ON spt.helpconfig FROM rezavavev");
+        logInTo(w, prompter, scratchDb);
+        prompter.messages.clear();
+        QTest::mouseClick(w.findChild<QToolButton*>("infoSPT"), Qt::LeftButton);
+        runInScratch("GRANT SELECT ON spt.helpconfig TO rezavavev");
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].contains("permission denied") && prompter.messages[0].contains("42501"),
+                 qPrintable(prompter.messages[0]));
+        QVERIFY(links.opened.isEmpty());
+        logInTo(w, prompter, scratchDb);
 
         prompter.messages.clear();
         QTest::mouseClick(button, Qt::LeftButton);

@@ -61,6 +61,7 @@ TEST_F(StatusPage, EveryFailureIsOneLineAndLeavesTheOldFile) {
     LoopbackServer notFound(httpResponse("HTTP/1.1 404 Not Found", "<html>gone</html>"));
     LoopbackServer serverError(httpResponse("HTTP/1.1 503 Service Unavailable", "busy"));
     LoopbackServer silent({});
+    LoopbackServer huge(httpResponse("HTTP/1.1 200 OK", QByteArray(3 * 1024 * 1024, 'x')));
     struct Case {
         const char* name;
         QString address;
@@ -73,6 +74,8 @@ TEST_F(StatusPage, EveryFailureIsOneLineAndLeavesTheOldFile) {
         {"refused", QStringLiteral("http://127.0.0.1:%1/status.html").arg(closedLoopbackPort()), 5000,
          "Server status page not available: Connection refused"},
         {"silent", silent.url(), 400, "Server status page not available: no answer within 0.4 seconds"},
+        {"bigger than 2 MB", huge.url(), 5000,
+         "Server status page not available: the page is larger than 2 MB"},
         {"no address", QString(), 5000, "No server status address in the deployment settings."},
         {"not a web address", QStringLiteral("file:///etc/motd"), 5000,
          "The server status address is not a web address: file:///etc/motd"},
