@@ -3,15 +3,10 @@
 #include "db/db_error.h"
 #include "model/prompter.h"
 #include "session/program_update.h"
-#include "session/web_links.h"
+#include "widgets/desktop_links_qt.h"
 #include "widgets/error_message_qt.h"
 
 namespace vanto {
-
-void openLinkFromServer(const QString& link) {
-    if (const auto refused = openWebLink(link, desktopLinks()))
-        prompter().message(*refused, MsgIcon::Warning);
-}
 
 HelpCommands::HelpCommands(Connection& connection, std::function<bool()> ensureConnected)
     : pages_(connection, std::move(ensureConnected)) {}

@@ -31,7 +31,4 @@ private:
     HelpPages pages_;
 };
 
-// Hands a link from the server to the desktop, or tells why it is not.
-void openLinkFromServer(const QString& link);
-
 } // namespace vanto

@@ -1,6 +1,6 @@
 #include "app/server_status_widget.h"
 
-#include "app/help_commands_qt.h"
+#include "widgets/desktop_links_qt.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -32,7 +32,8 @@ ServerStatusWidget::ServerStatusWidget(QWidget* parent) : QWidget(parent) {
     layout->addLayout(top);
     layout->addWidget(browser_);
     connect(hide, &QPushButton::clicked, this, &QWidget::hide);
-    connect(browser_, &QTextBrowser::anchorClicked, this, &ServerStatusWidget::linkClicked);
+    connect(browser_, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { followBrowserLink(*browser_, url); });
     QWidget::hide();
 }
 
@@ -43,10 +44,6 @@ bool ServerStatusWidget::showPage(const QString& file) {
     browser_->setHtml(QString::fromUtf8(f.readAll()));
     show();
     return true;
-}
-
-void ServerStatusWidget::linkClicked(const QUrl& url) {
-    openLinkFromServer(url.toString());
 }
 
 } // namespace vanto

@@ -18,8 +18,6 @@ public:
     QTextBrowser* browser() const { return browser_; }
 
 private:
-    void linkClicked(const QUrl& url);
-
     QTextBrowser* browser_ = nullptr;
 };
 

@@ -246,6 +246,17 @@ private Q_SLOTS:
         QTest::mouseClick(info, Qt::LeftButton);
         QCOMPARE(links.opened.takeLast(), helpSite + "support.html#ntg");
         QCOMPARE(prompter.messages.size(), 2);
+
+        // Links in the HTML text of a support row come from the database too.
+        w.pages().support()->LoadSupportTable("Impact Calculation Types");
+        QTextBrowser* html = w.pages().support()->htmlView();
+        prompter.messages.clear();
+        Q_EMIT html->anchorClicked(QUrl("file:///usr/bin/xterm"));
+        Q_EMIT html->anchorClicked(QUrl("#top"));
+        QCOMPARE(prompter.messages, QStringList({"This link cannot be opened: file:///usr/bin/xterm"}));
+        QVERIFY(links.opened.isEmpty());
+        Q_EMIT html->anchorClicked(QUrl("https://example.org/calc.html"));
+        QCOMPARE(links.opened, QStringList({"https://example.org/calc.html"}));
     }
 
     void theStatusPageAfterTwoFailedLogIns() {

@@ -1,6 +1,10 @@
+#include "widgets/desktop_links_qt.h"
+
+#include "model/prompter.h"
 #include "session/web_links.h"
 
 #include <QDesktopServices>
+#include <QTextBrowser>
 #include <QUrl>
 
 namespace vanto {
@@ -23,6 +27,19 @@ DesktopLinks& desktopLinks() {
 
 void setDesktopLinks(DesktopLinks* links) {
     installed = links;
+}
+
+void openLinkFromServer(const QString& link) {
+    if (const auto refused = openWebLink(link, desktopLinks()))
+        prompter().message(*refused, MsgIcon::Warning);
+}
+
+void followBrowserLink(QTextBrowser& view, const QUrl& url) {
+    if (url.isRelative() && url.path().isEmpty() && url.hasFragment()) {
+        view.scrollToAnchor(url.fragment());
+        return;
+    }
+    openLinkFromServer(url.toString());
 }
 
 } // namespace vanto
