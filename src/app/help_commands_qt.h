@@ -15,7 +15,6 @@ class HelpCommands {
 public:
     HelpCommands(Connection& connection, std::function<bool()> ensureConnected);
 
-    HelpPages& pages() { return pages_; }
     // After each log-in: the help table is read again; a table that cannot be read leaves it closed,
     // to be tried again on the next help command.
     void reload();

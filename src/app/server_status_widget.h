@@ -15,7 +15,6 @@ public:
 
     // Shows the saved page; false when the file cannot be read.
     bool showPage(const QString& file);
-    QTextBrowser* browser() const { return browser_; }
 
 private:
     QTextBrowser* browser_ = nullptr;
