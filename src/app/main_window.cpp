@@ -191,6 +191,7 @@ void MainWindow::buildPages() {
     buildIntroPages(page("TabIntro"));
     pages_ = new PageHub(*this);
     connect(this, &MainWindow::pageShown, pages_, &PageHub::pageShown);
+    connect(menComments_, &QAction::triggered, pages_, &PageHub::menViewCommentsClick);
 }
 
 void MainWindow::buildIntroPages(QWidget* intro) {

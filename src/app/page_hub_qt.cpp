@@ -10,6 +10,8 @@
 #include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
+#include "comments/comments_page.h"
+#include "comments/comments_window.h"
 #include "db/db_error.h"
 #include "db/error_message_qt.h"
 #include "db/session.h"
@@ -46,7 +48,9 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     buildCosts(services);
     buildSupport(services);
     buildImpacts(services);
+    buildComments();
     connectPages();
+    connectCommentsWindow();
     connectImpacts();
     connectLookUps();
     downloads_ = new CsvDownloads(window_, *this);
@@ -127,6 +131,129 @@ void PageHub::buildImpacts(const BrowseServices& services) {
     fill(tab, impacts_);
     keepLayout(impacts_->grid());
     impacts_->setSourceProvider([this] { return sourceFor(measures_->list().panel()); });
+}
+
+void PageHub::buildComments() {
+    QWidget* tab = window_.page("TabComments");
+    CommentServices s;
+    s.connection = &window_.session().connection();
+    s.sqlLog = &window_.sqlLog();
+    s.ensureConnected = [this] { return window_.EnsureConnected(); };
+    s.report = [](const QString& text) { prompter().message(text); };
+    comments_ = new CommentsPage(std::move(s), tab);
+    fill(tab, comments_);
+    keepLayout(comments_->grid());
+    connect(comments_, &CommentsPage::goToRecordRequested, this, &PageHub::goToCommentedRecord);
+}
+
+ReviewCommentsWindow* PageHub::commentsWindow() const {
+    return commentsWindow_.data();
+}
+
+void PageHub::connectCommentsWindow() {
+    connect(catalog_, &CatalogPage::recordChanged, this, [this](const QString& id, const QString& pa) {
+        followInCommentsWindow({kCommentOnCatalog, id, pa});
+    });
+    connect(measures_, &MeasuresPage::recordChanged, this, [this](const QString& id, const QString& pa) {
+        followInCommentsWindow({kCommentOnMeasure, id, pa});
+    });
+    connect(costs_, &CostsPage::recordChanged, this, [this](const QString& id, const QString& pa) {
+        followInCommentsWindow({kCommentOnCost, id, pa});
+    });
+}
+
+void PageHub::followInCommentsWindow(const CommentedRecord& record) {
+    if (window_.UpdateCommentTable && commentsWindow_)
+        commentsWindow_->follow(record);
+}
+
+void PageHub::menViewCommentsClick() {
+    if (!commentsWindow_) {
+        ReviewCommentsHooks hooks;
+        hooks.followedRecord = [this] { return commentableRecord(); };
+        hooks.advanceFollowed = [this] { advanceCommentedTab(); };
+        commentsWindow_ = new ReviewCommentsWindow(comments_->list(), std::move(hooks), &window_);
+        connect(commentsWindow_, &ReviewCommentsWindow::shown, this,
+                [this] { window_.UpdateCommentTable = true; });
+        connect(commentsWindow_, &ReviewCommentsWindow::closed, this,
+                [this] { window_.UpdateCommentTable = false; });
+    }
+    commentsWindow_->show();
+    commentsWindow_->raise();
+    window_.settings().customTabs[MainTab::Comments] = true;
+    window_.SetUpProgramScreenTab();
+    guarded([this] { comments_->showPage(); });
+    window_.UpdateCommentTable = true;
+    if (const std::optional<CommentedRecord> record = commentableRecord())
+        commentsWindow_->follow(*record);
+}
+
+std::optional<CommentedRecord> PageHub::commentableRecord() const {
+    const QWidget* page = window_.pageControl()->currentWidget();
+    const QString name = page ? page->objectName() : QString();
+    const auto recordOf = [](const DataSet& data, const QString& table,
+                             const QString& idField) -> std::optional<CommentedRecord> {
+        if (!data.isOpen() || data.isEmpty())
+            return std::nullopt;
+        return CommentedRecord{table, data.field(idField).asString(),
+                               data.field(QStringLiteral("PA")).asString()};
+    };
+    if (name == "TabMeasImp")
+        return recordOf(catalog_->list().dataSet(), kCommentOnCatalog, QStringLiteral("ImplementationID"));
+    if (name == "TabMeasures")
+        return recordOf(measures_->list().measures(), kCommentOnMeasure, QStringLiteral("MeasureID"));
+    if (name == "TabCosts")
+        return recordOf(costs_->list().dataSet(), kCommentOnCost, QStringLiteral("MeasCostID"));
+    return std::nullopt;
+}
+
+void PageHub::advanceCommentedTab() {
+    const QString name = window_.pageControl()->currentWidget()->objectName();
+    if (name == "TabMeasImp")
+        catalog_->list().dataSet().next();
+    else if (name == "TabMeasures")
+        measures_->list().measures().next();
+    else if (name == "TabCosts")
+        costs_->list().dataSet().next();
+    window_.activateWindow();
+}
+
+void PageHub::goToCommentedRecord(const CommentedRecord& record) {
+    if (record.table == kCommentOnCatalog) {
+        showTab("TabMeasImp");
+        catalog_->removeFilters();
+        if (!catalog_->list().dataSet().locate(QStringLiteral("ImplementationID"), record.id))
+            prompter().message(kCommentedRecordNotFound);
+    } else if (record.table == kCommentOnMeasure) {
+        showTab("TabMeasures");
+        measures_->resetFilters();
+        if (!measures_->list().measures().locate(QStringLiteral("MeasureID"), record.id))
+            prompter().message(kCommentedRecordNotFound);
+    } else if (record.table == kCommentOnCost) {
+        goToCommentedCost(record.id);
+    } else {
+        prompter().message(CommentedTableNotRecognized(record.table));
+    }
+}
+
+void PageHub::goToCommentedCost(const QString& costId) {
+    showTab("TabCosts");
+    CostList& list = costs_->list();
+    costs_->removeFilters();
+    const QString field = QStringLiteral("MeasCostID");
+    if (list.dataSet().locate(field, costId))
+        return;
+    if (list.showAllCostRecords()) {
+        prompter().message(kCommentedRecordNotFound);
+        return;
+    }
+    list.setShowAllCostRecords(true);
+    costs_->removeFilters();
+    if (list.dataSet().locate(field, costId))
+        return;
+    prompter().message(kCommentedCostNotFound);
+    list.setShowAllCostRecords(false);
+    costs_->removeFilters();
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
@@ -269,12 +396,15 @@ void PageHub::pageShown(QWidget* page) {
         guarded([this] { costs_->showPage(); });
     else if (name == "TabSupport")
         guarded([this] { support_->showPage(); });
+    else if (name == "TabComments")
+        guarded([this] { comments_->showPage(); });
     else if (name == "TabImpacts" && !loadingImpacts_ && !impacts_->impactDataSet().isOpen())
         impactsNotLoaded();
 }
 
 void PageHub::rightsChanged(const Rights& rights) {
     classification_->setUserCanWriteComments(rights.canWriteComments);
+    comments_->setUser({window_.session().user, rights});
 }
 
 void PageHub::applyProgramCostState() {
@@ -295,6 +425,7 @@ void PageHub::databaseChanged() {
     costs_->databaseChanged();
     support_->databaseChanged();
     impacts_->impactDataSet().close();
+    comments_->databaseChanged();
 }
 
 } // namespace vanto

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "classify/tree_builder.h"
+#include "comments/comment_list.h"
 #include "export/csv_writer.h"
 #include "impacts/energy_impacts.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QWidget;
@@ -12,6 +14,8 @@ class QWidget;
 namespace vanto {
 
 class CatalogPage;
+class CommentsPage;
+class ReviewCommentsWindow;
 class ClassificationPage;
 class CostsPage;
 class CsvDownloads;
@@ -39,6 +43,11 @@ public:
     CostsPage* costs() const { return costs_; }
     SupportPage* support() const { return support_; }
     ImpactsPage* impacts() const { return impacts_; }
+    CommentsPage* comments() const { return comments_; }
+    // The comments window while it is open.
+    ReviewCommentsWindow* commentsWindow() const;
+    // "View Comments Window".
+    void menViewCommentsClick();
     CsvDownloads* downloads() const { return downloads_; }
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
@@ -69,6 +78,14 @@ private:
     void buildCosts(const BrowseServices& services);
     void buildSupport(const BrowseServices& services);
     void buildImpacts(const BrowseServices& services);
+    void buildComments();
+    // The catalog, measure and cost tabs' row changes shown in the comments window.
+    void connectCommentsWindow();
+    void followInCommentsWindow(const CommentedRecord& record);
+    std::optional<CommentedRecord> commentableRecord() const;
+    void advanceCommentedTab();
+    void goToCommentedRecord(const CommentedRecord& record);
+    void goToCommentedCost(const QString& costId);
     void connectImpacts();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
@@ -94,6 +111,8 @@ private:
     CostsPage* costs_ = nullptr;
     SupportPage* support_ = nullptr;
     ImpactsPage* impacts_ = nullptr;
+    CommentsPage* comments_ = nullptr;
+    QPointer<ReviewCommentsWindow> commentsWindow_;
     CsvDownloads* downloads_ = nullptr;
     bool loadingImpacts_ = false;
     ExtendedMeasureInfo loadedMeasureInfo_;

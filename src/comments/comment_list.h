@@ -18,6 +18,12 @@ namespace vanto {
 inline const QString kNoCommentPermission = QStringLiteral("You do not have permission to edit comments");
 inline const QString kCommentColumnTitle = QStringLiteral("Comment (without line breaks)");
 inline const QString kCommentsSortKeys = QStringLiteral("table;timestamp DESC");
+inline const QString kCommentedRecordNotFound = QStringLiteral("Cannot find the record that was commented on.");
+inline const QString kCommentedCostNotFound =
+    QStringLiteral("Cannot find the record that was commented on, even in the unused cost records.");
+inline QString CommentedTableNotRecognized(const QString& table) {
+    return "Commented Table not recognized: " + table;
+}
 inline constexpr int kCommentFirstColumnWidth = 140;
 inline constexpr int kCommentColumnMinimum = 300;
 
