@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/cli_session.h"
-#include "db/session.h"
+#include "session/session.h"
 #include "model/statement_text.h"
 
 namespace vanto::cli {

@@ -1,6 +1,6 @@
 #include "comments/comment_list.h"
 
-#include "browse/record_filter.h"
+#include "grid/record_filter.h"
 
 #include <algorithm>
 

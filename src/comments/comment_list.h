@@ -1,10 +1,10 @@
 #pragma once
 
-#include "browse/grid_columns.h"
+#include "grid/grid_columns.h"
 #include "comments/comment_statements.h"
 #include "db/connection.h"
 #include "db/dataset.h"
-#include "db/session.h"
+#include "session/session.h"
 #include "db/sql_log.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "comments/comments_page.h"
 
-#include "app/prompter.h"
-#include "browse/data_grid_view.h"
+#include "model/prompter.h"
+#include "widgets/data_grid_view.h"
 #include "db/db_error.h"
-#include "db/error_message_qt.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QCheckBox>

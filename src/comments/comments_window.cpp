@@ -1,8 +1,8 @@
 #include "comments/comments_window.h"
 
-#include "app/prompter.h"
+#include "model/prompter.h"
 #include "db/db_error.h"
-#include "db/error_message_qt.h"
+#include "widgets/error_message_qt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
