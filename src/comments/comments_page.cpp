@@ -159,9 +159,14 @@ void CommentsPage::setUser(const CommentUser& user) {
 }
 
 void CommentsPage::showPage() {
+    const bool wasOpen = m_list.isOpen();
     m_list.load();
     afterListChange();
-    m_grid->stretchColumnToFit(kCommentColumnTitle, kCommentColumnMinimum);
+    // Once the tab has its size: the first showing lays the page out after this load.
+    if (!wasOpen && m_list.isOpen())
+        QMetaObject::invokeMethod(
+            this, [this] { m_grid->stretchColumnToFit(kCommentColumnTitle, kCommentColumnMinimum); },
+            Qt::QueuedConnection);
 }
 
 void CommentsPage::reload() {

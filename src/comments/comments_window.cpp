@@ -158,7 +158,12 @@ void ReviewCommentsWindow::follow(const CommentedRecord& record) {
         return;
     }
     m_category->setCurrentIndex(*thread.firstFlag);
-    m_lines->addItems(thread.lines);
+    for (qsizetype i = 0; i < thread.lines.size(); ++i) {
+        auto* item = new QListWidgetItem(thread.lines[i], m_lines);
+        // Header lines and texts alternate; the headers are set off in grey.
+        if (i % 2 == 0)
+            item->setForeground(Qt::darkGray);
+    }
 }
 
 void ReviewCommentsWindow::btnAddCommentClick() {
