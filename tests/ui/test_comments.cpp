@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
+#include "browse/measures_page.h"
 #include "comments/comments_page.h"
 #include "comments/comments_window.h"
 #include "settings/screen_layout.h"
@@ -294,6 +295,52 @@ private Q_SLOTS:
 
         window.close();
         QVERIFY(!w.UpdateCommentTable);
+    }
+
+    void goToCommentedRecordShowsTheRecordOrSaysWhyNot() {
+        const QString measure =
+            adminValue(R"(SELECT min("MeasureID") FROM meas."MeasureExt" WHERE "Index" <> 0)").toString();
+        adminExec(R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public",
+                     "comment", "flag") VALUES
+                     ('Measure', $1, 'Any', '2030-02-01 00:00:00', 'x', true, $2, 0),
+                     ('MeasureCost', 'VT-UI-nocost', 'PGE', '2030-02-01 00:00:01', 'x', true, $2, 0),
+                     ('Implementation', 'VT-UI-nocatalog', 'PGE', '2030-02-01 00:00:02', 'x', true, $2, 0),
+                     ('Workpaper', 'VT-UI-paper', 'PGE', '2030-02-01 00:00:03', 'x', true, $2, 0))",
+                  {measure, kMarker});
+        Shell shell(account("writer"));
+        QVERIFY(shell.started);
+        MainWindow& w = *shell.window;
+        const auto goTo = [&](const QString& record) {
+            shell.showTab("TabComments");
+            if (!shell.selectComment(record))
+                return false;
+            shell.prompter.messages.clear();
+            shell.grid()->findChild<QAction*>("menGoToComment")->trigger();
+            return true;
+        };
+        QVERIFY(goTo(measure));
+        QCOMPARE(w.pageControl()->currentWidget(), w.page("TabMeasures"));
+        QCOMPARE(w.pages().measures()->list().measures().field("MeasureID").asString(), measure);
+        QVERIFY(shell.prompter.messages.isEmpty());
+
+        QVERIFY(goTo("VT-UI-nocatalog"));
+        QCOMPARE(w.pageControl()->currentWidget(), w.page("TabMeasImp"));
+        QCOMPARE(shell.prompter.messages, QStringList{"Cannot find the record that was commented on."});
+
+        QVERIFY(goTo("VT-UI-paper"));
+        QCOMPARE(shell.prompter.messages, QStringList{"Commented Table not recognized: Workpaper"});
+
+        // With the unused cost records hidden, they are searched too before giving up.
+        shell.showTab("TabCosts");
+        auto* showAll = w.findChild<QCheckBox*>("chkCostUsed");
+        showAll->click();
+        QVERIFY(!showAll->isChecked());
+        QVERIFY(goTo("VT-UI-nocost"));
+        QCOMPARE(w.pageControl()->currentWidget(), w.page("TabCosts"));
+        QCOMPARE(
+            shell.prompter.messages,
+            QStringList{"Cannot find the record that was commented on, even in the unused cost records."});
+        QVERIFY(!showAll->isChecked());
     }
 
     void aRefusedInsertKeepsTheTextAndListsNothing() {
