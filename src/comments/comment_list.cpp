@@ -68,6 +68,7 @@ void CommentList::setUser(const CommentUser& user) {
         user.rights.canReadComments != m_user.rights.canReadComments)
         m_data.close();
     m_user = user;
+    Q_EMIT userChanged();
 }
 
 void CommentList::closeData() {

@@ -135,6 +135,8 @@ public:
 Q_SIGNALS:
     // The comments were (re)read.
     void loaded();
+    // Another log-in: the user's name or rights may have changed.
+    void userChanged();
 
 private:
     bool connected() const;

@@ -67,6 +67,7 @@ ReviewCommentsWindow::ReviewCommentsWindow(CommentList& list, ReviewCommentsHook
     layout->addWidget(buildStatusPanels());
     showRights();
     fillCategories();
+    connect(&m_list, &CommentList::userChanged, this, &ReviewCommentsWindow::showRights);
 }
 
 QWidget* ReviewCommentsWindow::buildStatusPanels() {

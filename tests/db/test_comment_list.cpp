@@ -270,3 +270,55 @@ TEST_F(CommentListTest, TheWindowsHeaderLinesDependOnTheReader) {
 }
 
 } // namespace
+
+namespace {
+
+// The tab's filters over the comments a reader of all sees, against counts taken in SQL.
+TEST_F(CommentListTest, SearchColumnFilterAndRemoveFiltersGiveTheRowsOfTheirRules) {
+    admin.exec(
+        R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment",
+                  "flag") VALUES ('Measure', 'VT-CMT-find', 'PGE', '2024-05-05 05:05:05', 'x', false, 'plain', 0))");
+    auto list = listFor(reviewer("writer"));
+    ASSERT_TRUE(list->load());
+    const int all = list->rowCount();
+    // The search looks in the comment text and the record ID, letters a-z in any case.
+    const QString duplicate = count(
+        R"(SELECT count(*) FROM comment."Comments" WHERE "flag" >= 0 AND "comment" ILIKE '%duplicate%')");
+    ASSERT_NE(duplicate, "0");
+    EXPECT_EQ(QString::number(list->applySearch("Duplicate")), duplicate);
+    EXPECT_EQ(list->applySearch("vt-cmt-find"), 1);
+    EXPECT_EQ(list->applySearch("plain and find"), 1);
+    EXPECT_EQ(list->applySearch("nowhere or vt-cmt-find"), 1);
+
+    // A blue column: only its pick-list values pass, together with the search in force.
+    list->removeFilters();
+    GridColumns& columns = list->columns();
+    const int table = FindColumnByField(columns, "table");
+    columns[table].titleState = TitleState::Filtered;
+    columns[table].pickList = QStringList{"MeasureCost"};
+    const QString costs =
+        count(R"(SELECT count(*) FROM comment."Comments" WHERE "flag" >= 0 AND "table" = 'MeasureCost')");
+    EXPECT_EQ(QString::number(list->columnFilterChange()), costs);
+    list->applySearch("duplicate");
+    columns[table].titleState = TitleState::Filtered;
+    columns[table].pickList = QStringList{"MeasureCost"};
+    EXPECT_EQ(QString::number(list->columnFilterChange()),
+              count(R"(SELECT count(*) FROM comment."Comments" WHERE "flag" >= 0 AND "table" = 'MeasureCost'
+                       AND "comment" ILIKE '%duplicate%')"));
+
+    EXPECT_EQ(list->removeFilters(), all);
+    EXPECT_EQ(list->columns()[table].titleState, TitleState::Normal);
+    // Sorted by table, then newest first.
+    const DataSet& data = list->dataSet();
+    for (int row = 1; row < data.recordCount(); ++row) {
+        const QString tablePrev = data.asString(data.recordAt(row - 1), data.fieldIndex("table"));
+        const QString tableNow = data.asString(data.recordAt(row), data.fieldIndex("table"));
+        ASSERT_LE(tablePrev, tableNow);
+        if (tablePrev == tableNow) {
+            ASSERT_GE(data.asString(data.recordAt(row - 1), data.fieldIndex("timestamp")),
+                      data.asString(data.recordAt(row), data.fieldIndex("timestamp")));
+        }
+    }
+}
+
+} // namespace

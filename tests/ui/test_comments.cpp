@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -174,6 +175,20 @@ private Q_SLOTS:
         QCOMPARE(user >= 0 && !shell.grid()->isColumnHidden(user), authorShown);
         QCOMPARE(child<QWidget>(shell.page(), "panCommentEdit")->isVisible(), editArea);
         QVERIFY(w.sqlLog().text().startsWith("-- SQL for retrieving the Comments table"));
+
+        // "Download Table as CSV": what the grid holds, the authors only where the grid shows them.
+        QTemporaryDir out;
+        shell.prompter.nextFileName(out.filePath("comments.csv"));
+        shell.grid()->findChild<QAction*>("menDownComments")->trigger();
+        QCOMPARE(QFileInfo(shell.prompter.saveRequests.back().proposedPath).fileName(),
+                 QStringLiteral("ReviewerComments.csv"));
+        QFile csv(out.filePath("comments.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList csvLines = QString::fromUtf8(csv.readAll()).split("\r\n");
+        QCOMPARE(csvLines.first(), QStringLiteral("exante database tables: Comments"));
+        QCOMPARE(csvLines[4].startsWith(R"("table","fn1val","timestamp","user",)"), authorShown);
+        // Header block (4 lines), titles, the rows, the closing empty line and the end.
+        QCOMPARE(csvLines.size(), 4 + 1 + expected + 2);
         if (!editArea)
             return;
         // Update and Delete only on the writer's own rows, whatever the case of the name.
