@@ -308,6 +308,12 @@ private Q_SLOTS:
         for (int i = 0; i < lines->count(); ++i)
             QVERIFY(lines->item(i)->text() != once);
 
+        // The stay-on-top toggle.
+        QTest::mouseClick(child<QPushButton>(window, "btnOnTop"), Qt::LeftButton);
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QTest::mouseClick(child<QPushButton>(window, "btnOnTop"), Qt::LeftButton);
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
         window.close();
         QVERIFY(!w.UpdateCommentTable);
     }
