@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/cli_session.h"
-#include "session/session.h"
 #include "model/statement_text.h"
+#include "session/session.h"
 
 namespace vanto::cli {
 

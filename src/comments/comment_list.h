@@ -1,11 +1,11 @@
 #pragma once
 
-#include "grid/grid_columns.h"
 #include "comments/comment_statements.h"
 #include "db/connection.h"
 #include "db/dataset.h"
-#include "session/session.h"
 #include "db/sql_log.h"
+#include "grid/grid_columns.h"
+#include "session/session.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +18,8 @@ namespace vanto {
 inline const QString kNoCommentPermission = QStringLiteral("You do not have permission to edit comments");
 inline const QString kCommentColumnTitle = QStringLiteral("Comment (without line breaks)");
 inline const QString kCommentsSortKeys = QStringLiteral("table;timestamp DESC");
-inline const QString kCommentedRecordNotFound = QStringLiteral("Cannot find the record that was commented on.");
+inline const QString kCommentedRecordNotFound =
+    QStringLiteral("Cannot find the record that was commented on.");
 inline const QString kCommentedCostNotFound =
     QStringLiteral("Cannot find the record that was commented on, even in the unused cost records.");
 inline QString CommentedTableNotRecognized(const QString& table) {

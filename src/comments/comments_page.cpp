@@ -1,8 +1,8 @@
 #include "comments/comments_page.h"
 
+#include "db/db_error.h"
 #include "model/prompter.h"
 #include "widgets/data_grid_view.h"
-#include "db/db_error.h"
 #include "widgets/error_message_qt.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "comments/comments_window.h"
 
-#include "model/prompter.h"
 #include "db/db_error.h"
+#include "model/prompter.h"
 #include "widgets/error_message_qt.h"
 
 #include <QCheckBox>
