@@ -163,8 +163,13 @@ void PageHub::connectCommentsWindow() {
 }
 
 void PageHub::followInCommentsWindow(const CommentedRecord& record) {
-    if (window_.UpdateCommentTable && commentsWindow_)
-        commentsWindow_->follow(record);
+    if (!window_.UpdateCommentTable || !commentsWindow_)
+        return;
+    // After a change of database the comments are read again for the window.
+    CommentList& comments = comments_->list();
+    if (!comments.isOpen() && comments.user().rights.canReadComments)
+        guarded([this] { comments_->showPage(); });
+    commentsWindow_->follow(record);
 }
 
 void PageHub::menViewCommentsClick() {
