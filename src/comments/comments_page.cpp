@@ -254,9 +254,9 @@ void CommentsPage::showRow() {
     m_category->setCurrentIndex(row.hasRow ? row.flag : -1);
     for (QWidget* button : {static_cast<QWidget*>(m_update), static_cast<QWidget*>(m_delete)})
         button->setEnabled(row.editable);
-    // Only the tab's editors are held to their own rows here; for everybody else the commands
-    // answer with the permission rules of the edit and the withdrawal.
-    const bool menuEnabled = row.editable || !m_list.user().editsInTab();
+    // Writers edit their own rows only, and only where the edit areas show them; for readers the
+    // commands answer with the permission rules of the edit and the withdrawal.
+    const bool menuEnabled = row.editable || !m_list.user().rights.canWriteComments;
     m_editAction->setEnabled(menuEnabled);
     m_deleteAction->setEnabled(menuEnabled);
 }
