@@ -175,6 +175,8 @@ private Q_SLOTS:
         QCOMPARE(user >= 0 && !shell.grid()->isColumnHidden(user), authorShown);
         QCOMPARE(child<QWidget>(shell.page(), "panCommentEdit")->isVisible(), editArea);
         QVERIFY(w.sqlLog().text().startsWith("-- SQL for retrieving the Comments table"));
+        QCoreApplication::processEvents();
+        saveShot(w, "comments_tab_" + QString(who).replace(' ', '_'));
 
         // "Download Table as CSV": what the grid holds, the authors only where the grid shows them.
         QTemporaryDir out;
@@ -189,6 +191,23 @@ private Q_SLOTS:
         QCOMPARE(csvLines[4].startsWith(R"("table","fn1val","timestamp","user",)"), authorShown);
         // Header block (4 lines), titles, the rows, the closing empty line and the end.
         QCOMPARE(csvLines.size(), 4 + 1 + expected + 2);
+
+        // Without the edit areas a writer edits nothing from the menu; a reader is told why not.
+        QAction* editCommand = shell.grid()->findChild<QAction*>("menEditComment");
+        QAction* deleteCommand = shell.grid()->findChild<QAction*>("menDelComment");
+        if (who == "shared reviewer") {
+            QVERIFY(!editCommand->isEnabled());
+            QVERIFY(!deleteCommand->isEnabled());
+        }
+        if (who == "reader of all") {
+            QVERIFY(editCommand->isEnabled());
+            shell.prompter.messages.clear();
+            editCommand->trigger();
+            QCOMPARE(shell.prompter.messages, QStringList{"You do not have permission to edit comments"});
+            deleteCommand->trigger();
+            QCOMPARE(shell.prompter.messages.size(), 1);
+            QCOMPARE(shell.grid()->model()->rowCount(), expected);
+        }
         if (!editArea)
             return;
         // Update and Delete only on the writer's own rows, whatever the case of the name.
