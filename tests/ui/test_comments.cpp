@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
+#include "browse/costs_page.h"
 #include "browse/measures_page.h"
 #include "comments/comments_page.h"
 #include "comments/comments_window.h"
@@ -406,6 +407,18 @@ private Q_SLOTS:
         QCOMPARE(window.commentList()->count(), listed);
         QCOMPARE(
             adminValue(R"(SELECT count(*) FROM comment."Comments" WHERE "comment" = $1)", {text}).toInt(), 0);
+
+        // The window follows the measure and cost tabs' rows too.
+        DataSet& measures = w.pages().measures()->list().measures();
+        measures.next();
+        QCOMPARE(child<QLabel>(window, "lblComKey1")->text(),
+                 "MeasureID: " + measures.field("MeasureID").asString());
+        QCOMPARE(child<QLabel>(window, "lblComKey2")->text(), "PA: " + measures.field("PA").asString());
+        shell.showTab("TabCosts");
+        DataSet& costs = w.pages().costs()->list().dataSet();
+        costs.next();
+        QCOMPARE(child<QLabel>(window, "lblComKey1")->text(),
+                 "MeasCostID: " + costs.field("MeasCostID").asString());
 
         // On a tab without comments nothing is written.
         shell.showTab("TabSupport");
