@@ -175,6 +175,7 @@ void MainWindow::buildTabs() {
     connect(m_intro, &IntroPage::downloadLinkActivated, this, &MainWindow::btnGetUpdateClick);
     connect(m_intro, &IntroPage::helpRequested, this, &MainWindow::infoSPTClick);
     m_pages = new PageHub(*this);
+    connect(m_menus.comments, &QAction::triggered, m_pages, &PageHub::menViewCommentsClick);
 }
 
 void MainWindow::connectMenus() {
@@ -339,7 +340,8 @@ void MainWindow::showFirstPage() {
 }
 
 void MainWindow::applyUserLevel() {
-    const PageAccess access{m_session->rights(), m_session->userLevel(), m_session->programOptions()};
+    const PageAccess access{m_session->user, m_session->rights(), m_session->userLevel(),
+                            m_session->programOptions()};
     m_pages->applyAccess(access);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->property("vantoOperatorOnly").toBool())
