@@ -1,4 +1,5 @@
 #include "costeff/cev_calculation.h"
+#include "costeff/cev_details.h"
 #include "costeff/cev_table.h"
 #include "support/local_rows.h"
 
@@ -538,4 +539,76 @@ TEST(CevGrid, CsvFieldsQuoteCommasAndQuotes) {
     EXPECT_EQ(cevCsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(tooManyCatalogRowsMessage(200),
               "Too many Measure Catalog rows to create a single CEV table. Filter table to 200 or less rows");
+}
+
+TEST(CevDetails, CostTypeLabelsOfTheApplicationTypes) {
+    const struct {
+        QString type, msrType, stdType, first, second;
+        bool logged;
+    } cases[] = {
+        {"ROB", "Full", "Full", "Incremental", "", false},
+        {"NC", "Full", "Incremental", "Full", "", true}, // not compatible: logged
+        {"ROB", "Incremental", "", "Incremental", "", false},
+        {"ER", "Full", "Full", "Full", "Incremental", false},
+        {"RET", "Full", "", "Full", "", false},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        CevRun run({{}, {}, [&](const QString& m) { shown << m; }}, false);
+        CEVrec r;
+        r.MeasAppType = c.type;
+        r.Msr_CostType = c.msrType;
+        r.Std_CostType = c.stdType;
+        const CevRowDetails d = cevRowDetails(r, IMPdata{}, run);
+        EXPECT_EQ(d.firstPeriodCostType, c.first) << c.type.toStdString();
+        EXPECT_EQ(d.secondPeriodCostType, c.second) << c.type.toStdString();
+        EXPECT_EQ(shown.contains("Measure Cost types not compatible with ROB or NC measure application type"),
+                  c.logged)
+            << c.type.toStdString();
+    }
+}
+
+TEST(CevDetails, TheStandardIncrementalTypeShowsAsIncAndUnitsThatDifferAreLoggedOnce) {
+    QStringList shown;
+    CevRun run({{}, {}, [&](const QString& m) { shown << m; }}, false);
+    CEVrec r;
+    r.MeasAppType = "RET";
+    r.Std_CostType = "INCREMENTAL";
+    r.EnergyNormUnit = "Fixture";
+    r.CostNormUnit = "Lamp";
+    const CevRowDetails d = cevRowDetails(r, IMPdata{}, run);
+    cevRowDetails(r, IMPdata{}, run);
+    ASSERT_EQ(d.exAnte.size(), 5u);
+    EXPECT_EQ(d.exAnte[3].caption, "Code/Std Technology Costs - per Unit (Lamp)");
+    EXPECT_EQ(d.exAnte[3].fields[0].value, "Inc");
+    EXPECT_EQ(
+        shown,
+        (QStringList{"Energy Impact Normalizing Unit does not match the Technology Cost Normalizing Unit: "
+                     "Fixture versus Lamp"}));
+    EXPECT_EQ(run.comment, shown.value(0));
+}
+
+TEST(CevDetails, InputListsShowTheValuesThatMadeRowsAndWithShowAllTheOthersInGrey) {
+    CevCandidates c;
+    for (const char* v : {"Any", "Com", "Res"})
+        c.bldgTypes.add(v);
+    c.costQualifiers.add("Large");
+    c.sourceBldgs.add("EnImp: Com");
+    CEVrec a;
+    a.PA = "PGE";
+    a.BldgType = "Com";
+    CEVrec b = a;
+    b.BldgType = "Any";
+    const CevApplicLists plain = cevApplicLists({a, b, a}, c, false);
+    ASSERT_EQ(plain.inputs.size(), 6u);
+    EXPECT_EQ(plain.inputs[0], (QList<CevListItem>{{"PGE", false}}));
+    EXPECT_EQ(plain.inputs[1], (QList<CevListItem>{{"Com", false}, {"Any", true}}));
+    EXPECT_TRUE(plain.inputs[5].isEmpty()); // empty cost qualifiers are skipped
+    const CevApplicLists all = cevApplicLists({a, b}, c, true);
+    EXPECT_EQ(all.inputs[1], (QList<CevListItem>{{"Com", false}, {"Any", true}, {"Res", true}}));
+    EXPECT_EQ(all.inputs[5], (QList<CevListItem>{{"Large", true}}));
+    EXPECT_EQ(all.sources[2], QStringList{"EnImp: Com"});
+    EXPECT_EQ(cevListRows(1), 4);
+    EXPECT_EQ(cevListRows(9), 9);
+    EXPECT_EQ(cevListRows(40), 13);
 }
