@@ -5,6 +5,7 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
@@ -18,8 +19,8 @@
 #include <QSet>
 #include <QTextStream>
 #include <cstdio>
-#include <memory>
 #include <exception>
+#include <memory>
 
 namespace vanto::cli {
 
@@ -70,6 +71,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -461,6 +463,7 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
     };
     return list;
 }
