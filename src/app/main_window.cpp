@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/busy_window.h"
+#include "app/meas_en_imp_qt.h"
 #include "app/options_dialog.h"
 #include "app/page_hub_qt.h"
 #include "app/prompter.h"
@@ -127,6 +128,7 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(pageControl_, 1);
     setCentralWidget(central);
     buildStatusBar();
+    measEnImp_ = new MeasEnImpCommands(*this, *pages_, menUpdateMeasEnImp_);
     connect(&sqlLog_, &SqlLog::changed, this, [this] { memo3_->setPlainText(sqlLog_.text()); });
     connect(session_.get(), &Session::connectionLost, this,
             [] { prompter().message(loginmsg::connectionLost, MsgIcon::Warning); });
@@ -774,6 +776,7 @@ void MainWindow::setConnectionSummary(const QString& summary) {
 void MainWindow::databaseSelected(bool preliminary) {
     (preliminary ? bpDb_ : eaDb_)->setChecked(true);
     menKestra_->setEnabled(preliminary);
+    measEnImp_->databaseSelected(preliminary);
     showReviewComments(preliminary);
     SetColors();
 }

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace vanto {
 
+class MeasEnImpCommands;
 class PageHub;
 class SplashWindow;
 
@@ -150,6 +151,7 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QTabWidget* introPages_ = nullptr;
     PageHub* pages_ = nullptr;
+    MeasEnImpCommands* measEnImp_ = nullptr;
     QPlainTextEdit* memo3_ = nullptr;
     QLineEdit* ledDownLoadLink_ = nullptr;
     QGroupBox* colorGroup_ = nullptr;

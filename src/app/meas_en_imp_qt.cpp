@@ -1,0 +1,189 @@
+#include "app/meas_en_imp_qt.h"
+
+#include "app/batch_run_qt.h"
+#include "app/csv_downloads_qt.h"
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "app/prompter.h"
+#include "browse/measures_page.h"
+#include "db/error_message_qt.h"
+#include "export/csv_downloads.h"
+#include "impacts/impacts_page.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace vanto {
+
+namespace {
+
+// The loads of a run change "AllVintages" by the measure's calculation type; it is back as it
+// was however the run ends.
+class AllVintagesKept {
+public:
+    explicit AllVintagesKept(SelectionOptions& options) : options_(options), kept_(options.allVintages) {}
+    ~AllVintagesKept() { options_.allVintages = kept_; }
+    AllVintagesKept(const AllVintagesKept&) = delete;
+    AllVintagesKept& operator=(const AllVintagesKept&) = delete;
+
+private:
+    SelectionOptions& options_;
+    bool kept_;
+};
+
+bool oneTypeOrSubCategory(const GridColumns& columns) {
+    for (const char* field : {"TechType", "UseSubCategory"}) {
+        const int column = FindColumnByField(columns, QString::fromLatin1(field));
+        if (column >= 0 && columns[static_cast<std::size_t>(column)].pickList.size() == 1)
+            return true;
+    }
+    return false;
+}
+
+QString failedMessage(const MeasEnImpResult& result, const QString& logFile) {
+    return QStringLiteral("%1 measures could not be updated and keep their old rows in the MeasEnImp table: "
+                          "%2.\n\nSee %3.")
+        .arg(result.failed.size())
+        .arg(result.failed.join(QStringLiteral(", ")), QDir::toNativeSeparators(logFile));
+}
+
+} // namespace
+
+MeasEnImpCommands::MeasEnImpCommands(MainWindow& window, PageHub& pages, QAction* updateAction)
+    : QObject(&window), window_(window), pages_(pages) {
+    connect(updateAction, &QAction::triggered, this, &MeasEnImpCommands::menCreateMeasEnImpClick);
+    download_ = pages_.measures()->exportMenu()->addAction(
+        QStringLiteral("Download MeasEnImp records for Filtered List"));
+    download_->setObjectName(QStringLiteral("DownloadMeasEnImptableforMeasureList1"));
+    connect(download_, &QAction::triggered, this,
+            &MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click);
+}
+
+void MeasEnImpCommands::databaseSelected(bool preliminary) {
+    download_->setEnabled(!preliminary);
+}
+
+void MeasEnImpCommands::showMeasuresTab() {
+    window_.pageControl()->setCurrentWidget(window_.page(QStringLiteral("TabMeasures")));
+}
+
+MeasEnImpSettings MeasEnImpCommands::runSettings() {
+    MeasEnImpSettings settings;
+    settings.options = window_.selectionOptions();
+    settings.preferredQualifiers = pages_.measures()->list().preferredQualifiers();
+    settings.today = QDate::currentDate();
+    return settings;
+}
+
+MeasEnImpCallbacks MeasEnImpCommands::callbacks(const EscapeWatch& escape) {
+    MeasEnImpCallbacks c;
+    c.progress = [this, &escape](int, int, const QString& status) {
+        QCoreApplication::processEvents();
+        if (escape.pressed())
+            return false;
+        window_.statusBar()->showMessage(status);
+        return true;
+    };
+    c.status = [this](const QString& status) { window_.statusBar()->showMessage(status); };
+    c.load = [this](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
+        window_.selectionOptions().allVintages = item.request.options.allVintages;
+        const ImpactLoadResult loaded = pages_.loadImpacts(panel, {}, prefix);
+        showMeasuresTab();
+        return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
+    };
+    c.reconnect = [this] { return window_.EnsureConnected(); };
+    return c;
+}
+
+void MeasEnImpCommands::menCreateMeasEnImpClick() {
+    if (!window_.EnsureConnected())
+        return;
+    // The program's folder may not be writable; the layout folder is the user's own.
+    const QString folder = window_.layoutFolder();
+    QDir().mkpath(folder);
+    std::optional<MeasEnImpErrorLog> log;
+    try {
+        log.emplace(QDir(folder).filePath(kMeasEnImpErrorLogName));
+    } catch (const CsvWriteError& e) {
+        prompter().message(QString::fromStdString(e.what()), MsgIcon::Error);
+        return;
+    }
+    if (prompter().message(kMeasEnImpUpdateConfirmation, MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return;
+    showMeasuresTab();
+    MeasureList& list = pages_.measures()->list();
+    if (!list.isOpen())
+        return;
+    const MeasEnImpSettings settings = runSettings();
+    MeasEnImpResult result;
+    {
+        const AllVintagesKept vintages(window_.selectionOptions());
+        const EscapeWatch escape(window_);
+        const MeasureListPaused paused(list.measures());
+        try {
+            result = updateMeasEnImp(window_.session().connection(), list.measures(), list.qualifiers(),
+                                     pages_.impacts()->impactDataSet(), settings, *log, callbacks(escape));
+        } catch (const DbError& e) {
+            ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        }
+    }
+    showMeasuresTab();
+    window_.statusBar()->showMessage(QStringLiteral("MeasEnImp table: %1 measures updated%2 (Errs:%3)")
+                                         .arg(result.measures)
+                                         .arg(result.stopped ? QStringLiteral(", stopped") : QString())
+                                         .arg(result.failed.size()));
+    if (!result.failed.isEmpty())
+        prompter().message(failedMessage(result, log->fileName()), MsgIcon::Warning);
+}
+
+bool MeasEnImpCommands::listSizeAccepted() {
+    const MeasureList& list = pages_.measures()->list();
+    const int count = list.rowCount();
+    const int most = window_.settings().maxImpForCEV;
+    switch (impactListSize(count, most, oneTypeOrSubCategory(list.columns()))) {
+    case ImpactListSize::TooMany:
+        prompter().message(tooManyMeasuresMessage(most));
+        return false;
+    case ImpactListSize::Large:
+        // Yes: filter the list first.
+        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
+               MsgAnswer::No;
+    case ImpactListSize::Fine:
+        break;
+    }
+    return true;
+}
+
+void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
+    MeasureList& list = pages_.measures()->list();
+    if (!window_.EnsureConnected() || !list.isOpen() || !listSizeAccepted())
+        return;
+    if (prompter().message(kMeasEnImpDownloadConfirmation, MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return;
+    const std::optional<QString> file =
+        pages_.downloads()->downloader().chooseFile(measEnImpProposedFileName(QDate::currentDate()), false);
+    if (!file)
+        return;
+    const MeasEnImpSettings settings = runSettings();
+    {
+        const AllVintagesKept vintages(window_.selectionOptions());
+        const EscapeWatch escape(window_);
+        const MeasureListPaused paused(list.measures());
+        try {
+            downloadMeasEnImp(*file, list.measures(), list.qualifiers(), pages_.impacts()->impactDataSet(),
+                              settings, callbacks(escape));
+        } catch (const DbError& e) {
+            ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        } catch (const CsvWriteError& e) {
+            prompter().message(QString::fromStdString(e.what()), MsgIcon::Error);
+        }
+    }
+    showMeasuresTab();
+}
+
+} // namespace vanto
