@@ -45,6 +45,14 @@ std::optional<double> roundedValue(const DataSet& impacts, int record, int colum
     return RoundToSignificant(3, impacts.asFloat(record, column));
 }
 
+// A column the data set lacks is written empty, as the CSV file shows it.
+void textField(CopyRows& rows, const DataSet& impacts, int record, int column) {
+    if (column < 0)
+        rows.text(std::string_view());
+    else
+        rows.text(impacts, record, column);
+}
+
 QString textOf(const DataSet& impacts, int record, int column) {
     return column < 0 ? QString() : impacts.asString(record, column);
 }
@@ -134,22 +142,7 @@ QString copyStatement() {
     for (const QString& column : measEnImpColumns())
         sql += QLatin1Char('"') + column + QStringLiteral("\", ");
     sql.chop(2);
-    return sql + QStringLiteral(") FROM STDIN");
-}
-
-// The line of the rejected row, or nothing when the server named none.
-std::string_view copyLine(const std::string& data, std::int64_t line) {
-    std::size_t start = 0;
-    for (std::int64_t i = 1; i < line; ++i) {
-        start = data.find('\n', start);
-        if (start == std::string::npos)
-            return {};
-        ++start;
-    }
-    if (line < 1 || start >= data.size())
-        return {};
-    const std::size_t end = data.find('\n', start);
-    return std::string_view(data).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return sql + QStringLiteral(") FROM STDIN (FORMAT binary)");
 }
 
 QString errorText(const DbError& error) {
@@ -178,7 +171,7 @@ std::int64_t replaceRows(Connection& connection, const QString& measureID, const
     std::int64_t written = 0;
     if (rows.rowCount() > 0) {
         walk.status(statusText + QStringLiteral("   Write Impacts: ") + measureID);
-        written = connection.copyIn(copyStatement(), rows.data(), &rejectedLine);
+        written = connection.copyIn(copyStatement(), rows.stream(), &rejectedLine);
     }
     // Stopped while the rows were on their way: the measure keeps its old rows.
     if (walk.stopRequested())
@@ -251,24 +244,26 @@ MeasEnImpMeasure measEnImpMeasureFor(const MeasurePanel& panel) {
 void appendMeasEnImpRows(CopyRows& rows, const MeasEnImpMeasure& measure, const DataSet& impacts,
                          const QDate& today) {
     const ImpactColumns c(impacts);
-    const QString lastMod = formatShortDate(today);
-    const QDate start = panelDate(measure.startDate);
-    const QDate expiry = panelDate(measure.expiryDate);
+    // The measure's fields are the same on every row: escaped once.
+    CopyRows head;
+    head.text(measure.measureID);
+    head.textOrNull(measure.qualifier);
+    head.textOrNull(measure.qualVersion);
+    head.textOrNull(measure.versionSource);
+    head.text(formatShortDate(today));
+    CopyRows dates;
+    dates.date(panelDate(measure.startDate));
+    dates.date(panelDate(measure.expiryDate));
     for (int row = 0; row < impacts.recordCount(); ++row) {
         const int record = impacts.recordAt(row);
-        rows.text(measure.measureID);
-        rows.textOrNull(measure.qualifier);
-        rows.textOrNull(measure.qualVersion);
-        rows.textOrNull(measure.versionSource);
-        rows.text(lastMod);
+        rows.fields(head);
         for (const int column : c.keys)
-            rows.text(textOf(impacts, record, column));
+            textField(rows, impacts, record, column);
         for (const int column : c.values)
             rows.number(roundedValue(impacts, record, column));
         for (const int column : c.profiles)
-            rows.text(textOf(impacts, record, column));
-        rows.date(start);
-        rows.date(expiry);
+            textField(rows, impacts, record, column);
+        rows.fields(dates);
         rows.endRow();
     }
 }
@@ -304,45 +299,6 @@ void appendMeasEnImpLines(std::string& out, const MeasEnImpMeasure& measure, con
         }
         out += tail;
     }
-}
-
-QString copyLineAsValues(std::string_view line) {
-    QStringList values;
-    std::string value;
-    bool null = false;
-    auto flush = [&] {
-        values << (null ? QString() : QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-        value.clear();
-        null = false;
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\t') {
-            flush();
-        } else if (c == '\\' && i + 1 < line.size()) {
-            const char next = line[++i];
-            switch (next) {
-            case 'N':
-                null = true;
-                break;
-            case 't':
-                value += '\t';
-                break;
-            case 'n':
-                value += '\n';
-                break;
-            case 'r':
-                value += '\r';
-                break;
-            default:
-                value += next;
-            }
-        } else {
-            value += c;
-        }
-    }
-    flush();
-    return values.join(QLatin1Char(','));
 }
 
 MeasEnImpErrorLog::MeasEnImpErrorLog(const QString& fileName) : m_file(fileName) {
@@ -391,11 +347,11 @@ MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataS
                 result.stopped = true;
                 break;
             }
-            const std::string_view line = copyLine(rows.data(), rejectedLine);
-            log.add(line.empty()
+            const QString values = rows.rowText(rejectedLine);
+            log.add(values.isEmpty()
                         ? measureID + QStringLiteral(": ") + errorText(error)
                         : measureID + QStringLiteral(": first Error inserting into db for this measure: ") +
-                              copyLineAsValues(line) + QStringLiteral("; ") + errorText(error));
+                              values + QStringLiteral("; ") + errorText(error));
             result.failed << measureID;
             if (!connection.isConnected() && !walk.reconnect())
                 throw;

@@ -68,10 +68,6 @@ void appendMeasEnImpRows(CopyRows& rows, const MeasEnImpMeasure& measure, const 
 // impact row's own, the dates as the panel shows them, numbers with a decimal point.
 void appendMeasEnImpLines(std::string& out, const MeasEnImpMeasure& measure, const DataSet& impacts);
 
-// A row of COPY text (one line, without its line feed) as the error log shows it: the values
-// comma-separated, NULL empty.
-QString copyLineAsValues(std::string_view line);
-
 // "MeasEnImp_err.txt": created empty at the start of an update, one line per failed measure,
 // each written out at once.
 class MeasEnImpErrorLog {
@@ -119,7 +115,7 @@ struct MeasEnImpResult {
 // "Update Measure Energy Impact table" for every visible row of the measure list: a measure of
 // status "NotAvailable" is left alone; any other has its rows replaced by those of the impact
 // loads of all its qualifier entries (none: no rows), in one transaction with the rows sent in
-// one COPY. A measure whose update fails keeps its old rows; the failure is logged and counted
+// one binary COPY. A measure whose update fails keeps its old rows; the failure is logged and counted
 // and the run goes on. The measure list is left on its first row. Throws DbError when a broken
 // link cannot be mended.
 MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataSet& qualifiers,

@@ -15,36 +15,40 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 };
 
-TEST(CopyRows, EscapesTheCharactersOfTheCopyTextFormatAndWritesNullAsBackslashN) {
+TEST(CopyRows, BuildsTheBinaryCopyStreamFieldByField) {
     CopyRows rows;
-    rows.text(QStringLiteral("a\tb\\c\nd\re"));
-    rows.textOrNull(QString());
-    rows.textOrNull(QStringLiteral("x"));
-    rows.number(std::nullopt);
-    rows.number(1230.0);
-    rows.number(0.1);
-    rows.number(-2.5e-7);
-    rows.date(QDate(2015, 7, 4));
-    rows.date(QDate());
+    rows.text(QStringLiteral("ab"));
+    rows.null();
+    rows.number(1.0);
+    rows.date(QDate(2000, 1, 2)); // one day after the server's epoch
     rows.endRow();
-    rows.text(QStringLiteral("äö"));
-    rows.endRow();
-    EXPECT_EQ(rows.data(),
-              "a\\tb\\\\c\\nd\\re\t\\N\tx\t\\N\t1230\t0.1\t-2.5e-07\t2015-07-04\t\\N\n\xc3\xa4\xc3\xb6\n");
-    EXPECT_EQ(rows.rowCount(), 2);
+    using namespace std::string_literals;
+    const std::string header = "PGCOPY\n\xff\r\n\0"s + std::string(8, '\0');
+    EXPECT_EQ(rows.stream(), header + "\0\x04"s + "\0\0\0\x02"s + "ab" + "\xff\xff\xff\xff"s + "\0\0\0\x08"s +
+                                 "\x3f\xf0\0\0\0\0\0\0"s + "\0\0\0\x04"s + "\0\0\0\x01"s + "\xff\xff"s);
+    EXPECT_EQ(rows.rowCount(), 1);
     rows.clear();
-    EXPECT_EQ(rows.data(), "");
+    EXPECT_EQ(rows.stream(), header + "\xff\xff"s);
     EXPECT_EQ(rows.rowCount(), 0);
 }
 
-TEST(CopyLineAsValues, GivesTheValuesCommaSeparatedWithNullEmpty) {
-    const std::vector<std::pair<std::string, QString>> cases{
-        {"RCLW-001\tTier2\t\\N\t1230", "RCLW-001,Tier2,,1230"},
-        {"a\\tb\tc\\\\d\t\\n", "a\tb,c\\d,\n"},
-        {"", ""},
-    };
-    for (const auto& [line, values] : cases)
-        EXPECT_EQ(copyLineAsValues(line), values) << line;
+TEST(CopyRows, ShowsARowsValuesForTheErrorLog) {
+    CopyRows head;
+    head.text(QStringLiteral("RCLW-001"));
+    head.textOrNull(QString());
+    CopyRows rows;
+    for (const double value : {1230.0, -2.5e-7}) {
+        rows.fields(head);
+        rows.number(value);
+        rows.number(std::nullopt);
+        rows.date(QDate(2015, 7, 4));
+        rows.text(QStringLiteral("a,b\tä"));
+        rows.endRow();
+    }
+    EXPECT_EQ(rows.rowText(1), QStringLiteral("RCLW-001,,1230,,2015-07-04,a,b\tä"));
+    EXPECT_EQ(rows.rowText(2), QStringLiteral("RCLW-001,,-2.5e-07,,2015-07-04,a,b\tä"));
+    EXPECT_EQ(rows.rowText(0), QString());
+    EXPECT_EQ(rows.rowText(3), QString());
 }
 
 TEST(MeasEnImpOptions, OnlyStandardMeasuresKeepAllVintages) {
@@ -86,8 +90,8 @@ std::unique_ptr<DataSet> impactRows() {
                        "ElecImpactProfileID", "GasImpactProfileID"},
                       {{QDate(2021, 6, 30), "PGE", "OfL", "Ex", "rDXGF", "CZ03", "Each", 1234.5, 0.012345,
                         -5.5, 1235.0, QVariant(), 0.0, "E1", QVariant()},
-                       {QVariant(), "Any", "Any", "New", "Any", "Any", "kWh", 0.0004567, 123456.0, 1.0, 2.0, 3.0,
-                        4.0, "", "G2"}},
+                       {QVariant(), "Any", "Any", "New", "Any", "Any", "kWh", 0.0004567, 123456.0, 1.0, 2.0,
+                        3.0, 4.0, "", "G2"}},
                       {FieldType::Date, FieldType::Text, FieldType::Text, FieldType::Text, FieldType::Text,
                        FieldType::Text, FieldType::Text, FieldType::Float, FieldType::Float, FieldType::Float,
                        FieldType::Float, FieldType::Float, FieldType::Float});
@@ -99,13 +103,15 @@ TEST_F(MeasEnImpRows, TableRowsTakeTodayTheRoundedValuesAndThePanelDatesAsDates)
     CopyRows rows;
     appendMeasEnImpRows(rows, kMeasure, *impactRows(), QDate(2026, 12, 31));
     // 1234.5 -> 1230 and 1235 -> 1240 (ties to even multiples of 10: 123|124), 0.012345 -> 0.0123,
-    // 0.0004567 -> 0.000457, 123456 -> 123000; a start date shown as 7/4/2015 is the 4th of July.
-    EXPECT_EQ(
-        rows.data(),
-        "RCLW-001\tTier2\tExAnte2015\tTARN2019, update\t12/31/2026\tPGE\tOfL\tEx\trDXGF\tCZ03\tEach\t1230\t"
-        "0.0123\t-5.5\t1240\t\\N\t0\tE1\t\t2015-07-04\t\\N\n"
-        "RCLW-001\tTier2\tExAnte2015\tTARN2019, update\t12/31/2026\tAny\tAny\tNew\tAny\tAny\tkWh\t0.000457\t"
-        "123000\t1\t2\t3\t4\t\tG2\t2015-07-04\t\\N\n");
+    // 0.0004567 -> 0.000457, 123456 -> 123000; a start date shown as 7/4/2015 is the 4th of July;
+    // NULL stays NULL, an empty text stays empty.
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.rowText(1),
+              "RCLW-001,Tier2,ExAnte2015,TARN2019, update,12/31/2026,PGE,OfL,Ex,rDXGF,CZ03,Each,"
+              "1230,0.0123,-5.5,1240,,0,E1,,2015-07-04,");
+    EXPECT_EQ(rows.rowText(2),
+              "RCLW-001,Tier2,ExAnte2015,TARN2019, update,12/31/2026,Any,Any,New,Any,Any,kWh,"
+              "0.000457,123000,1,2,3,4,,G2,2015-07-04,");
 }
 
 TEST_F(MeasEnImpRows, CsvLinesQuoteOnlyTheSourceAndKeepTheImpactRowsLastMod) {
