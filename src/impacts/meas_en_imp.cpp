@@ -96,7 +96,8 @@ public:
         return measurePanelFor(m_measures, m_qualifiers, m_settings.preferredQualifiers, false);
     }
 
-    // Loads each qualifier entry's impacts in turn and hands them to rows(k) with k from 1.
+    // Loads each qualifier entry's impacts in turn; after each load that opened, rows() gets the
+    // panel's values for them.
     template <typename Rows>
     void forEachQualifier(MeasurePanel& panel, const QString& prefix, const QString& statusText,
                           Rows&& rows) {
