@@ -5,7 +5,7 @@
 
 #include "browse/measure_list.h"
 #include "db/connection.h"
-#include "export/impact_list_export.h"
+#include "impacts/impact_list_export.h"
 #include "impacts/meas_en_imp.h"
 
 #include <QCoreApplication>

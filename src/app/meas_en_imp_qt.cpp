@@ -1,14 +1,14 @@
 #include "app/meas_en_imp_qt.h"
 
 #include "app/batch_run_qt.h"
+#include "app/csv_downloads.h"
 #include "app/csv_downloads_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
-#include "app/prompter.h"
 #include "browse/measures_page.h"
-#include "db/error_message_qt.h"
-#include "export/csv_downloads.h"
 #include "impacts/impacts_page.h"
+#include "model/prompter.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "cli/cli_meas_en_imp.h"
 
-#include "app/settings.h"
 #include "browse/measure_list.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
-#include "db/session.h"
 #include "impacts/meas_en_imp.h"
+#include "session/session.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "impacts/meas_en_imp.h"
 
-#include "browse/catalog_row.h"
 #include "export/csv_file.h"
 #include "export/csv_format.h"
+#include "model/catalog_row.h"
 #include "model/rounding.h"
 
 #include <QSaveFile>

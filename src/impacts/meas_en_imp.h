@@ -1,11 +1,11 @@
 #pragma once
 
-#include "browse/measure_panel.h"
-#include "browse/measure_qualifiers.h"
 #include "db/connection.h"
 #include "db/copy_rows.h"
 #include "db/dataset.h"
-#include "export/impact_list_export.h"
+#include "impacts/impact_list_export.h"
+#include "model/measure_panel.h"
+#include "model/measure_qualifiers.h"
 #include "model/selection_options.h"
 
 #include <QDate>

@@ -1,5 +1,3 @@
-#include "app/password_store.h"
-#include "app/startup_options.h"
 #include "browse/catalog_query.h"
 #include "browse/cost_query.h"
 #include "browse/measure_list.h"
@@ -8,6 +6,8 @@
 #include "db/scratch_db.h"
 #include "export/csv_writer.h"
 #include "impacts/meas_en_imp.h"
+#include "settings/password_store.h"
+#include "settings/startup_options.h"
 #include "support/pg_env.h"
 
 #include <QDir>

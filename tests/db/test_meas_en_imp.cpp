@@ -2,7 +2,7 @@
 #include "db/copy_rows.h"
 #include "db/dataset.h"
 #include "db/scratch_db.h"
-#include "export/impact_list_export.h"
+#include "impacts/impact_list_export.h"
 #include "impacts/meas_en_imp.h"
 #include "model/rounding.h"
 #include "support/pg_env.h"
