@@ -409,17 +409,24 @@ std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, s
         *rejectedLine = 0;
     PGconn* conn = requireConnection();
     const QByteArray text = copySql.toUtf8();
-    ResultPtr start(PQexec(conn, text.constData()));
-    if (!start)
+    if (PQsendQuery(conn, text.constData()) != 1)
         throw failure(lastError());
-    if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
-        const DbError error =
-            succeeded(start.get())
-                ? DbError(QStringLiteral("the statement is not a COPY FROM STDIN"), QStringLiteral("42601"))
-                : errorOf(start.get(), conn);
-        start.reset();
-        drain(conn);
-        throw failure(error);
+    // The results of the statements before the COPY, then the COPY's own.
+    ResultPtr start;
+    for (;;) {
+        start.reset(PQgetResult(conn));
+        if (!start && PQstatus(conn) == CONNECTION_BAD)
+            throw failure(lastError());
+        if (!start)
+            throw DbError(QStringLiteral("the statement is not a COPY FROM STDIN"), QStringLiteral("42601"));
+        if (PQresultStatus(start.get()) == PGRES_COPY_IN)
+            break;
+        if (!succeeded(start.get())) {
+            const DbError error = errorOf(start.get(), conn);
+            start.reset();
+            drain(conn);
+            throw failure(error);
+        }
     }
     start.reset();
     // libpq takes at most INT_MAX bytes a call; the server sees one stream.

@@ -155,25 +155,42 @@ QString errorText(const DbError& error) {
     return text;
 }
 
-// Replaces the measure's rows in one transaction: its old rows stay when anything fails.
+// Rolls the transaction back when the measure's work fails; the server has done so already when
+// the link broke.
+class RollbackUnlessCommitted {
+public:
+    explicit RollbackUnlessCommitted(Connection& connection) : m_connection(connection) {}
+    ~RollbackUnlessCommitted() {
+        if (m_committed || !m_connection.inTransaction())
+            return;
+        try {
+            m_connection.rollback();
+        } catch (const DbError&) {
+            // The link broke meanwhile: nothing was kept.
+        }
+    }
+    RollbackUnlessCommitted(const RollbackUnlessCommitted&) = delete;
+    RollbackUnlessCommitted& operator=(const RollbackUnlessCommitted&) = delete;
+    void commit() {
+        m_committed = true;
+        m_connection.commit();
+    }
+
+private:
+    Connection& m_connection;
+    bool m_committed = false;
+};
+
+// Replaces the measure's rows in one transaction: its old rows stay when anything fails. The
+// transaction's start and the delete travel with the rows.
 std::int64_t replaceRows(Connection& connection, const QString& measureID, const CopyRows& rows,
                          const MeasureWalk& walk, const QString& statusText, std::int64_t& rejectedLine) {
-    Transaction transaction(connection);
-    const bool rowsExist = connection
-                               .queryValue(QStringLiteral("SELECT 1 FROM meas.\"MeasEnImp\" WHERE "
-                                                          "\"MeasureID\" = $1 LIMIT 1"),
-                                           {measureID})
-                               .isValid();
-    if (rowsExist) {
-        walk.status(statusText + QStringLiteral("   DEL impacts for: ") + measureID);
-        connection.exec(QStringLiteral("DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = $1"),
-                        {measureID});
-    }
-    std::int64_t written = 0;
-    if (rows.rowCount() > 0) {
-        walk.status(statusText + QStringLiteral("   Write Impacts: ") + measureID);
-        written = connection.copyIn(copyStatement(), rows.stream(), &rejectedLine);
-    }
+    RollbackUnlessCommitted transaction(connection);
+    const QString del = QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = ") +
+                        connection.escapeLiteral(measureID) + QStringLiteral("; ");
+    walk.status(statusText + QStringLiteral("   DEL impacts for: ") + measureID);
+    walk.status(statusText + QStringLiteral("   Write Impacts: ") + measureID);
+    const std::int64_t written = connection.copyIn(del + copyStatement(), rows.stream(), &rejectedLine);
     // Stopped while the rows were on their way: the measure keeps its old rows.
     if (walk.stopRequested())
         throw DbError(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));

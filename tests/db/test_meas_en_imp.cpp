@@ -192,6 +192,56 @@ protected:
     std::unique_ptr<MeasEnImpErrorLog> log;
 };
 
+// The copy-in of the data-access layer, in the tests' own database.
+TEST(ConnectionCopyIn, SendsBinaryRowsAfterTheStatementsBeforeAndNamesARejectedRow) {
+    Connection c;
+    test::connectScratch(c);
+    c.exec("CREATE TEMP TABLE copied (t text, x float8, d date CHECK (d < '2100-01-01'))");
+    CopyRows rows;
+    const std::vector<std::tuple<QString, std::optional<double>, QDate>> values{
+        {"a\tb", 1.5, QDate(2015, 7, 4)},
+        {QString(), std::nullopt, QDate()},
+        {"ä", -0.25, QDate(1999, 12, 31)}};
+    for (const auto& [t, x, d] : values) {
+        rows.textOrNull(t);
+        rows.number(x);
+        rows.date(d);
+        rows.endRow();
+    }
+    EXPECT_EQ(c.copyIn("BEGIN; DELETE FROM copied; COPY copied FROM STDIN (FORMAT binary)", rows.stream()),
+              3);
+    EXPECT_TRUE(c.inTransaction());
+    c.commit();
+    EXPECT_EQ(c.queryValue("SELECT string_agg(concat_ws('|', coalesce(t, 'NULL'), coalesce(x::text, 'NULL'), "
+                           "coalesce(d::text, 'NULL')), ';' ORDER BY x NULLS LAST) FROM copied")
+                  .toString(),
+              QString("ä|-0.25|1999-12-31;a\tb|1.5|2015-07-04;NULL|NULL|NULL"));
+
+    // The second row breaks the check: nothing of the copy is kept, and the row is named.
+    CopyRows bad;
+    for (const QDate& d : {QDate(2020, 1, 1), QDate(2200, 1, 1)}) {
+        bad.text(std::string_view("new"));
+        bad.number(9.0);
+        bad.date(d);
+        bad.endRow();
+    }
+    std::int64_t rejected = -1;
+    try {
+        c.copyIn("BEGIN; COPY copied FROM STDIN (FORMAT binary)", bad.stream(), &rejected);
+        ADD_FAILURE() << "the check let the row in";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), "23514");
+    }
+    EXPECT_EQ(rejected, 2);
+    EXPECT_EQ(bad.rowText(rejected), "new,9,2200-01-01");
+    c.rollback();
+    EXPECT_EQ(c.queryValue("SELECT count(*) FROM copied").toLongLong(), 3);
+
+    // A text without a COPY is refused, and the connection stays usable.
+    EXPECT_THROW(c.copyIn("SELECT 1", rows.stream()), DbError);
+    EXPECT_EQ(c.queryValue("SELECT 2").toLongLong(), 2);
+}
+
 TEST_F(MeasEnImpDb, EachMeasureHoldsTheRowsOfTheImpactLoadsOfAllItsQualifiers) {
     for (const Expected& e : kExpected)
         plantOldRow(e.measureID);
