@@ -67,7 +67,7 @@ void MeasEnImpCommands::databaseSelected(bool preliminary) {
 }
 
 void MeasEnImpCommands::showMeasuresTab() {
-    window_.pageControl()->setCurrentWidget(window_.page(QStringLiteral("TabMeasures")));
+    window_.pageControl()->setCurrentWidget(window_.tab(MainTab::Measures));
 }
 
 MeasEnImpSettings MeasEnImpCommands::runSettings() {

@@ -52,7 +52,7 @@ public:
 
     // The measures tab narrowed through its search box to the two LED measures with interactive effects.
     DataSet& ledMeasures() {
-        window.pageControl()->setCurrentWidget(window.page("TabMeasures"));
+        window.pageControl()->setCurrentWidget(window.tab(MainTab::Measures));
         window.findChild<QComboBox*>("cbMeasSearchField")->setCurrentIndex(0);
         auto* search = window.findChild<QLineEdit*>("ledMeasSearch");
         search->setText("CLEDIE");
