@@ -24,14 +24,14 @@ namespace {
 // was however the run ends.
 class AllVintagesKept {
 public:
-    explicit AllVintagesKept(SelectionOptions& options) : options_(options), kept_(options.allVintages) {}
-    ~AllVintagesKept() { options_.allVintages = kept_; }
+    explicit AllVintagesKept(SelectionOptions& options) : m_options(options), m_kept(options.allVintages) {}
+    ~AllVintagesKept() { m_options.allVintages = m_kept; }
     AllVintagesKept(const AllVintagesKept&) = delete;
     AllVintagesKept& operator=(const AllVintagesKept&) = delete;
 
 private:
-    SelectionOptions& options_;
-    bool kept_;
+    SelectionOptions& m_options;
+    bool m_kept;
 };
 
 bool oneTypeOrSubCategory(const GridColumns& columns) {
@@ -53,27 +53,27 @@ QString failedMessage(const MeasEnImpResult& result, const QString& logFile) {
 } // namespace
 
 MeasEnImpCommands::MeasEnImpCommands(MainWindow& window, PageHub& pages, QAction* updateAction)
-    : QObject(&window), window_(window), pages_(pages) {
+    : QObject(&window), m_window(window), m_pages(pages) {
     connect(updateAction, &QAction::triggered, this, &MeasEnImpCommands::menCreateMeasEnImpClick);
-    download_ = pages_.measures()->exportMenu()->addAction(
+    m_download = m_pages.measures()->exportMenu()->addAction(
         QStringLiteral("Download MeasEnImp records for Filtered List"));
-    download_->setObjectName(QStringLiteral("DownloadMeasEnImptableforMeasureList1"));
-    connect(download_, &QAction::triggered, this,
+    m_download->setObjectName(QStringLiteral("DownloadMeasEnImptableforMeasureList1"));
+    connect(m_download, &QAction::triggered, this,
             &MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click);
 }
 
 void MeasEnImpCommands::databaseSelected(bool preliminary) {
-    download_->setEnabled(!preliminary);
+    m_download->setEnabled(!preliminary);
 }
 
 void MeasEnImpCommands::showMeasuresTab() {
-    window_.pageControl()->setCurrentWidget(window_.tab(MainTab::Measures));
+    m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Measures));
 }
 
 MeasEnImpSettings MeasEnImpCommands::runSettings() {
     MeasEnImpSettings settings;
-    settings.options = window_.selectionOptions();
-    settings.preferredQualifiers = pages_.measures()->list().preferredQualifiers();
+    settings.options = m_window.selectionOptions();
+    settings.preferredQualifiers = m_pages.measures()->list().preferredQualifiers();
     settings.today = QDate::currentDate();
     return settings;
 }
@@ -84,25 +84,25 @@ MeasEnImpCallbacks MeasEnImpCommands::callbacks(const EscapeWatch& escape) {
         QCoreApplication::processEvents();
         if (escape.pressed())
             return false;
-        window_.statusBar()->showMessage(status);
+        m_window.statusBar()->showMessage(status);
         return true;
     };
-    c.status = [this](const QString& status) { window_.statusBar()->showMessage(status); };
+    c.status = [this](const QString& status) { m_window.statusBar()->showMessage(status); };
     c.load = [this](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
-        window_.selectionOptions().allVintages = item.request.options.allVintages;
-        const ImpactLoadResult loaded = pages_.loadImpacts(panel, {}, prefix);
+        m_window.selectionOptions().allVintages = item.request.options.allVintages;
+        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, {}, prefix);
         showMeasuresTab();
         return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
     };
-    c.reconnect = [this] { return window_.EnsureConnected(); };
+    c.reconnect = [this] { return m_window.EnsureConnected(); };
     return c;
 }
 
 void MeasEnImpCommands::menCreateMeasEnImpClick() {
-    if (!window_.EnsureConnected())
+    if (!m_window.EnsureConnected())
         return;
     // The program's folder may not be writable; the layout folder is the user's own.
-    const QString folder = window_.layoutFolder();
+    const QString folder = m_window.layoutFolder();
     QDir().mkpath(folder);
     std::optional<MeasEnImpErrorLog> log;
     try {
@@ -115,35 +115,35 @@ void MeasEnImpCommands::menCreateMeasEnImpClick() {
         MsgAnswer::Ok)
         return;
     showMeasuresTab();
-    MeasureList& list = pages_.measures()->list();
+    MeasureList& list = m_pages.measures()->list();
     if (!list.isOpen())
         return;
     const MeasEnImpSettings settings = runSettings();
     MeasEnImpResult result;
     {
-        const AllVintagesKept vintages(window_.selectionOptions());
-        const EscapeWatch escape(window_);
+        const AllVintagesKept vintages(m_window.selectionOptions());
+        const EscapeWatch escape(m_window);
         const MeasureListPaused paused(list.measures());
         try {
-            result = updateMeasEnImp(window_.session().connection(), list.measures(), list.qualifiers(),
-                                     pages_.impacts()->impactDataSet(), settings, *log, callbacks(escape));
+            result = updateMeasEnImp(m_window.session().connection(), list.measures(), list.qualifiers(),
+                                     m_pages.impacts()->impactDataSet(), settings, *log, callbacks(escape));
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
         }
     }
     showMeasuresTab();
-    window_.statusBar()->showMessage(QStringLiteral("MeasEnImp table: %1 measures updated%2 (Errs:%3)")
-                                         .arg(result.measures)
-                                         .arg(result.stopped ? QStringLiteral(", stopped") : QString())
-                                         .arg(result.failed.size()));
+    m_window.statusBar()->showMessage(QStringLiteral("MeasEnImp table: %1 measures updated%2 (Errs:%3)")
+                                          .arg(result.measures)
+                                          .arg(result.stopped ? QStringLiteral(", stopped") : QString())
+                                          .arg(result.failed.size()));
     if (!result.failed.isEmpty())
         prompter().message(failedMessage(result, log->fileName()), MsgIcon::Warning);
 }
 
 bool MeasEnImpCommands::listSizeAccepted() {
-    const MeasureList& list = pages_.measures()->list();
+    const MeasureList& list = m_pages.measures()->list();
     const int count = list.rowCount();
-    const int most = window_.settings().maxImpForCEV;
+    const int most = m_window.settings().maxImpForCEV;
     switch (impactListSize(count, most, oneTypeOrSubCategory(list.columns()))) {
     case ImpactListSize::TooMany:
         prompter().message(tooManyMeasuresMessage(most));
@@ -159,23 +159,23 @@ bool MeasEnImpCommands::listSizeAccepted() {
 }
 
 void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
-    MeasureList& list = pages_.measures()->list();
-    if (!window_.EnsureConnected() || !list.isOpen() || !listSizeAccepted())
+    MeasureList& list = m_pages.measures()->list();
+    if (!m_window.EnsureConnected() || !list.isOpen() || !listSizeAccepted())
         return;
     if (prompter().message(kMeasEnImpDownloadConfirmation, MsgIcon::Question, MsgButtons::OkCancel) !=
         MsgAnswer::Ok)
         return;
     const std::optional<QString> file =
-        pages_.downloads()->downloader().chooseFile(measEnImpProposedFileName(QDate::currentDate()), false);
+        m_pages.downloads()->downloader().chooseFile(measEnImpProposedFileName(QDate::currentDate()), false);
     if (!file)
         return;
     const MeasEnImpSettings settings = runSettings();
     {
-        const AllVintagesKept vintages(window_.selectionOptions());
-        const EscapeWatch escape(window_);
+        const AllVintagesKept vintages(m_window.selectionOptions());
+        const EscapeWatch escape(m_window);
         const MeasureListPaused paused(list.measures());
         try {
-            downloadMeasEnImp(*file, list.measures(), list.qualifiers(), pages_.impacts()->impactDataSet(),
+            downloadMeasEnImp(*file, list.measures(), list.qualifiers(), m_pages.impacts()->impactDataSet(),
                               settings, callbacks(escape));
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());

@@ -32,9 +32,9 @@ private:
     MeasEnImpCallbacks callbacks(const EscapeWatch& escape);
     void showMeasuresTab();
 
-    MainWindow& window_;
-    PageHub& pages_;
-    QAction* download_ = nullptr;
+    MainWindow& m_window;
+    PageHub& m_pages;
+    QAction* m_download = nullptr;
 };
 
 } // namespace vanto

@@ -46,6 +46,7 @@ public:
         prompter.messages.clear();
     }
     ~OperatorProgram() {
+        admin.exec("DROP TRIGGER IF EXISTS refuse_rows ON meas.\"MeasEnImp\"");
         admin.exec("DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" IN ('CLEDIE-001', 'CLEDIE-002')");
         admin.exec("INSERT INTO meas.\"MeasEnImp\" SELECT * FROM kept");
     }
@@ -144,6 +145,37 @@ private Q_SLOTS:
         QVERIFY(p.window.selectionOptions().allVintages);
         QCOMPARE(p.window.statusBar()->currentMessage(),
                  QString("MeasEnImp table: 1 measures updated, stopped (Errs:0)"));
+    }
+
+    void aMeasureTheServerRefusesKeepsItsRowsAndIsReported() {
+        OperatorProgram p;
+        QVERIFY(p.started);
+        p.admin.exec(
+            "CREATE FUNCTION pg_temp.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.\"MeasureID\" = 'CLEDIE-002' THEN RAISE EXCEPTION 'refused for the test'; END IF; "
+            "RETURN NEW; END $$");
+        p.admin.exec("CREATE TRIGGER refuse_rows BEFORE INSERT ON meas.\"MeasEnImp\" FOR EACH ROW "
+                     "EXECUTE FUNCTION pg_temp.refuse()");
+        DataSet& measures = p.ledMeasures();
+        QCOMPARE(measures.recordCount(), 2);
+        p.action("menUpdateMeasEnImp")->trigger();
+        QCOMPARE(p.rows("CLEDIE-002"), 1);
+        QCOMPARE(p.rows("CLEDIE-002", "\"MeasQualifier\" = 'old'"), 1);
+        QCOMPARE(p.rows("CLEDIE-001", "\"MeasQualifier\" = 'old'"), 0);
+        QCOMPARE(p.window.statusBar()->currentMessage(),
+                 QString("MeasEnImp table: 1 measures updated (Errs:1)"));
+        const QString log = QDir(p.window.layoutFolder()).filePath("MeasEnImp_err.txt");
+        QCOMPARE(p.prompter.messages.size(), 2);
+        QCOMPARE(p.prompter.messages[1],
+                 "1 measures could not be updated and keep their old rows in the MeasEnImp "
+                 "table: CLEDIE-002.\n\nSee " +
+                     QDir::toNativeSeparators(log) + ".");
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.startsWith("CLEDIE-002: first Error inserting into db for this measure: CLEDIE-002,"),
+                 qPrintable(text));
+        QCOMPARE(text.count('\n'), 1);
     }
 
     void theDownloadWritesTheListsRowsOnTheOfficialDatabaseOnly() {
