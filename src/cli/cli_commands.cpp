@@ -7,6 +7,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
+#include "cli/cli_version.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
@@ -72,6 +73,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
+    "  version                                                          the program's version and the "
+    "register's verdict\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -464,6 +467,7 @@ const std::vector<Command>& commands() {
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
+        {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
 }
