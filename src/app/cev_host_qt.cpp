@@ -1,5 +1,6 @@
 #include "app/cev_host_qt.h"
 
+#include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
@@ -12,7 +13,6 @@
 #include "model/catalog_row.h"
 #include "model/prompter.h"
 #include "widgets/error_guard_qt.h"
-#include "widgets/escape_watch_qt.h"
 
 #include <QAction>
 #include <QCoreApplication>
