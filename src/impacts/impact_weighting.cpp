@@ -352,7 +352,8 @@ void ImpactWeighting::weighCombination(const WeightDefinition& definition, int a
         for (std::size_t i = 0; i < m_sumColumns.size(); ++i)
             sums[i] += w * m_impacts.asFloat(record, m_sumColumns[i]);
     }
-    if (total <= 0)
+    // Only SKIP weights met: there is no row to take the ID and texts from, so nothing is made.
+    if (total <= 0 || !kept)
         return;
     ++counts.made;
     if (m_hooks.rowMade)

@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
             "NonPositiveIgnored", vintageRows(), {{"S1", "A", 0}, {"S1", "A", -1}, {"S1", "B", 1}}, 1, 40, 5},
         FormulaCase{"AllWeightsZero", vintageRows(), {{"S1", "A", 0}, {"S1", "B", -2}}, 0, 0, 0},
         FormulaCase{"NoMatchingRows", vintageRows(), {{"S1", "C", 1}}, 0, 0, 0},
-        // Only SKIP weights found: W > 0 but all sums zero; the row is made with zeros.
-        FormulaCase{"OnlySkip", vintageRows(), {{"S1", "SKIP", 1}}, 1, 0, 0, 0}),
+        // Only SKIP weights met: no row to take the ID from, so none is made.
+        FormulaCase{"OnlySkip", vintageRows(), {{"S1", "SKIP", 1}}, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImpactWeighting, WeightedRowCarriesFldCodeNewPAFlagAndTheFirstRowsTexts) {
