@@ -1,6 +1,7 @@
 #include "impacts/impact_weighting.h"
 
 #include "browse/grid_columns.h"
+#include "impacts/impact_grid.h"
 
 #include <QElapsedTimer>
 #include <QTime>
@@ -161,6 +162,32 @@ WeightTables readWeightTables(DataSet& groups, DataSet& definitions, DataSet& we
                                   weights.field(QStringLiteral("WtVal")).asFloat(r)});
     });
     return tables;
+}
+
+void setUpWeightTables(TableDataSet& groups, TableDataSet& definitions, TableDataSet& weights) {
+    groups.setTableName(QStringLiteral("meas.\"InterMeasWtGroup\""));
+    groups.setOrderFields(QStringLiteral("Index"));
+    // The definitions table has no primary key: a row is identified by all its fields.
+    definitions.setTableName(QStringLiteral("meas.\"InterMeasWtDef\""));
+    definitions.setKeyFields(
+        QStringLiteral("WtGroup;WtSet;FldCode;PA;NewPA;BldgType;BldgVint;BldgLoc;BldgHVAC"));
+    weights.setTableName(QStringLiteral("meas.\"InterMeasWts\""));
+}
+
+WeightTables loadWeightTables(Connection& connection) {
+    TableDataSet groups(&connection), definitions(&connection), weights(&connection);
+    setUpWeightTables(groups, definitions, weights);
+    groups.open();
+    definitions.open();
+    weights.open();
+    return readWeightTables(groups, definitions, weights);
+}
+
+QStringList weightGroupNames(const WeightTables& tables) {
+    QStringList names;
+    for (const WeightGroup& g : tables.groups)
+        names.append(g.name);
+    return names;
 }
 
 std::optional<int> averagedPosition(const QString& wtField) {
@@ -427,6 +454,37 @@ void saveWeightedImpacts(DataSet& impacts) {
                             QStringLiteral("EnergyImpactID;Version;PA;BldgType;BldgVint;BldgHVAC;BldgLoc"),
                             storedImpactColumns());
     impacts.applyUpdates();
+}
+
+bool weightsApplyTo(const QString& enImpCalcType) {
+    return enImpCalcType == QLatin1String("Standard") || enImpCalcType == QLatin1String("CrossMeasWtd");
+}
+
+ApplyWeightsResult applyWeights(DataSet& impacts, const QString& enImpCalcType, const QStringList& groups,
+                                const WeightTables& tables, const QString& measureID, bool store,
+                                const WeightingHooks& hooks) {
+    ApplyWeightsResult result;
+    if (!weightsApplyTo(enImpCalcType) || !impacts.isOpen())
+        return result;
+    result.applied = true;
+    for (const QString& group : groups) {
+        if (hooks.resetFilters) {
+            hooks.resetFilters();
+        } else {
+            impacts.setFiltered(false);
+            impacts.setIndexFieldNames(kImpactResetSortOrder);
+        }
+        const ImpactWeighting::Result r =
+            ImpactWeighting(impacts, hooks).ApplyWeightGroup(group, tables, measureID);
+        result.counts.made += r.counts.made;
+        result.counts.added += r.counts.added;
+        result.counts.updated += r.counts.updated;
+        if (store && impacts.hasPendingUpdates()) {
+            saveWeightedImpacts(impacts);
+            ++result.groupsStored;
+        }
+    }
+    return result;
 }
 
 std::unique_ptr<DataSet> pendingRows(const DataSet& dataSet) {

@@ -59,6 +59,14 @@ struct WeightTables {
 // Reads every row of the three tables, whatever filter they show (restored afterwards).
 WeightTables readWeightTables(DataSet& groups, DataSet& definitions, DataSet& weights);
 
+// The tables of the weights tab: the groups in their Index order, the definitions and weights in
+// table order.
+void setUpWeightTables(TableDataSet& groups, TableDataSet& definitions, TableDataSet& weights);
+// The three tables read from the server (without a window). Throws DbError.
+WeightTables loadWeightTables(Connection& connection);
+// The group names in their Index order, as the check list clbWtGrps offers them.
+QStringList weightGroupNames(const WeightTables& tables);
+
 // The key position a group's WtField averages: "IOU" is the PA; the field names their own
 // position, in exact letter case. Nothing for any other text.
 std::optional<int> averagedPosition(const QString& wtField);
@@ -82,6 +90,9 @@ struct WeightingHooks {
     std::function<void(int definitions, const QString&)> start; // progress maximum, edCurrWtGrp
     std::function<void(int made)> rowMade;                      // ledAdded; pending events
     std::function<void()> definitionDone;                       // the progress bar advances
+    // Before each group: every impact row visible in the reset sort order (ResetImpactFilters);
+    // unset: the data set's filter off and its sort reset.
+    std::function<void()> resetFilters;
 };
 
 // The weighting of the impacts loaded for one measure, one weight group at a time. Weighted rows
@@ -139,6 +150,22 @@ QString elapsedText(qint64 ms);
 // error the changes stay unwritten as they were, the transaction is rolled back and the DbError
 // passed on. Does nothing without changes.
 void saveWeightedImpacts(DataSet& impacts);
+
+// "Apply Weights" works on impacts of these calculation types only.
+bool weightsApplyTo(const QString& enImpCalcType);
+
+struct ApplyWeightsResult {
+    bool applied = false; // the calculation type takes weights
+    WeightingCounts counts;
+    int groupsStored = 0; // groups whose rows were written to the server
+};
+
+// btnAddStdWtsClick without its window: ApplyWeightGroup for each group in order, each followed,
+// when store is set (the operator level) and rows changed, by saveWeightedImpacts. Throws the
+// DbError of a failed save (the rows of that group stay unwritten in the cache).
+ApplyWeightsResult applyWeights(DataSet& impacts, const QString& enImpCalcType, const QStringList& groups,
+                                const WeightTables& tables, const QString& measureID, bool store,
+                                const WeightingHooks& hooks = {});
 
 // The changed rows of a data set (inserted and modified, in view order) as a local data set of the
 // same fields, for writing what a save would store.
