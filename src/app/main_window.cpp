@@ -510,7 +510,7 @@ void MainWindow::applyUserLevel() {
     pages_->rightsChanged(session_->rights());
     const bool operatorLevel = session_->userLevel() == 4;
     for (const QString& name : operatorToolNames) {
-        if (QWidget* w = findChild<QWidget*>(name))
+        for (QWidget* w : findChildren<QWidget*>(name))
             w->setVisible(operatorLevel);
     }
     menUpdateMeasEnImp_->setEnabled(operatorLevel);

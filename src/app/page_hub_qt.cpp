@@ -17,6 +17,7 @@
 #include "impacts/chart_window.h"
 #include "impacts/energy_impacts.h"
 #include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
 #include "tech/support_page.h"
 
 #include <QEventLoop>
@@ -46,6 +47,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     buildCosts(services);
     buildSupport(services);
     buildImpacts(services);
+    buildWeights();
     connectPages();
     connectImpacts();
     connectLookUps();
@@ -127,6 +129,16 @@ void PageHub::buildImpacts(const BrowseServices& services) {
     fill(tab, impacts_);
     keepLayout(impacts_->grid());
     impacts_->setSourceProvider([this] { return sourceFor(measures_->list().panel()); });
+}
+
+void PageHub::buildWeights() {
+    QWidget* tab = window_.page("TabWeights");
+    weights_ = new WeightsPage(impacts_->impacts(), tab);
+    fill(tab, weights_);
+    weights_->setStoreRows([this] { return window_.UserLevel() == 4; });
+    connect(weights_, &WeightsPage::tabRequested, this,
+            [this](const QString& name) { showTab(name.toLatin1().constData()); });
+    connect(impacts_, &ImpactsPage::applyWeightsRequested, weights_, &WeightsPage::btnAddStdWtsClick);
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
@@ -269,6 +281,8 @@ void PageHub::pageShown(QWidget* page) {
         guarded([this] { costs_->showPage(); });
     else if (name == "TabSupport")
         guarded([this] { support_->showPage(); });
+    else if (name == "TabWeights")
+        weights_->showPage();
     else if (name == "TabImpacts" && !loadingImpacts_ && !impacts_->impactDataSet().isOpen())
         impactsNotLoaded();
 }
@@ -295,6 +309,7 @@ void PageHub::databaseChanged() {
     costs_->databaseChanged();
     support_->databaseChanged();
     impacts_->impactDataSet().close();
+    weights_->closeData();
 }
 
 } // namespace vanto

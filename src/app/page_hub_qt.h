@@ -20,6 +20,7 @@ class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
+class WeightsPage;
 struct BrowseServices;
 struct NavigationRequest;
 struct Rights;
@@ -39,6 +40,7 @@ public:
     CostsPage* costs() const { return costs_; }
     SupportPage* support() const { return support_; }
     ImpactsPage* impacts() const { return impacts_; }
+    WeightsPage* weights() const { return weights_; }
     CsvDownloads* downloads() const { return downloads_; }
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
@@ -70,6 +72,7 @@ private:
     void buildSupport(const BrowseServices& services);
     void buildImpacts(const BrowseServices& services);
     void connectImpacts();
+    void buildWeights();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
@@ -94,6 +97,7 @@ private:
     CostsPage* costs_ = nullptr;
     SupportPage* support_ = nullptr;
     ImpactsPage* impacts_ = nullptr;
+    WeightsPage* weights_ = nullptr;
     CsvDownloads* downloads_ = nullptr;
     bool loadingImpacts_ = false;
     ExtendedMeasureInfo loadedMeasureInfo_;

@@ -1,0 +1,155 @@
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/data_grid_view.h"
+#include "browse/measure_list.h"
+#include "browse/measures_page.h"
+#include "db/sql_log.h"
+#include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "support/pg_env.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_test_env.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <cmath>
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+int acceptDialog(QDialog&) {
+    return QDialog::Accepted;
+}
+
+// The impact sets of the heat pump the test weights, kept aside and put back afterwards.
+class ImpactBackup {
+public:
+    ImpactBackup() {
+        superuserConnect(admin, "exante");
+        admin.exec("CREATE TEMP TABLE wtest_backup AS SELECT * FROM exante.\"EnergyImpact\" "
+                   "WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%'");
+    }
+    ~ImpactBackup() {
+        admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%'");
+        admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
+    }
+    Connection admin;
+};
+
+} // namespace
+
+class WeightsPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareLogInData("exante"); }
+
+    void applyWeightsAsOperatorWritesTheWeightedRows() {
+        ImpactBackup backup;
+        ShellTestEnv env;
+        env.writeIni(QString("[LogIn]\nUser=TARNop\nPassword=%1\n[ImpactOptions]\nAllVintages=1\n")
+                         .arg(demoAccount("OperatorPassword")));
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.resize(1400, 900);
+        QVERIFY(w.startUp());
+        QCOMPARE(w.UserLevel(), 4);
+        QVERIFY(w.selectionOptions().allVintages);
+        prompter.messages.clear();
+
+        QTabWidget* tabs = w.pageControl();
+        tabs->setCurrentWidget(w.page("TabMeasures"));
+        MeasureList& list = w.pages().measures()->list();
+        QVERIFY(list.measures().locate("MeasureID", QString("RHPUMP-001")));
+        w.pages().showCurrentImpacts();
+        ImpactsPage& impacts = *w.pages().impacts();
+        QVERIFY(impacts.impactDataSet().isOpen());
+        const QString id = impacts.impacts().header().energyImpactID;
+        const QString version = impacts.impacts().header().version;
+        const int loaded = impacts.impactDataSet().recordCount();
+
+        tabs->setCurrentWidget(w.page("TabWeights"));
+        WeightsPage& weights = *w.pages().weights();
+        QCOMPARE(weights.groupList()->count(), 5);
+        QCOMPARE(weights.groupList()->item(0)->text(), QString("ResVintEx"));
+        QCOMPARE(w.findChild<QLabel*>("lblIMWtDefCnt")->text(), QString("count: 8"));
+        saveShot(w, "weights-tab");
+        weights.setTicked({"ResVintEx"});
+
+        auto* apply = impacts.findChild<QPushButton*>("btnAddStdWts");
+        QVERIFY(apply && !apply->isHidden());
+        tabs->setCurrentWidget(w.page("TabImpacts"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QCOMPARE(tabs->currentWidget(), w.page("TabImpacts"));
+        QVERIFY(!impacts.impactDataSet().hasPendingUpdates());
+        QVERIFY(w.sqlLog().text().contains("for MeasureID: RHPUMP-001 based on WeightID: ResVintEx"));
+        saveShot(w, "weights-applied-impacts-tab");
+
+        // The measure's PA is SCE: the SCE definitions make the existing-vintage rows. The server
+        // works out one of them from the specific vintages it holds.
+        const double expected =
+            backup.admin
+                .queryValue("SELECT sum(w.\"WtVal\" * e.\"APreWBkWh\") / sum(w.\"WtVal\") "
+                            "FROM wtest_backup e JOIN meas.\"InterMeasWts\" w ON w.\"WtSet\" = 'RV-SCE' "
+                            "AND w.\"AppFld\" = e.\"BldgVint\" WHERE e.\"EnergyImpactID\" = $1 AND "
+                            "e.\"Version\" = $2 AND e.\"PA\" = 'SCE' AND e.\"BldgType\" = 'SFm' AND "
+                            "e.\"BldgLoc\" = 'CZ10' AND e.\"BldgHVAC\" = 'rDXHP' AND e.\"Flag\" IN (1, 2) "
+                            "AND w.\"WtVal\" > 0",
+                            {id, version})
+                .toDouble();
+        QVERIFY(expected != 0);
+        const double stored =
+            backup.admin
+                .queryValue(
+                    "SELECT \"APreWBkWh\" FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1 "
+                    "AND \"Version\" = $2 AND \"PA\" = 'SCE' AND \"BldgType\" = 'SFm' AND \"BldgVint\" "
+                    "= 'Ex' AND \"BldgLoc\" = 'CZ10' AND \"BldgHVAC\" = 'rDXHP' AND \"Flag\" = 2 "
+                    "AND \"LastMod\" = current_date",
+                    {id, version})
+                .toDouble();
+        QVERIFY2(std::abs(stored - expected) <= 1e-9 * std::abs(expected),
+                 qPrintable(QString("%1 vs %2").arg(stored).arg(expected)));
+
+        // Loading again shows the weighted rows from the server.
+        w.pages().showCurrentImpacts();
+        DataSet& reloaded = impacts.impactDataSet();
+        QVERIFY(reloaded.recordCount() >= loaded);
+        QVERIFY(
+            reloaded.locate("PA;BldgType;BldgVint;BldgLoc;BldgHVAC", {"SCE", "SFm", "Ex", "CZ10", "rDXHP"}));
+        QCOMPARE(reloaded.field("LastMod").asDate(), QDate::currentDate());
+    }
+
+    void applyWeightsDoesNothingForAnInteractiveEffectsMeasure() {
+        ShellTestEnv env;
+        env.writeIni(QString("[LogIn]\nUser=TARNop\nPassword=%1\n").arg(demoAccount("OperatorPassword")));
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.pageControl()->setCurrentWidget(w.page("TabMeasures"));
+        MeasureList& list = w.pages().measures()->list();
+        QVERIFY(list.measures().locate("EnImpCalcType", QString("DirectIE")));
+        w.pages().showCurrentImpacts();
+        ImpactsPage& impacts = *w.pages().impacts();
+        QVERIFY(impacts.impactDataSet().isOpen());
+        w.pageControl()->setCurrentWidget(w.page("TabWeights"));
+        w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        w.pageControl()->setCurrentWidget(w.page("TabImpacts"));
+        const int rows = impacts.impactDataSet().recordCount();
+        prompter.messages.clear();
+        QTest::mouseClick(impacts.findChild<QPushButton*>("btnAddStdWts"), Qt::LeftButton);
+        QCOMPARE(impacts.impactDataSet().recordCount(), rows);
+        QVERIFY(!impacts.impactDataSet().hasPendingUpdates());
+        QVERIFY(prompter.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(WeightsPageTest)
+#include "test_weights_page.moc"
