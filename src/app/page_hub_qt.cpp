@@ -3,6 +3,7 @@
 #include "app/busy_window.h"
 #include "app/csv_downloads_qt.h"
 #include "app/detail_sections_widget.h"
+#include "app/impact_batches_qt.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "browse/catalog_page.h"
@@ -18,6 +19,7 @@
 #include "impacts/energy_impacts.h"
 #include "impacts/impacts_page.h"
 #include "impacts/weights_page.h"
+#include "impacts/xm_weights_page.h"
 #include "tech/support_page.h"
 
 #include <QEventLoop>
@@ -48,10 +50,12 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     buildSupport(services);
     buildImpacts(services);
     buildWeights();
+    buildCrossMeasureWeights(services);
     connectPages();
     connectImpacts();
     connectLookUps();
     downloads_ = new CsvDownloads(window_, *this);
+    batches_ = new ImpactBatches(window_, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -139,6 +143,12 @@ void PageHub::buildWeights() {
     connect(weights_, &WeightsPage::tabRequested, this,
             [this](const QString& name) { showTab(name.toLatin1().constData()); });
     connect(impacts_, &ImpactsPage::applyWeightsRequested, weights_, &WeightsPage::btnAddStdWtsClick);
+}
+
+void PageHub::buildCrossMeasureWeights(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabXMWeights");
+    xmWeights_ = new XMWeightsPage(services, tab);
+    fill(tab, xmWeights_);
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
@@ -283,6 +293,8 @@ void PageHub::pageShown(QWidget* page) {
         guarded([this] { support_->showPage(); });
     else if (name == "TabWeights")
         weights_->showPage();
+    else if (name == "TabXMWeights")
+        xmWeights_->showPage();
     else if (name == "TabImpacts" && !loadingImpacts_ && !impacts_->impactDataSet().isOpen())
         impactsNotLoaded();
 }
@@ -310,6 +322,7 @@ void PageHub::databaseChanged() {
     support_->databaseChanged();
     impacts_->impactDataSet().close();
     weights_->closeData();
+    xmWeights_->closeData();
 }
 
 } // namespace vanto

@@ -21,6 +21,8 @@ class MainWindow;
 class MeasuresPage;
 class SupportPage;
 class WeightsPage;
+class XMWeightsPage;
+class ImpactBatches;
 struct BrowseServices;
 struct NavigationRequest;
 struct Rights;
@@ -41,6 +43,8 @@ public:
     SupportPage* support() const { return support_; }
     ImpactsPage* impacts() const { return impacts_; }
     WeightsPage* weights() const { return weights_; }
+    XMWeightsPage* crossMeasureWeights() const { return xmWeights_; }
+    ImpactBatches* batches() const { return batches_; }
     CsvDownloads* downloads() const { return downloads_; }
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
@@ -73,6 +77,7 @@ private:
     void buildImpacts(const BrowseServices& services);
     void connectImpacts();
     void buildWeights();
+    void buildCrossMeasureWeights(const BrowseServices& services);
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
@@ -98,6 +103,8 @@ private:
     SupportPage* support_ = nullptr;
     ImpactsPage* impacts_ = nullptr;
     WeightsPage* weights_ = nullptr;
+    XMWeightsPage* xmWeights_ = nullptr;
+    ImpactBatches* batches_ = nullptr;
     CsvDownloads* downloads_ = nullptr;
     bool loadingImpacts_ = false;
     ExtendedMeasureInfo loadedMeasureInfo_;

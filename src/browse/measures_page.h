@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,6 +42,8 @@ public:
     void hideMeasureTree();
     // The download button's drop-down, for the export commands of other parts.
     QMenu* exportMenu() const { return m_exportMenu; }
+    // A tool button of another page's batch, placed on the measure list's strip.
+    void addListTool(QWidget* tool);
 
     // LoadMeasures. False when the connection check failed; throws DbError.
     bool load();
@@ -153,6 +156,7 @@ private:
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;
     QMenu* m_exportMenu = nullptr;
+    QHBoxLayout* m_listTools = nullptr;
 };
 
 } // namespace vanto
