@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -32,9 +33,26 @@ void setTitles(DataGridView* grid, Titles titles, std::initializer_list<const ch
         if (c >= 0)
             columns[static_cast<std::size_t>(c)].visible = false;
     }
-    columns.front().width = 90;
+    ApplyLoadedWidths(columns, 90);
     grid->columnsChanged();
 }
+
+// The weights are shown with three decimals.
+class WeightFormatDelegate : public QStyledItemDelegate {
+public:
+    WeightFormatDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        bool number = false;
+        const double value = index.data().toString().toDouble(&number);
+        if (index.column() == m_column && number)
+            option->text = QString::number(value, 'f', 3);
+    }
+
+private:
+    int m_column;
+};
 
 } // namespace
 
@@ -91,6 +109,8 @@ bool XMWeightsPage::showPage() {
     setTitles(m_definitionsGrid, kDefinitionTitles, {"EnImpVersion"});
     m_definitionsGrid->stretchColumnToFit(QStringLiteral("Comment"), 90);
     setTitles(m_weightsGrid, kWeightTitles, {"MsrQualifier"});
+    m_weightsGrid->setItemDelegate(
+        new WeightFormatDelegate(m_weightsGrid->findColumnByField(QStringLiteral("Weight")), m_weightsGrid));
     showCount();
     return true;
 }

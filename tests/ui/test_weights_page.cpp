@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <cmath>
@@ -26,19 +27,53 @@ int acceptDialog(QDialog&) {
     return QDialog::Accepted;
 }
 
-// The impact sets of the heat pump the test weights, kept aside and put back afterwards.
+// The impact sets a test writes (IDs matching LIKE patterns, separated by commas), kept aside and put back afterwards.
 class ImpactBackup {
 public:
-    ImpactBackup() {
+    explicit ImpactBackup(const QString& pattern = "RHPUMP-001-%") : pattern_(pattern) {
         superuserConnect(admin, "exante");
         admin.exec("CREATE TEMP TABLE wtest_backup AS SELECT * FROM exante.\"EnergyImpact\" "
-                   "WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%'");
+                   "WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))",
+                   {pattern_});
     }
     ~ImpactBackup() {
-        admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%'");
+        admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))", {pattern_});
         admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
     }
+    // Rows of the backed-up sets written today with the flag.
+    long long writtenToday(int flag) {
+        return admin
+            .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ',')) "
+                        "AND \"LastMod\" = current_date AND \"Flag\" = $2",
+                        {pattern_, flag})
+            .toLongLong();
+    }
     Connection admin;
+
+private:
+    QString pattern_;
+};
+
+// The main window started as the operator, all vintages loaded.
+struct OperatorWindow {
+    OperatorWindow() {
+        // Component measures are listed too: the cross-measures are made of them.
+        env.writeIni(QString("[LogIn]\nUser=TARNop\nPassword=%1\n[ImpactOptions]\nAllVintages=1\n"
+                             "[MeasureOptions]\nComponent=1\n")
+                         .arg(demoAccount("OperatorPassword")));
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        w.resize(1400, 900);
+        started = w.startUp();
+        prompter.messages.clear();
+        w.pageControl()->setCurrentWidget(w.page("TabMeasures"));
+    }
+    MeasureList& list() { return w.pages().measures()->list(); }
+    QString status() { return w.statusBar()->currentMessage(); }
+
+    ShellTestEnv env;
+    ScriptedPrompter prompter;
+    MainWindow w;
+    bool started = false;
 };
 
 } // namespace
@@ -124,6 +159,61 @@ private Q_SLOTS:
         QVERIFY(
             reloaded.locate("PA;BldgType;BldgVint;BldgLoc;BldgHVAC", {"SCE", "SFm", "Ex", "CZ10", "rDXHP"}));
         QCOMPARE(reloaded.field("LastMod").asDate(), QDate::currentDate());
+    }
+
+    void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures() {
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.w.pageControl()->setCurrentWidget(o.w.page("TabWeights"));
+        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        o.w.pageControl()->setCurrentWidget(o.w.page("TabMeasures"));
+        auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
+        QVERIFY(button && !button->isHidden());
+
+        // Escape waiting when the batch lets events through: stopped before the first measure.
+        QCoreApplication::postEvent(o.w.pageControl(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(o.status(), QString("Group IM Weight stopped after 0 of 2 measures."));
+        QCOMPARE(backup.writtenToday(2), 0LL);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QCOMPARE(o.status(), QString("Group IM Weight done for 2 measures."));
+        // Each load starts the statement log afresh: it ends with the last measure's report.
+        const QString log = o.w.sqlLog().text();
+        QVERIFY(log.contains("for MeasureID: CLEDFIX-002 based on WeightID: ComBldgAvg"));
+        // Both measures' sets hold weighted rows written today.
+        QVERIFY(backup.admin
+                    .queryValue("SELECT count(DISTINCT split_part(\"EnergyImpactID\", '-', 1)) FROM "
+                                "exante.\"EnergyImpact\" WHERE \"LastMod\" = current_date AND \"Flag\" = 2 "
+                                "AND \"EnergyImpactID\" IN ('RHPUMP-001-T1', 'CLEDFIX-002')")
+                    .toInt() == 2);
+    }
+
+    void createCrossMeasuresRewritesTheCrossMeasuresImpacts() {
+        ImpactBackup backup("XLEDPRG-001");
+        const long long before =
+            backup.admin.queryValue("SELECT count(*) FROM wtest_backup WHERE \"Flag\" = 9").toLongLong();
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"XLEDPRG-001"}), 1);
+        QTest::mouseClick(o.w.findChild<QPushButton*>("btnXMeasures"), Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QVERIFY(o.status().endsWith("cross-measure impact rows written for XLEDPRG-001."));
+        const long long written = backup.writtenToday(9);
+        QVERIFY(written > 0);
+        QVERIFY(written <= before);
+        // Every row of the impact ID was replaced (the group's first component has no EnImpVersion).
+        QCOMPARE(backup.admin
+                     .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = "
+                                 "'XLEDPRG-001'")
+                     .toLongLong(),
+                 written);
+        o.w.pageControl()->setCurrentWidget(o.w.page("TabXMWeights"));
+        QCOMPARE(o.w.findChild<QLabel*>("lblXMWtCount")->text(), QString("count: 2"));
+        saveShot(o.w, "cross-measure-weights-tab");
     }
 
     void applyWeightsDoesNothingForAnInteractiveEffectsMeasure() {
