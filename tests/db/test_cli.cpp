@@ -628,4 +628,26 @@ TEST_F(CliWeights, XmeasureDryRunWritesTheRowsThatStoreThenStores) {
         ASSERT_TRUE(server.contains(row)) << row.toStdString() << "\n" << served.value(0).toStdString();
 }
 
+TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {
+    const QString before = checksum();
+    QProcess process;
+    startCli(process, {"weight", "--all", "--all-vintages", "--types", "Standard,Component,Basis,Other",
+                       "--status", "Available,Proposed,NotAvailable,Other", "--out", path("all.csv")});
+    // Progress shows once the run has taken a second; then it is between or inside measures.
+    QByteArray err;
+    for (int i = 0; i < 400 && !err.contains("weighting "); ++i) {
+        process.waitForReadyRead(50);
+        err += process.readAllStandardError();
+    }
+    if (!err.contains("weighting "))
+        GTEST_SKIP() << "the run ended before it showed progress";
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+    EXPECT_NE(err.indexOf("interrupted"), -1) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("all.csv")));
+    EXPECT_EQ(checksum(), before);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,7 +28,8 @@ int acceptDialog(QDialog&) {
     return QDialog::Accepted;
 }
 
-// The impact sets a test writes (IDs matching LIKE patterns, separated by commas), kept aside and put back afterwards.
+// The impact sets a test writes (IDs matching LIKE patterns, separated by commas), kept aside and put back
+// afterwards.
 class ImpactBackup {
 public:
     explicit ImpactBackup(const QString& pattern = "RHPUMP-001-%") : pattern_(pattern) {
@@ -37,13 +39,16 @@ public:
                    {pattern_});
     }
     ~ImpactBackup() {
-        admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))", {pattern_});
+        admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
+                   "(string_to_array($1, ','))",
+                   {pattern_});
         admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
     }
     // Rows of the backed-up sets written today with the flag.
     long long writtenToday(int flag) {
         return admin
-            .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ',')) "
+            .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
+                        "(string_to_array($1, ',')) "
                         "AND \"LastMod\" = current_date AND \"Flag\" = $2",
                         {pattern_, flag})
             .toLongLong();
@@ -214,6 +219,83 @@ private Q_SLOTS:
         o.w.pageControl()->setCurrentWidget(o.w.page("TabXMWeights"));
         QCOMPARE(o.w.findChild<QLabel*>("lblXMWtCount")->text(), QString("count: 2"));
         saveShot(o.w, "cross-measure-weights-tab");
+    }
+
+    void weightsEditedInPlaceAreWrittenAtOnceAndDeletedAfterConfirmation() {
+        Connection admin;
+        superuserConnect(admin, "exante");
+        admin.exec("DELETE FROM meas.\"InterMeasWts\" WHERE \"WtSet\" = 'WTEST-SET'");
+        admin.exec("INSERT INTO meas.\"InterMeasWts\" VALUES ('WTEST-SET', 'X', 1.0)");
+        const auto weightInDb = [&admin] {
+            return admin
+                .queryValue("SELECT string_agg(\"WtVal\"::text, ',') FROM meas.\"InterMeasWts\" "
+                            "WHERE \"WtSet\" = 'WTEST-SET'")
+                .toString();
+        };
+        OperatorWindow o;
+        QVERIFY(o.started);
+        o.w.pageControl()->setCurrentWidget(o.w.page("TabWeights"));
+        WeightsPage& page = *o.w.pages().weights();
+        o.w.findChild<QCheckBox*>("chkFilterWts")->click();
+        DataGridView* grid = page.weightsGrid();
+        DataSet& weights = page.tables().weights();
+        QVERIFY(weights.locate("WtSet", QString("WTEST-SET")));
+        const int row = weights.recNo();
+        const QModelIndex cell = grid->model()->index(row, grid->findColumnByField("WtVal"));
+        QVERIFY(grid->model()->flags(cell) & Qt::ItemIsEditable);
+        QVERIFY(grid->model()->setData(cell, "2.5"));
+        QCOMPARE(weightInDb(), QString("2.5"));
+        QVERIFY(!weights.hasPendingUpdates());
+        // A value that is no number is refused and nothing is written.
+        QVERIFY(!grid->model()->setData(cell, "heavy"));
+        QCOMPARE(weightInDb(), QString("2.5"));
+
+        grid->setCurrentIndex(cell);
+        o.prompter.answerNext(MsgAnswer::Cancel);
+        grid->deleteCurrentRecord();
+        QCOMPARE(o.prompter.messages.last(), QString("Delete record?"));
+        QCOMPARE(weightInDb(), QString("2.5"));
+        grid->deleteCurrentRecord();
+        QCOMPARE(weightInDb(), QString());
+        admin.exec("DELETE FROM meas.\"InterMeasWts\" WHERE \"WtSet\" = 'WTEST-SET'");
+    }
+
+    void aRefusedEditIsShownAndUndone() {
+        Connection admin;
+        superuserConnect(admin, "exante");
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.pageControl()->setCurrentWidget(w.page("TabWeights"));
+        WeightsPage& page = *w.pages().weights();
+        DataGridView* grid = page.weightsGrid();
+        DataSet& weights = page.tables().weights();
+        const QString before = weights.field("WtVal").asString();
+        const QModelIndex cell = grid->model()->index(weights.recNo(), grid->findColumnByField("WtVal"));
+        prompter.messages.clear();
+        grid->model()->setData(cell, "7.25");
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].contains("permission denied"), qPrintable(prompter.messages[0]));
+        QCOMPARE(weights.field("WtVal").asString(), before);
+        QVERIFY(!weights.hasPendingUpdates());
+        QCOMPARE(
+            admin.queryValue("SELECT count(*) FROM meas.\"InterMeasWts\" WHERE \"WtVal\" = 7.25").toInt(), 0);
+    }
+
+    void operatorControlsAreHiddenForThePublicAccount() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        QCOMPARE(w.UserLevel(), 1);
+        for (const char* name :
+             {"panApplyWtGrps", "btnAddStdWts", "btnGroupWeight", "btnXMeasures", "btnCalcXMimp"}) {
+            auto* control = w.findChild<QWidget*>(name);
+            QVERIFY2(control && control->isHidden(), name);
+        }
     }
 
     void applyWeightsDoesNothingForAnInteractiveEffectsMeasure() {
