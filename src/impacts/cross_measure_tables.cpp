@@ -1,6 +1,6 @@
 #include "impacts/cross_measure_tables.h"
 
-#include "browse/grid_columns.h"
+#include "grid/grid_columns.h"
 
 namespace vanto {
 

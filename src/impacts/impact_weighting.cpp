@@ -1,6 +1,6 @@
 #include "impacts/impact_weighting.h"
 
-#include "browse/grid_columns.h"
+#include "grid/grid_columns.h"
 #include "impacts/impact_grid.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "impacts/weights_page.h"
 
-#include "browse/catalog_detail_widget.h"
-#include "browse/data_grid_view.h"
-#include "db/error_message_qt.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/error_message_qt.h"
 #include "db/sql_log.h"
 
 #include <QCheckBox>

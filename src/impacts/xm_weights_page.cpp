@@ -1,7 +1,7 @@
 #include "impacts/xm_weights_page.h"
 
-#include "browse/data_grid_view.h"
-#include "db/error_message_qt.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/error_message_qt.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

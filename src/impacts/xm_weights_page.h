@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/catalog_services.h"
+#include "session/page_services.h"
 #include "impacts/cross_measure_tables.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "impacts/cross_measures.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 #include "support/pg_env.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 #include "impacts/impact_weighting.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
-#include "browse/data_grid_view.h"
+#include "widgets/data_grid_view.h"
 #include "browse/measure_list.h"
 #include "browse/measures_page.h"
 #include "db/sql_log.h"

@@ -1,5 +1,5 @@
 #include "impacts/cross_measures.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 #include "support/local_rows.h"
 #include "unit/test_impacts_rows.h"
 

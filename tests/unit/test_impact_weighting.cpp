@@ -1,4 +1,4 @@
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 #include "impacts/impact_weighting.h"
 #include "support/local_rows.h"
 #include "unit/test_impacts_rows.h"
