@@ -1,12 +1,13 @@
 #include "impacts/weights_page.h"
 
-#include "widgets/detail_field_widget.h"
-#include "widgets/data_grid_view.h"
-#include "widgets/error_message_qt.h"
 #include "db/sql_log.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/error_message_qt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,22 @@ QWidget* countedGrid(QWidget* parent, DataGridView* grid, QLabel* count, QCheckB
     layout->addWidget(grid, 1);
     return box;
 }
+
+// The check list of groups: an entry dragged onto another takes its place, with its tick; a drag
+// from elsewhere or a drop beside the entries changes nothing.
+class GroupCheckList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void dropEvent(QDropEvent* event) override {
+        if (event->source() != this || itemAt(event->position().toPoint()) == nullptr) {
+            event->ignore();
+            return;
+        }
+        QListWidget::dropEvent(event);
+    }
+};
 
 } // namespace
 
@@ -109,7 +126,7 @@ QWidget* WeightsPage::buildApplyPanel() {
     auto* caption = new QLabel(QStringLiteral("Appply these Weight Groups to the current Measure"), panel);
     caption->setWordWrap(true);
     layout->addWidget(caption);
-    m_groupList = new QListWidget(panel);
+    m_groupList = new GroupCheckList(panel);
     m_groupList->setObjectName(QStringLiteral("clbWtGrps"));
     // Dragging an entry moves it, with its tick: the order is the order of application.
     m_groupList->setDragDropMode(QAbstractItemView::InternalMove);

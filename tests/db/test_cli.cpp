@@ -547,9 +547,11 @@ protected:
     }
     void TearDown() override {
         if (demoData) {
+            Transaction restore(db);
             db.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR "
                     "\"EnergyImpactID\" = 'XLEDPRG-001'");
             db.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM cli_backup");
+            restore.commit();
         }
         Cli::TearDown();
     }

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
-#include "widgets/data_grid_view.h"
 #include "browse/measure_list.h"
 #include "browse/measures_page.h"
 #include "db/sql_log.h"
@@ -9,6 +8,7 @@
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/data_grid_view.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -39,10 +39,12 @@ public:
                    {pattern_});
     }
     ~ImpactBackup() {
+        Transaction restore(admin);
         admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
                    "(string_to_array($1, ','))",
                    {pattern_});
         admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
+        restore.commit();
     }
     // Rows of the backed-up sets written today with the flag.
     long long writtenToday(int flag) {
