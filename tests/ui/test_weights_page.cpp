@@ -1,3 +1,4 @@
+#include "app/impact_batches_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/measure_list.h"
@@ -10,12 +11,16 @@
 #include "support/shell_test_env.h"
 #include "widgets/data_grid_view.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -284,6 +289,81 @@ private Q_SLOTS:
         QVERIFY(!weights.hasPendingUpdates());
         QCOMPARE(
             admin.queryValue("SELECT count(*) FROM meas.\"InterMeasWts\" WHERE \"WtVal\" = 7.25").toInt(), 0);
+    }
+
+    void groupImWeightStopsAtTheFirstFailedWrite() {
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        backup.admin.exec(
+            "CREATE FUNCTION exante.wtest_refuse() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF NEW.\"Flag\" = 2 AND NEW.\"LastMod\" = current_date THEN RAISE EXCEPTION "
+            "'weighted row refused by the test'; END IF; RETURN NEW; END $f$");
+        backup.admin.exec("CREATE TRIGGER wtest_refuse BEFORE INSERT OR UPDATE ON exante.\"EnergyImpact\" "
+                          "FOR EACH ROW EXECUTE FUNCTION exante.wtest_refuse()");
+        const auto dropTrigger = qScopeGuard([&backup] {
+            backup.admin.exec("DROP TRIGGER IF EXISTS wtest_refuse ON exante.\"EnergyImpact\"");
+            backup.admin.exec("DROP FUNCTION IF EXISTS exante.wtest_refuse()");
+        });
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.w.pageControl()->setCurrentWidget(o.w.page("TabWeights"));
+        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        o.w.pageControl()->setCurrentWidget(o.w.page("TabMeasures"));
+        QCOMPARE(o.w.pages().batches()->btnGroupWeightClick(), 0);
+        // One error box: the batch went no further than the first measure's write.
+        QCOMPARE(o.prompter.messages.size(), 1);
+        QVERIFY2(o.prompter.messages[0].contains("weighted row refused by the test"),
+                 qPrintable(o.prompter.messages[0]));
+        QCOMPARE(backup.writtenToday(2), 0LL);
+        QVERIFY(o.w.pages().impacts()->impactDataSet().hasPendingUpdates());
+    }
+
+    void calcXmImpactsReplacesTheVersionOfTheMeasureShown() {
+        ImpactBackup backup("XLEDPRG-001");
+        backup.admin.exec("INSERT INTO exante.\"EnergyImpact\" (\"EnergyImpactID\", \"Version\", \"PA\", "
+                          "\"BldgType\", \"BldgVint\", \"BldgHVAC\", \"BldgLoc\", \"Flag\") "
+                          "VALUES ('XLEDPRG-001', 'V-OLD', 'Any', 'OLD', 'Ex', 'Any', 'Any', 9)");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QVERIFY(o.list().measures().locate("MeasureID", QString("XLEDPRG-001")));
+        QTest::mouseClick(o.w.findChild<QPushButton*>("btnCalcXMimp"), Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QVERIFY(backup.writtenToday(9) > 0);
+        // Only the measure's version was replaced.
+        QCOMPARE(backup.admin
+                     .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = "
+                                 "'XLEDPRG-001' AND \"Version\" = 'V-OLD'")
+                     .toInt(),
+                 1);
+        QCOMPARE(backup.admin
+                     .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = "
+                                 "'XLEDPRG-001' AND \"Version\" = 'TARN2019' AND \"LastMod\" <> current_date")
+                     .toInt(),
+                 0);
+    }
+
+    void theWeightGridsDownloadAsCsv() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.pageControl()->setCurrentWidget(w.page("TabWeights"));
+        QTemporaryDir out;
+        const QString file = out.filePath("weights.csv");
+        prompter.nextFileName(file);
+        auto* action = w.findChild<QAction*>("popDownloaddbG_IMWts");
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(QFileInfo(prompter.saveRequests.back().proposedPath).fileName(),
+                 QString("InterMeasureWeights.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        QVERIFY(text.startsWith("exante database tables: IMWts\r\n"));
+        QVERIFY(text.contains("\"WtSet\",\"AppFld\",\"WtVal\",\r\n"));
+        // The weights of the current definition, as the grid shows them.
+        QCOMPARE(text.count("\"RV-PGE\","), w.pages().weights()->tables().weights().recordCount());
     }
 
     void operatorControlsAreHiddenForThePublicAccount() {
