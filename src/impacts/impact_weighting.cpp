@@ -476,6 +476,8 @@ ApplyWeightsResult applyWeights(DataSet& impacts, const QString& enImpCalcType, 
         }
         const ImpactWeighting::Result r =
             ImpactWeighting(impacts, hooks).ApplyWeightGroup(group, tables, measureID);
+        if (r.outcome == ImpactWeighting::Outcome::GroupNotFound)
+            ++result.groupsNotFound;
         result.counts.made += r.counts.made;
         result.counts.added += r.counts.added;
         result.counts.updated += r.counts.updated;

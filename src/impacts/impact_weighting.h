@@ -157,7 +157,8 @@ bool weightsApplyTo(const QString& enImpCalcType);
 struct ApplyWeightsResult {
     bool applied = false; // the calculation type takes weights
     WeightingCounts counts;
-    int groupsStored = 0; // groups whose rows were written to the server
+    int groupsStored = 0;   // groups whose rows were written to the server
+    int groupsNotFound = 0; // names the groups table lacks
 };
 
 // btnAddStdWtsClick without its window: ApplyWeightGroup for each group in order, each followed,

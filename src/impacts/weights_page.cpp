@@ -268,26 +268,31 @@ bool WeightsPage::btnAddStdWtsClick() {
     m_tab.setLinkToGroup(true);
     m_tab.setLinkToDefinition(true);
     bool written = true;
+    bool groupMissing = false;
     if (m_tab.isOpen()) {
         m_tab.weights().disableControls();
         try {
-            applyWeights(impacts, calcType, tickedGroups(), m_tab.tables(), m_impacts.header().measureID,
-                         m_storeRows && m_storeRows(), hooks());
+            const ApplyWeightsResult result =
+                applyWeights(impacts, calcType, tickedGroups(), m_tab.tables(), m_impacts.header().measureID,
+                             m_storeRows && m_storeRows(), hooks());
+            groupMissing = result.groupsNotFound > 0;
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
             written = false;
         }
         m_tab.weights().enableControls();
     }
-    endWeighting();
+    endWeighting(!groupMissing);
     m_impacts.ImpactScrollEnabled = true;
     return written;
 }
 
-void WeightsPage::endWeighting() {
+// A group that is not in the groups table leaves this tab in front, beside its message.
+void WeightsPage::endWeighting(bool showImpacts) {
     m_progress->hide();
     m_tab.showAllDefinitions();
-    Q_EMIT tabRequested(QStringLiteral("TabImpacts"));
+    if (showImpacts)
+        Q_EMIT tabRequested(QStringLiteral("TabImpacts"));
     m_impacts.ResetImpactFilters();
 }
 

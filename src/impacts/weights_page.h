@@ -57,7 +57,7 @@ private:
     void showCounts();
     void post(DataSet& table);
     WeightingHooks hooks();
-    void endWeighting();
+    void endWeighting(bool showImpacts);
 
     EnergyImpacts& m_impacts;
     WeightTablesTab m_tab;

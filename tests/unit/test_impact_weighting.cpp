@@ -1,5 +1,5 @@
-#include "model/impact_query.h"
 #include "impacts/impact_weighting.h"
+#include "model/impact_query.h"
 #include "support/local_rows.h"
 #include "unit/test_impacts_rows.h"
 
@@ -305,6 +305,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpandCase{"HEATCOOL", 4, {"rNCEH"}, {}}, ExpandCase{"SFm", 1, {"MFm"}, {"SFm"}},
                       // The vintage and HVAC words belong to their fields.
                       ExpandCase{"ANYEX", 1, {"A"}, {"ANYEX"}}));
+
+TEST(ApplyWeights, StandardAndCrossMeasureImpactsOnlyEachGroupInOrder) {
+    const WeightTables t = vintageTables({{"S1", "A", 2}, {"S1", "B", 1}});
+    for (const char* type : {"Scaled", "DirectIE", "ScaledDirectIE", ""}) {
+        DataSet impacts;
+        openImpacts(impacts, vintageRows());
+        const ApplyWeightsResult r = applyWeights(impacts, type, {"VintEx"}, t, "M-1", false);
+        EXPECT_FALSE(r.applied) << type;
+        EXPECT_FALSE(impacts.hasPendingUpdates()) << type;
+    }
+    for (const char* type : {"Standard", "CrossMeasWtd"}) {
+        DataSet impacts;
+        openImpacts(impacts, vintageRows());
+        const ApplyWeightsResult r =
+            applyWeights(impacts, type, {"Nope", "VintEx", "VintEx"}, t, "M-1", false);
+        EXPECT_TRUE(r.applied) << type;
+        EXPECT_EQ(r.groupsNotFound, 1);
+        EXPECT_EQ(r.counts.added, 1); // the second run of the group updates the row of the first
+        EXPECT_EQ(r.counts.updated, 1);
+        EXPECT_EQ(r.groupsStored, 0);
+        EXPECT_EQ(impacts.recordCount(), 3);
+    }
+}
 
 TEST(ImpactWeighting, AveragedPositionByWeightField) {
     EXPECT_EQ(averagedPosition("IOU"), 0);
