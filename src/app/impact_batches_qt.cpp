@@ -3,13 +3,13 @@
 #include "app/escape_watch_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
-#include "model/prompter.h"
 #include "browse/measure_list.h"
 #include "browse/measures_page.h"
-#include "widgets/error_message_qt.h"
 #include "impacts/impacts_page.h"
 #include "impacts/weights_page.h"
 #include "impacts/xm_weights_page.h"
+#include "model/prompter.h"
+#include "widgets/error_message_qt.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
-#include "session/session.h"
 #include "export/csv_writer.h"
-#include "impacts/impact_list_export.h"
 #include "impacts/cross_measures.h"
+#include "impacts/impact_list_export.h"
 #include "impacts/impact_weighting.h"
+#include "session/session.h"
 
 #include <QElapsedTimer>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/page_services.h"
 #include "impacts/cross_measure_tables.h"
+#include "session/page_services.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
-#include "model/impact_query.h"
 #include "impacts/impact_weighting.h"
+#include "model/impact_query.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 
