@@ -42,6 +42,7 @@ void ImpactBatches::addButtons() {
     for (const auto& [name, caption] : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(caption));
         button->setObjectName(QString::fromLatin1(name));
+        button->setProperty("vantoOperatorOnly", true);
         pages_.measures()->addListTool(button);
     }
     connect(window_.findChild<QPushButton*>("btnGroupWeight"), &QPushButton::clicked, this,
@@ -82,7 +83,7 @@ int ImpactBatches::btnGroupWeightClick() {
             return done;
         ++done;
         window_.repaint();
-        window_.pageControl()->setCurrentWidget(window_.page("TabMeasures"));
+        window_.pageControl()->setCurrentWidget(window_.tab(MainTab::Measures));
         measures.next();
     }
     window_.statusBar()->showMessage(QStringLiteral("Group IM Weight done for %1 measures.").arg(done));
@@ -115,8 +116,8 @@ std::optional<ComponentImpacts> ImpactBatches::loadComponent(const CrossMeasureC
 
 bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run) {
     XMWeightsPage& page = *pages_.crossMeasureWeights();
-    window_.pageControl()->setCurrentWidget(window_.page("TabXMWeights"));
-    if (!page.showPage())
+    window_.pageControl()->setCurrentWidget(window_.tab(MainTab::CrossMeasureWeights));
+    if (!page.openTables())
         return false;
     page.linkToDefinition();
     page.tables().showDefinitionsOf(run.group);

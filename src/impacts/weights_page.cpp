@@ -122,6 +122,7 @@ void WeightsPage::buildLayout() {
 
 QWidget* WeightsPage::buildApplyPanel() {
     QWidget* panel = DetailPanel(QStringLiteral("panApplyWtGrps"), this);
+    panel->setProperty("vantoOperatorOnly", true);
     auto* layout = new QVBoxLayout(panel);
     auto* caption = new QLabel(QStringLiteral("Appply these Weight Groups to the current Measure"), panel);
     caption->setWordWrap(true);
@@ -261,7 +262,7 @@ bool WeightsPage::btnAddStdWtsClick() {
     if (!weightsApplyTo(calcType) || !impacts.isOpen())
         return true;
     m_impacts.ImpactScrollEnabled = false;
-    Q_EMIT tabRequested(QStringLiteral("TabWeights"));
+    Q_EMIT weightingStarted();
     showPage();
     m_linkToGroup->setChecked(true);
     m_linkToDefinition->setChecked(true);
@@ -274,7 +275,7 @@ bool WeightsPage::btnAddStdWtsClick() {
         try {
             const ApplyWeightsResult result =
                 applyWeights(impacts, calcType, tickedGroups(), m_tab.tables(), m_impacts.header().measureID,
-                             m_storeRows && m_storeRows(), hooks());
+                             m_storeRows, hooks());
             groupMissing = result.groupsNotFound > 0;
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
@@ -292,7 +293,7 @@ void WeightsPage::endWeighting(bool showImpacts) {
     m_progress->hide();
     m_tab.showAllDefinitions();
     if (showImpacts)
-        Q_EMIT tabRequested(QStringLiteral("TabImpacts"));
+        Q_EMIT weightingEnded();
     m_impacts.ResetImpactFilters();
 }
 

@@ -2,9 +2,9 @@
 
 #include "impacts/energy_impacts.h"
 #include "impacts/weight_tables.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,7 +20,7 @@ class DataGridView;
 // definitions and the weights, linked; the operator's panel panApplyWtGrps with the ordered
 // check list of groups clbWtGrps and the progress of a weighting. "Apply Weights" of the impacts
 // tab runs here, over the impacts loaded there.
-class WeightsPage : public QWidget {
+class WeightsPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     WeightsPage(EnergyImpacts& impacts, QWidget* parent = nullptr);
@@ -30,12 +30,12 @@ public:
     DataGridView* definitionsGrid() const { return m_definitionsGrid; }
     DataGridView* weightsGrid() const { return m_weightsGrid; }
     QListWidget* groupList() const { return m_groupList; }
-    // Whether weighted rows are written to the server (the operator level).
-    void setStoreRows(std::function<bool()> storeRows) { m_storeRows = std::move(storeRows); }
-
-    // Opening the tab: the closed tables opened, clbWtGrps filled the first time. Errors shown.
-    void showPage();
-    void closeData();
+    // TabPage. Opening the tab: the closed tables opened, clbWtGrps filled the first time. Errors
+    // shown.
+    void showPage() override;
+    void closeData() override;
+    // Weighted rows are written to the server at the operator level only.
+    void applyAccess(const PageAccess& access) override { m_storeRows = access.operatorLevel(); }
     // The ticked groups of clbWtGrps, top to bottom.
     QStringList tickedGroups() const;
     void setTicked(const QStringList& groups);
@@ -46,8 +46,10 @@ public:
     bool btnAddStdWtsClick();
 
 Q_SIGNALS:
-    // The weighting shows this tab while it runs and the impacts tab afterwards.
-    void tabRequested(const QString& tabName);
+    // The weighting shows this tab while it runs and the impacts tab afterwards (unless a group
+    // was missing, whose message belongs to this tab).
+    void weightingStarted();
+    void weightingEnded();
 
 private:
     void buildLayout();
@@ -61,7 +63,7 @@ private:
 
     EnergyImpacts& m_impacts;
     WeightTablesTab m_tab;
-    std::function<bool()> m_storeRows;
+    bool m_storeRows = false;
     DataGridView* m_groupsGrid = nullptr;
     DataGridView* m_definitionsGrid = nullptr;
     DataGridView* m_weightsGrid = nullptr;

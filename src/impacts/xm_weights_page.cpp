@@ -98,7 +98,7 @@ XMWeightsPage::XMWeightsPage(BrowseServices services, QWidget* parent)
     layout->addWidget(split);
 }
 
-bool XMWeightsPage::showPage() {
+bool XMWeightsPage::openTables() {
     try {
         if (!m_tab.open())
             return m_tab.isOpen();

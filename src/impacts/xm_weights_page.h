@@ -2,6 +2,7 @@
 
 #include "impacts/cross_measure_tables.h"
 #include "session/page_services.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ class DataGridView;
 
 // The content of the tab "Cross-Measure Wts" (TabXMWeights): the cross-measure definitions and the
 // weights of the current definition's set, the weights edited in place and written at once.
-class XMWeightsPage : public QWidget {
+class XMWeightsPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     XMWeightsPage(BrowseServices services, QWidget* parent = nullptr);
@@ -23,9 +24,11 @@ public:
     DataGridView* definitionsGrid() const { return m_definitionsGrid; }
     DataGridView* weightsGrid() const { return m_weightsGrid; }
 
+    // TabPage.
+    void showPage() override { openTables(); }
+    void closeData() override;
     // Opening the tab: the closed tables opened. Errors shown; false when the tables stay closed.
-    bool showPage();
-    void closeData();
+    bool openTables();
     // "Link to Definition" ticked, as a cross-measure run wants it.
     void linkToDefinition();
 

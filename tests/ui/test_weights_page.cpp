@@ -77,7 +77,7 @@ struct OperatorWindow {
         w.resize(1400, 900);
         started = w.startUp();
         prompter.messages.clear();
-        w.pageControl()->setCurrentWidget(w.page("TabMeasures"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
     }
     MeasureList& list() { return w.pages().measures()->list(); }
     QString status() { return w.statusBar()->currentMessage(); }
@@ -111,7 +111,7 @@ private Q_SLOTS:
         prompter.messages.clear();
 
         QTabWidget* tabs = w.pageControl();
-        tabs->setCurrentWidget(w.page("TabMeasures"));
+        tabs->setCurrentWidget(w.tab(MainTab::Measures));
         MeasureList& list = w.pages().measures()->list();
         QVERIFY(list.measures().locate("MeasureID", QString("RHPUMP-001")));
         w.pages().showCurrentImpacts();
@@ -121,7 +121,7 @@ private Q_SLOTS:
         const QString version = impacts.impacts().header().version;
         const int loaded = impacts.impactDataSet().recordCount();
 
-        tabs->setCurrentWidget(w.page("TabWeights"));
+        tabs->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
         WeightsPage& weights = *w.pages().weights();
         QCOMPARE(weights.groupList()->count(), 5);
         QCOMPARE(weights.groupList()->item(0)->text(), QString("ResVintEx"));
@@ -131,10 +131,10 @@ private Q_SLOTS:
 
         auto* apply = impacts.findChild<QPushButton*>("btnAddStdWts");
         QVERIFY(apply && !apply->isHidden());
-        tabs->setCurrentWidget(w.page("TabImpacts"));
+        tabs->setCurrentWidget(w.tab(MainTab::EnergyImpacts));
         QTest::mouseClick(apply, Qt::LeftButton);
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
-        QCOMPARE(tabs->currentWidget(), w.page("TabImpacts"));
+        QCOMPARE(tabs->currentWidget(), w.tab(MainTab::EnergyImpacts));
         QVERIFY(!impacts.impactDataSet().hasPendingUpdates());
         QVERIFY(w.sqlLog().text().contains("for MeasureID: RHPUMP-001 based on WeightID: ResVintEx"));
         saveShot(w, "weights-applied-impacts-tab");
@@ -178,9 +178,9 @@ private Q_SLOTS:
         OperatorWindow o;
         QVERIFY(o.started);
         QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
-        o.w.pageControl()->setCurrentWidget(o.w.page("TabWeights"));
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
         o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-        o.w.pageControl()->setCurrentWidget(o.w.page("TabMeasures"));
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
         auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
         QVERIFY(button && !button->isHidden());
 
@@ -223,7 +223,7 @@ private Q_SLOTS:
                                  "'XLEDPRG-001'")
                      .toLongLong(),
                  written);
-        o.w.pageControl()->setCurrentWidget(o.w.page("TabXMWeights"));
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::CrossMeasureWeights));
         QCOMPARE(o.w.findChild<QLabel*>("lblXMWtCount")->text(), QString("count: 2"));
         saveShot(o.w, "cross-measure-weights-tab");
     }
@@ -241,7 +241,7 @@ private Q_SLOTS:
         };
         OperatorWindow o;
         QVERIFY(o.started);
-        o.w.pageControl()->setCurrentWidget(o.w.page("TabWeights"));
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
         WeightsPage& page = *o.w.pages().weights();
         o.w.findChild<QCheckBox*>("chkFilterWts")->click();
         DataGridView* grid = page.weightsGrid();
@@ -275,7 +275,7 @@ private Q_SLOTS:
         prompter.onDialog("TfrmStartUp", acceptDialog);
         MainWindow w;
         QVERIFY(w.startUp());
-        w.pageControl()->setCurrentWidget(w.page("TabWeights"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
         WeightsPage& page = *w.pages().weights();
         DataGridView* grid = page.weightsGrid();
         DataSet& weights = page.tables().weights();
@@ -306,9 +306,9 @@ private Q_SLOTS:
         OperatorWindow o;
         QVERIFY(o.started);
         QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
-        o.w.pageControl()->setCurrentWidget(o.w.page("TabWeights"));
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
         o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-        o.w.pageControl()->setCurrentWidget(o.w.page("TabMeasures"));
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
         QCOMPARE(o.w.pages().batches()->btnGroupWeightClick(), 0);
         // One error box: the batch went no further than the first measure's write.
         QCOMPARE(o.prompter.messages.size(), 1);
@@ -348,7 +348,7 @@ private Q_SLOTS:
         prompter.onDialog("TfrmStartUp", acceptDialog);
         MainWindow w;
         QVERIFY(w.startUp());
-        w.pageControl()->setCurrentWidget(w.page("TabWeights"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
         QTemporaryDir out;
         const QString file = out.filePath("weights.csv");
         prompter.nextFileName(file);
@@ -387,15 +387,15 @@ private Q_SLOTS:
         prompter.onDialog("TfrmStartUp", acceptDialog);
         MainWindow w;
         QVERIFY(w.startUp());
-        w.pageControl()->setCurrentWidget(w.page("TabMeasures"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
         MeasureList& list = w.pages().measures()->list();
         QVERIFY(list.measures().locate("EnImpCalcType", QString("DirectIE")));
         w.pages().showCurrentImpacts();
         ImpactsPage& impacts = *w.pages().impacts();
         QVERIFY(impacts.impactDataSet().isOpen());
-        w.pageControl()->setCurrentWidget(w.page("TabWeights"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
         w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-        w.pageControl()->setCurrentWidget(w.page("TabImpacts"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::EnergyImpacts));
         const int rows = impacts.impactDataSet().recordCount();
         prompter.messages.clear();
         QTest::mouseClick(impacts.findChild<QPushButton*>("btnAddStdWts"), Qt::LeftButton);
