@@ -6,6 +6,7 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_session.h"
+#include "cli/cli_version.h"
 #include "cli/cli_weight.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
@@ -73,6 +74,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
     "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
+    "  version                                                          the program's version and the "
+    "register's verdict\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -457,6 +460,7 @@ const std::vector<Command>& commands() {
          runWeight},
         {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
          runXmeasure},
+        {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
 }
