@@ -1,17 +1,21 @@
 #pragma once
 
 #include "classify/tree_builder.h"
+#include "comments/comment_list.h"
 #include "export/csv_writer.h"
 #include "impacts/energy_impacts.h"
 #include "settings/screen_layout.h"
 #include "widgets/tab_page.h"
 
 #include <QObject>
+#include <QPointer>
 #include <array>
 
 namespace vanto {
 
 class CatalogPage;
+class CommentsPage;
+class ReviewCommentsWindow;
 class ClassificationPage;
 class CostsPage;
 class CsvDownloads;
@@ -46,6 +50,11 @@ public:
     WeightsPage* weights() const { return m_weights; }
     XMWeightsPage* crossMeasureWeights() const { return m_xmWeights; }
     ImpactBatches* batches() const { return m_batches; }
+    CommentsPage* comments() const { return m_comments; }
+    // The comments window while it is open.
+    ReviewCommentsWindow* commentsWindow() const;
+    // "View Comments Window".
+    void menViewCommentsClick();
     CsvDownloads* downloads() const { return m_downloads; }
     // The page of a tab; nullptr for a tab whose page is not built.
     TabPage* page(MainTab tab) const { return m_pages[static_cast<int>(tab)]; }
@@ -94,6 +103,13 @@ private:
     void loadMeasure(MeasureLoadRequest* request);
     void showSupportTable(const SupportTableRequest& request);
     void showTab(MainTab tab);
+    // The catalog, measure and cost tabs' row changes shown in the comments window.
+    void connectCommentsWindow();
+    void followInCommentsWindow(const CommentedRecord& record);
+    std::optional<CommentedRecord> commentableRecord() const;
+    void advanceCommentedTab();
+    void goToCommentedRecord(const CommentedRecord& record);
+    void goToCommentedCost(const QString& costId);
     void navigate(const NavigationRequest& request);
 
     MainWindow& m_window;
@@ -108,6 +124,8 @@ private:
     WeightsPage* m_weights = nullptr;
     XMWeightsPage* m_xmWeights = nullptr;
     ImpactBatches* m_batches = nullptr;
+    CommentsPage* m_comments = nullptr;
+    QPointer<ReviewCommentsWindow> m_commentsWindow;
     CsvDownloads* m_downloads = nullptr;
     bool m_loadingImpacts = false;
     ExtendedMeasureInfo m_loadedMeasureInfo;
