@@ -1,6 +1,6 @@
 #include "app/csv_downloads_qt.h"
 
-#include "app/escape_watch_qt.h"
+#include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
@@ -48,23 +48,6 @@ std::optional<QString> chooseSaveFile(const SaveFileRequest& request) {
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
-
-// The measure list's row changes are muted while the export walks it (the export computes each
-// measure's panel itself); afterwards the panel shows the first measure.
-class MeasureListPaused {
-public:
-    explicit MeasureListPaused(DataSet& measures) : measures_(measures) { measures_.disableControls(); }
-    ~MeasureListPaused() {
-        measures_.enableControls();
-        if (measures_.isOpen())
-            measures_.first();
-    }
-    MeasureListPaused(const MeasureListPaused&) = delete;
-    MeasureListPaused& operator=(const MeasureListPaused&) = delete;
-
-private:
-    DataSet& measures_;
-};
 
 } // namespace
 

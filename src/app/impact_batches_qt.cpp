@@ -1,6 +1,6 @@
 #include "app/impact_batches_qt.h"
 
-#include "app/escape_watch_qt.h"
+#include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/measure_list.h"

@@ -6,6 +6,7 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_comments.h"
+#include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "cli/cli_version.h"
 #include "cli/cli_weight.h"
@@ -75,6 +76,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
     "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
+    "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
     "\n"
@@ -448,6 +450,7 @@ const std::vector<Command>& commands() {
          runWeight},
         {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
          runXmeasure},
+        {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
