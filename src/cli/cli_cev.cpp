@@ -19,10 +19,6 @@ namespace vanto::cli {
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
-}
-
 // The calculation's inputs over the command line's own measure and cost lists.
 class CliCevInputs : public CevInputs {
 public:
