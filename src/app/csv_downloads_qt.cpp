@@ -12,6 +12,7 @@
 #include "db/error_message_qt.h"
 #include "impacts/impacts_page.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -164,6 +165,8 @@ void CsvDownloads::addEntries() {
         view->addAction(action);
     }
     connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
+    connect(pages_.technologies(), &TechnologiesPage::downloadRequested, this,
+            &CsvDownloads::popDownTechClick);
     connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
     connect(pages_.impacts(), &ImpactsPage::listDownloadRequested, this, &CsvDownloads::btnDownGroupImpClick);
 }
@@ -186,6 +189,14 @@ void CsvDownloads::popDLSuppGrpWBClick() {
     SupportTables& tables = pages_.support()->tables();
     downloader_.download(tables.table(), supportTableDownload(tables.tableName()), false,
                          CsvExportRules::supportTable(), programFolder());
+}
+
+void CsvDownloads::popDownTechClick() {
+    TechnologyTable& table = pages_.technologies()->list().table();
+    const TechTypeInfo& type = table.type();
+    downloader_.download(table.technologies(),
+                         technologyTypeDownload(type.groupCode, type.typeCode, type.groupDesc, type.typeDesc),
+                         false, {}, programFolder());
 }
 
 void CsvDownloads::popDownEnImpacts() {

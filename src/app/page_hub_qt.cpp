@@ -5,6 +5,7 @@
 #include "app/detail_sections_widget.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
+#include "app/tech_type_tree_qt.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/data_grid_view.h"
@@ -18,6 +19,7 @@
 #include "impacts/energy_impacts.h"
 #include "impacts/impacts_page.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 
 #include <QEventLoop>
 #include <QScopedValueRollback>
@@ -45,8 +47,10 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     buildMeasures(services);
     buildCosts(services);
     buildSupport(services);
+    buildTechnologies(services);
     buildImpacts(services);
     connectPages();
+    connectTechnologies();
     connectImpacts();
     connectLookUps();
     downloads_ = new CsvDownloads(window_, *this);
@@ -119,6 +123,46 @@ void PageHub::buildSupport(const BrowseServices& services) {
     QWidget* tab = window_.page("TabSupport");
     support_ = new SupportPage(services, tab);
     fill(tab, support_);
+}
+
+void PageHub::buildTechnologies(const BrowseServices& services) {
+    QWidget* tab = window_.page("TabTech");
+    technologies_ = new TechnologiesPage(services, tab);
+    fill(tab, technologies_);
+    technologies_->setTypeTree(
+        std::make_unique<TechTypeTreeQt>(*classification_, treeSwitches_, [this](bool classification) {
+            showTab(classification ? "TabClass" : "TabTech");
+        }));
+}
+
+void PageHub::connectTechnologies() {
+    connect(technologies_, &TechnologiesPage::activationRequested, this, [this] { showTab("TabTech"); });
+    connect(technologies_, &TechnologiesPage::techIndexChanged, this, [this](const QString& index) {
+        if (!index.isEmpty())
+            window_.settings().startUpTechID = index;
+    });
+    connect(classification_, &ClassificationPage::technologiesRequested, this,
+            [this](const TechnologyRequest& request) {
+                if (request.kind == TechnologyRequest::Kind::ShowType)
+                    technologies_->ShowTechnology(true, QString::number(request.typeIndex));
+                else
+                    technologies_->viewTechnologies(request.typeIndex);
+            });
+    connect(costs_, &CostsPage::technologyRequested, this,
+            [this](const QString& techId) { technologies_->ShowTechnology(false, techId); });
+    connect(measures_, &MeasuresPage::technologyRequested, this, [this](const QString& text) {
+        window_.settings().customTabs[MainTab::Technologies] = true;
+        window_.SetUpProgramScreenTab();
+        technologies_->FindTechnologyByName(text);
+    });
+    connect(technologies_, &TechnologiesPage::measureFilterRequested, this, [this](const QString& filter) {
+        showTab("TabMeasures");
+        measures_->filterByExpression(filter);
+    });
+    connect(technologies_, &TechnologiesPage::measureSearchRequested, this, [this](const QString& techId) {
+        showTab("TabMeasures");
+        measures_->searchTechnology(techId);
+    });
 }
 
 void PageHub::buildImpacts(const BrowseServices& services) {
@@ -269,6 +313,11 @@ void PageHub::pageShown(QWidget* page) {
         guarded([this] { costs_->showPage(); });
     else if (name == "TabSupport")
         guarded([this] { support_->showPage(); });
+    else if (name == "TabTech")
+        guarded([this] {
+            technologies_->setStartupTypeIndex(window_.settings().startUpTechID);
+            technologies_->showPage();
+        });
     else if (name == "TabImpacts" && !loadingImpacts_ && !impacts_->impactDataSet().isOpen())
         impactsNotLoaded();
 }
@@ -294,6 +343,7 @@ void PageHub::databaseChanged() {
     measures_->list().measures().close();
     costs_->databaseChanged();
     support_->databaseChanged();
+    technologies_->databaseChanged();
     impacts_->impactDataSet().close();
 }
 

@@ -20,6 +20,7 @@ class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
+class TechnologiesPage;
 struct BrowseServices;
 struct NavigationRequest;
 struct Rights;
@@ -38,6 +39,7 @@ public:
     MeasuresPage* measures() const { return measures_; }
     CostsPage* costs() const { return costs_; }
     SupportPage* support() const { return support_; }
+    TechnologiesPage* technologies() const { return technologies_; }
     ImpactsPage* impacts() const { return impacts_; }
     CsvDownloads* downloads() const { return downloads_; }
 
@@ -68,6 +70,8 @@ private:
     void buildMeasures(const BrowseServices& services);
     void buildCosts(const BrowseServices& services);
     void buildSupport(const BrowseServices& services);
+    void buildTechnologies(const BrowseServices& services);
+    void connectTechnologies();
     void buildImpacts(const BrowseServices& services);
     void connectImpacts();
     // The source of a load from the panel, whose values the loaded impacts then carry.
@@ -93,6 +97,7 @@ private:
     MeasuresPage* measures_ = nullptr;
     CostsPage* costs_ = nullptr;
     SupportPage* support_ = nullptr;
+    TechnologiesPage* technologies_ = nullptr;
     ImpactsPage* impacts_ = nullptr;
     CsvDownloads* downloads_ = nullptr;
     bool loadingImpacts_ = false;
