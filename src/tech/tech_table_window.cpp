@@ -1,6 +1,6 @@
 #include "tech/tech_table_window.h"
 
-#include "app/prompter.h"
+#include "model/prompter.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "tech/technology_list.h"
 
-#include "browse/record_filter.h"
+#include "grid/record_filter.h"
 #include "db/db_error.h"
 
 namespace vanto {
