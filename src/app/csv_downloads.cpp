@@ -25,12 +25,6 @@ CsvDownload supportTableDownload(const QString& tableName) {
     return {supportTableFileName(tableName), tableName};
 }
 
-CsvDownload technologyTypeDownload(const QString& groupCode, const QString& typeCode,
-                                   const QString& groupDesc, const QString& typeDesc) {
-    return {QStringLiteral("TechTable-") + groupCode + QLatin1Char('-') + typeCode + QStringLiteral(".csv"),
-            QStringLiteral("Technology: ") + groupDesc + QStringLiteral(": ") + typeDesc};
-}
-
 CsvDownload gridDownload(const QString& gridName) {
     return {gridDownloadFileName(gridName), gridName};
 }

@@ -25,10 +25,6 @@ CsvDownload measureCostsDownload();
 // The impacts tab's measure ID names the file.
 CsvDownload energyImpactsDownload(const QString& measureID);
 CsvDownload supportTableDownload(const QString& tableName);
-// "Export this Technology Type to CSV": named by the type's group and type codes, labelled by
-// their descriptions.
-CsvDownload technologyTypeDownload(const QString& groupCode, const QString& typeCode, const QString& groupDesc,
-                                   const QString& typeDesc);
 // "Download Table as CSV" of the sector, weight and cross-measure grids, by component name.
 CsvDownload gridDownload(const QString& gridName);
 // The use-category and technology sub-pages; nothing on another sub-page.

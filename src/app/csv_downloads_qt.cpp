@@ -194,9 +194,8 @@ void CsvDownloads::popDLSuppGrpWBClick() {
 void CsvDownloads::popDownTechClick() {
     TechnologyTable& table = pages_.technologies()->list().table();
     const TechTypeInfo& type = table.type();
-    downloader_.download(table.technologies(),
-                         technologyTypeDownload(type.groupCode, type.typeCode, type.groupDesc, type.typeDesc),
-                         false, {}, programFolder());
+    downloader_.download(table.technologies(), {TechnologyCsvFileName(type), TechnologyCsvLabel(type)}, false,
+                         {}, programFolder());
 }
 
 void CsvDownloads::popDownEnImpacts() {

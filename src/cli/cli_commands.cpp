@@ -6,6 +6,7 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_session.h"
+#include "cli/cli_technology.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
@@ -68,6 +69,7 @@ const QString kGeneralHelp = QStringLiteral(
     "\n"
     "commands:\n"
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
+    "  export technology --type INDEX --out FILE | --list              a technology type as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "\n"
@@ -77,15 +79,18 @@ const QString kGeneralHelp = QStringLiteral(
     "Exit codes: 0 done, 1 usage, 2 connection or database error, 3 file not written, 130 Ctrl+C.\n");
 
 QString exportHelp() {
-    return QStringLiteral(
-               "usage: vanto-cli export catalog|measures|costs|support NAME|comments --out FILE [--append] "
-               "[OPTIONS]\n\n"
+    return QStringLiteral("usage: vanto-cli export catalog|measures|costs|support NAME|comments --out FILE "
+                          "[--append] [OPTIONS]\n") +
+           technologyHelp() +
+           QStringLiteral(
+               "\n"
                "Writes the measure catalog, the measure definitions (with their versions and qualifiers), "
                "the\n"
                "technology costs, a support table (by its label, floats unrounded) or the public reviewer\n"
                "comments as the program's download does: header block, column titles, one line per row.\n"
                "Rows go from the server straight to the file.\n\noptions:\n") +
-           optionHelp(join({&outputOptions(), &selectionOptions(), &connectionOptions()}));
+           optionHelp(
+               join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}));
 }
 
 QString impactsHelp() {
@@ -239,6 +244,8 @@ int runExport(const ParsedArgs& args) {
         throw UsageError{
             QStringLiteral("export needs a table: catalog, measures, costs, support NAME or comments")};
     const QString table = what[0];
+    if (table == QLatin1String("technology"))
+        return runExportTechnology(args);
     const bool support = table == QLatin1String("support");
     if (what.size() != (support ? 2 : 1))
         throw UsageError{support ? QStringLiteral("export support needs the support table's label")
@@ -456,8 +463,8 @@ struct Command {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list{
-        {"export", join({&outputOptions(), &selectionOptions(), &connectionOptions()}), exportHelp,
-         runExport},
+        {"export", join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}),
+         exportHelp, runExport},
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},

@@ -66,6 +66,7 @@ TechTableWindow::TechTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     table_->setHorizontalHeaderLabels(kTitles);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
     table_->horizontalHeader()->setSectionsMovable(true);
     table_->setItemDelegate(new WidthRecordingDelegate(*this));
     for (int c = 0; c < kTechTableColumns; ++c)

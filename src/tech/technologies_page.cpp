@@ -1,14 +1,14 @@
 #include "tech/technologies_page.h"
 
-#include "model/prompter.h"
-#include "widgets/detail_field_widget.h"
-#include "widgets/data_grid_view.h"
-#include "grid/grid_row_style.h"
 #include "db/db_error.h"
-#include "widgets/error_message_qt.h"
+#include "grid/grid_row_style.h"
+#include "model/prompter.h"
 #include "tech/bold_title_style_qt.h"
 #include "tech/tech_table_window.h"
 #include "tech/tech_type_tree_view.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +139,7 @@ QWidget* TechnologiesPage::buildTreePanel() {
 QWidget* TechnologiesPage::buildTopStrip() {
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("panTechTop"));
-    auto* row = new QHBoxLayout(strip);
+    auto* row = new QVBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     techIndex_ = new QLineEdit(QStringLiteral("1"), strip);
     techIndex_->setObjectName(QStringLiteral("edTechIndex"));
@@ -168,16 +168,21 @@ QWidget* TechnologiesPage::buildTopStrip() {
     connect(csv, &QAction::triggered, this, &TechnologiesPage::downloadRequested);
     connect(download, &QPushButton::clicked, this,
             [this, download] { exportMenu_->popup(download->mapToGlobal(QPoint(0, download->height()))); });
-    row->addWidget(new QLabel(QStringLiteral("Tech Index:"), strip));
-    row->addWidget(techIndex_);
-    row->addWidget(load);
-    row->addWidget(new QLabel(QStringLiteral("Technology Group:"), strip));
-    row->addWidget(groupBox_, 1);
-    row->addWidget(new QLabel(QStringLiteral("Technology Type:"), strip));
-    row->addWidget(typeBox_, 1);
-    row->addWidget(table);
-    row->addWidget(find);
-    row->addWidget(download);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(new QLabel(QStringLiteral("Tech Index:"), strip));
+    commands->addWidget(techIndex_);
+    commands->addWidget(load);
+    commands->addStretch();
+    commands->addWidget(table);
+    commands->addWidget(find);
+    commands->addWidget(download);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(new QLabel(QStringLiteral("Technology Group:"), strip));
+    boxes->addWidget(groupBox_, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("Technology Type:"), strip));
+    boxes->addWidget(typeBox_, 1);
+    row->addLayout(commands);
+    row->addLayout(boxes);
     return strip;
 }
 
@@ -305,6 +310,8 @@ void TechnologiesPage::buildParamList() {
     paramList_->setHorizontalHeaderLabels(kParamListTitles);
     paramList_->verticalHeader()->hide();
     paramList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    paramList_->setWordWrap(false);
+    paramList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     paramList_->setColumnWidth(0, kParamListMarkerWidth);
     paramList_->setColumnWidth(1, kParamListCodeWidth);
     fitParamListColumns();

@@ -1,7 +1,7 @@
 #include "tech/technology_list.h"
 
-#include "grid/record_filter.h"
 #include "db/db_error.h"
+#include "grid/record_filter.h"
 
 namespace vanto {
 

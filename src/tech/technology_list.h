@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/page_services.h"
 #include "grid/grid_columns.h"
+#include "session/page_services.h"
 #include "tech/support_tables.h"
 #include "tech/technology_table.h"
 

@@ -175,6 +175,15 @@ std::optional<QString> ParamListEntries::description(const QString& list, const 
     return descriptions_[i];
 }
 
+QString TechnologyCsvFileName(const TechTypeInfo& type) {
+    return QStringLiteral("TechTable-") + type.groupCode + QLatin1Char('-') + type.typeCode +
+           QStringLiteral(".csv");
+}
+
+QString TechnologyCsvLabel(const TechTypeInfo& type) {
+    return QStringLiteral("Technology: ") + type.groupDesc + QStringLiteral(": ") + type.typeDesc;
+}
+
 TechnologyTable::TechnologyTable(Connection* connection)
     : connection_(connection), parameterSet_(connection), technologies_(connection) {}
 

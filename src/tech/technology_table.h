@@ -103,6 +103,11 @@ struct TechTypeInfo {
     QString groupCode;
 };
 
+// "Export this Technology Type to CSV": the file "TechTable-" + group code + "-" + type code +
+// ".csv", the header's label "Technology: " + group description + ": " + type description.
+QString TechnologyCsvFileName(const TechTypeInfo& type);
+QString TechnologyCsvLabel(const TechTypeInfo& type);
+
 inline const QString kGettingStructure = QStringLiteral("Getting technology structure data ...");
 inline const QString kGettingTechnologies = QStringLiteral("Getting the individual technology data ...");
 inline const QString kGettingDescriptions =
