@@ -16,9 +16,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -291,6 +293,64 @@ private Q_SLOTS:
         page.btnTechTableClick(false);
         QVERIFY(!page.UpdateTechTable);
         QVERIFY(page.techTableWindow() == nullptr);
+    }
+
+    // The first visit loads the start-up type; the index box is what the settings keep; a type
+    // by its descriptions; "View Technologies for this branch"; the tab's CSV download.
+    void theTabsStartTypeBranchCommandAndDownload() {
+        Started s;
+        QVERIFY(s.start());
+        MainWindow& w = s.window;
+        TechnologiesPage& page = s.page();
+        DataSet& techs = page.list().technologies();
+        QVERIFY(!techs.isOpen());
+        w.pageControl()->setCurrentWidget(w.page("TabTech"));
+        QVERIFY(techs.isOpen());
+        QCOMPARE(page.techIndexBox()->text(), QString("19")); // StartUpTechID's default
+        QCOMPARE(w.findChild<QLineEdit*>("ledTechTechType")->text(), QString("Variable Frequency Drive"));
+        QCOMPARE(currentPage(w), QString("TabTech"));
+
+        page.GoToTechnology("Interior Lighting", "LED Lamp", "LED-A19-12W");
+        QCOMPARE(page.techIndexBox()->text(), QString("1"));
+        QCOMPARE(page.list().currentTechnology(), QString("LED-A19-12W"));
+        QCOMPARE(w.settings().startUpTechID, QString("1"));
+        // The same type again: only the row moves.
+        page.GoToTechnology("Interior Lighting", "LED Lamp", "LED-A19-09W");
+        QCOMPARE(page.list().currentTechnology(), QString("LED-A19-09W"));
+        page.GoToTechnology("Interior Lighting", "Gas Lamp", "X");
+        QCOMPARE(s.prompter.messages.takeLast(),
+                 QString("There are no technologies for :Interior Lighting:Gas Lamp"));
+        page.GoToTechnology("Interior Lighting", "LED Lamp", "Not-There");
+        QCOMPARE(s.prompter.messages.takeLast(),
+                 QString("Cannot find Not-There in this Technoloy Type table"));
+
+        // The branch command of the classification's technology types.
+        ClassificationPage* classes = w.pages().classification();
+        DataSet& types = classes->tables().dataSet(ClassGrid::TechType);
+        QVERIFY(types.locate("TechType", "WH_HP"));
+        const QString heatPumpIndex = types.field("Index").asString();
+        classes->tables().viewTechnologiesForBranch();
+        QCOMPARE(currentPage(w), QString("TabTech"));
+        QCOMPARE(page.techIndexBox()->text(), heatPumpIndex);
+        QCOMPARE(w.findChild<QLineEdit*>("ledTechTechType")->text(), QString("Heat Pump Water Heater"));
+
+        // "Export this Technology Type to CSV".
+        QTemporaryDir dir;
+        const QString file = dir.filePath("heat-pumps.csv");
+        s.prompter.nextFileName(file);
+        page.exportMenu()->findChild<QAction*>("popDownTech")->trigger();
+        QVERIFY(!s.prompter.saveRequests.empty());
+        QVERIFY2(s.prompter.saveRequests.back().proposedPath.endsWith("TechTable-WtrHt-WH_HP.csv"),
+                 qPrintable(s.prompter.saveRequests.back().proposedPath));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        QVERIFY2(
+            text.startsWith("exante database tables: Technology: Water Heating: Heat Pump Water Heater\r\n"),
+            qPrintable(text.left(200)));
+        // Four header lines, the titles, one line per technology, the closing empty line.
+        QCOMPARE(text.count("\r\n"), 4 + 1 + techs.recordCount() + 1);
+        QVERIFY(s.prompter.messages.isEmpty());
     }
 };
 
