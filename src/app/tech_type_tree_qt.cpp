@@ -12,11 +12,11 @@ TechTypeTreeQt::TechTypeTreeQt(ClassificationPage& classification, TreeSwitches&
     : classification_(classification), switches_(switches), showPage_(std::move(showPage)),
       widget_(new ClassTreeWidget) {
     widget_->setCounts(&map_, &classification_.tables().technologyTreeCounts());
-    QObject::connect(widget_, &ClassTreeWidget::nodeSelected, widget_,
+    QObject::connect(widget_, &ClassTreeWidget::nodeSelected, &context_,
                      [this](int node) { tree_.select(node); });
-    QObject::connect(widget_, &ClassTreeWidget::nodeExpansionChanged, widget_,
+    QObject::connect(widget_, &ClassTreeWidget::nodeExpansionChanged, &context_,
                      [this](int node, bool expanded) { tree_.setExpanded(node, expanded); });
-    QObject::connect(widget_, &ClassTreeWidget::nodeDoubleClicked, widget_, [this](int node) {
+    QObject::connect(widget_, &ClassTreeWidget::nodeDoubleClicked, &context_, [this](int node) {
         tree_.select(node);
         if (doubleClick_)
             doubleClick_();

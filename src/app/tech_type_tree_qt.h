@@ -3,6 +3,7 @@
 #include "classify/tree_builder.h"
 #include "tech/tech_type_tree_view.h"
 
+#include <QObject>
 #include <functional>
 
 namespace vanto {
@@ -39,6 +40,8 @@ private:
     TreeNodeIndex map_{};
     ClassTreeWidget* widget_;
     std::function<void()> doubleClick_;
+    // The widget's signals reach this tree only while it exists.
+    QObject context_;
 };
 
 } // namespace vanto

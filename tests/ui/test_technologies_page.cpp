@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace vanto;
@@ -279,8 +280,16 @@ private Q_SLOTS:
 
         // The tree: a double-click on a type loads it; the title toggles the panel's width.
         w.pageControl()->setCurrentWidget(w.page("TabTech"));
-        QVERIFY(page.typeTree()->selectType("Motors and Drives", "Variable Frequency Drive"));
-        page.TechTree2DblClick();
+        // The tree search finds the type's node; a double-click on it loads the type.
+        w.findChild<QLineEdit*>("edTech2Search")->setText("frequency");
+        w.findChild<QPushButton*>("btnTech2Search")->click();
+        auto* tree = qobject_cast<QTreeWidget*>(page.typeTree()->widget());
+        QVERIFY(tree && tree->currentItem());
+        QCOMPARE(tree->currentItem()->text(0), QString("Variable Frequency Drive"));
+        tree->scrollToItem(tree->currentItem());
+        const QPoint node = tree->visualItemRect(tree->currentItem()).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, node);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, node);
         QCOMPARE(w.findChild<QLineEdit*>("ledTechTechType")->text(), QString("Variable Frequency Drive"));
         QCOMPARE(page.techIndexBox()->text(), QString("19"));
         QCOMPARE(page.treePanelWidth(), 260);
