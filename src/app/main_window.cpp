@@ -321,7 +321,8 @@ void MainWindow::buildMenus() {
     QMenu* import = tools->addMenu("Import Local Data");
     import->menuAction()->setObjectName("menImportLocal");
     action(import, "menImportImpl", "Implementations")->setEnabled(false);
-    action(import, "menImportMeasures", "Measure Definitions");
+    connect(action(import, "menImportMeasures", "Measure Definitions"), &QAction::triggered, this,
+            [this] { pages_->MenuReadMsrFromCSVClick(); });
     action(import, "menImportImpacts", "Energy Impacts")->setEnabled(false);
     action(import, "menImportCosts", "Measure Costs")->setEnabled(false);
     menUpdateMeasEnImp_ = action(tools, "menUpdateMeasEnImp", "Update Measure Energy Impact table");

@@ -3,6 +3,7 @@
 #include "app/csv_downloads_qt.h"
 #include "app/main_window.h"
 #include "app/tech_type_tree_qt.h"
+#include "authoring/local_csv_reader.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
@@ -23,6 +24,7 @@
 
 #include <QEventLoop>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -163,6 +165,33 @@ void PageHub::connectTechnologies() {
         showTab("TabMeasures");
         measures_->searchTechnology(techId);
     });
+}
+
+void PageHub::MenuReadMsrFromCSVClick() {
+    showTab("TabMeasures");
+    MeasureList& list = measures_->list();
+    if (!list.isOpen())
+        return;
+    measures_->resetFilters();
+    const QString file =
+        prompter().openFileName(QStringLiteral("Specify the local CSV file that contains the data."),
+                                window_.settings().downLoadDir, QStringLiteral("CSV (*.csv);;ALL (*.*)"));
+    if (file.isEmpty())
+        return;
+    LocalImportQuestions questions;
+    questions.stop = [](const QString& question) {
+        return prompter().message(question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    };
+    try {
+        const LocalImportSummary summary =
+            ImportLocalCSV(file, list.measures(), kLocalMeasureValues, questions,
+                           [](const QString& text) { prompter().message(text); });
+        window_.statusBar()->showMessage(LocalImportSummaryText(summary));
+    } catch (const LocalFileError& e) {
+        prompter().message(e.message, MsgIcon::Error);
+    }
+    // The new rows take part in the pick lists and the count.
+    measures_->resetFilters();
 }
 
 void PageHub::buildImpacts(const BrowseServices& services) {

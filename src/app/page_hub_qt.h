@@ -52,6 +52,10 @@ public:
     // The measure panel's values for the impacts loaded last, their extended info in a download.
     const ExtendedMeasureInfo& loadedMeasureInfo() const { return loadedMeasureInfo_; }
 
+    // "Import Local Data" -> "Measure Definitions": the lines of a local file as new rows of the
+    // measure list (never written to the database), the summary in the status bar.
+    void MenuReadMsrFromCSVClick();
+
     // PageControl1Change for the page now shown.
     void pageShown(QWidget* page);
     // After a change of database every page fetches its data again when next shown.
