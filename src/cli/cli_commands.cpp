@@ -5,6 +5,7 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_import_check.h"
 #include "cli/cli_session.h"
 #include "cli/cli_technology.h"
 #include "db/dataset.h"
@@ -72,6 +73,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  export technology --type INDEX --out FILE | --list              a technology type as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  import-check FILE --as measures|catalog                          what a local file would add\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -468,6 +470,8 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
+         importCheckHelp, runImportCheck},
     };
     return list;
 }

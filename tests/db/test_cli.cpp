@@ -384,6 +384,58 @@ TEST_F(Cli, ExportTechnologyWritesTheTypesTableAndListsTheTypes) {
     EXPECT_FALSE(QFileInfo::exists(path("t.csv")));
 }
 
+// import-check reads a local file as the import does and prints the rows it would add; a file
+// that is no local data exits with 1.
+TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    DataSet measure(&db);
+    measure.setSql("SELECT * FROM meas.\"MeasureExt\" WHERE \"MeasureID\" = 'CLEDIE-001'");
+    measure.open();
+    ASSERT_EQ(measure.recordCount(), 1);
+    QString line;
+    for (int c = 0; c < 39; ++c) {
+        const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
+        QString value = measure.asString(0, c);
+        if (field.name == "MeasureID")
+            value = "LOCAL-9";
+        else if (field.name == "Description")
+            value = "Local \"copy\", scaled";
+        else if (value.isEmpty() && field.type == FieldType::Date)
+            value = "1/1/2020";
+        else if (value.isEmpty() && field.type != FieldType::Text)
+            value = field.type == FieldType::Boolean ? "False" : "0";
+        line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
+    }
+    write(path("local.csv"), "\"; VANTO local measure file\"\r\n\"; test\"\r\n\"; one\"\r\n" + line + "\r\n");
+    CliRun run = cli({"import-check", path("local.csv"), "--as", "measures", "--no-settings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("exante database tables: Measure\r\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"LOCAL-9\","), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Local \"\"copy\"\", scaled\","), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.err.find("Local data import: 1 lines read, 3 lines skipped, 0 fields defaulted, 1 rows added."),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(db.queryValue("SELECT count(*) FROM meas.\"Measure\" WHERE \"MeasureID\" = 'LOCAL-9'").toInt(),
+              0);
+
+    write(path("other.csv"),
+          "This is a plain text file,\nwith a few words on each line and no dates at all\n");
+    write(path("comments.csv"), "\"; VANTO local measure file\"\r\n");
+    for (const char* name : {"other.csv", "comments.csv"}) {
+        run = cli({"import-check", path(name), "--as", "measures", "--no-settings"});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
+    }
+    run = cli({"import-check", path("missing.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot read the file"), std::string::npos) << run.err;
+    run = cli({"import-check", path("local.csv"), "--as", "impacts"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--as needs measures or catalog"), std::string::npos) << run.err;
+}
+
 TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
     if (!demoData)
         GTEST_SKIP() << "no demo data";
