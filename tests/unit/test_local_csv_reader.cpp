@@ -167,3 +167,34 @@ TEST(LocalImport, AFileOfCommentLinesAddsNothingAndAMissingFileIsAnError) {
     EXPECT_EQ(ds->recordCount(), 0);
     EXPECT_THROW(ImportLocalCSV(dir.filePath("none.csv"), *ds, 6, {}, {}), LocalFileError);
 }
+
+// Files from outside: binary bytes, NUL characters, very long lines, mixed line ends, unbalanced
+// quotes and no final line end. The reader neither crashes nor reads past a record, and every
+// record it does not skip becomes at most one row.
+TEST(LocalImport, HostileFilesAreReadWithoutHarm) {
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(static_cast<char>((i * 37) % 256));
+    const QString longLine =
+        "\"" + QString(200000, QLatin1Char('x')) + "\"," + QString(100000, QLatin1Char(','));
+    const QStringList inputs{
+        QString::fromLatin1(binary),
+        QString::fromUtf8(binary),
+        QString(QChar(0)).repeated(50) + "\r\n\"a\",\"b\"" + QString(QChar(0)) + ",\"c\"",
+        longLine,
+        "\"unbalanced,\"x\r\"y\",\n\r\n\n\r\"\"\"\"\"\"\"\"\"\"\"\"",
+        "\"M-1\",\"2\",\"3.5\",\"T\",\"1/1/2020\",\"no final line end\"",
+        QString(",").repeated(5000),
+        "\"\r\n\"\r\n\"\r\n\"",
+    };
+    for (const QString& input : inputs) {
+        auto ds = target(kFields);
+        const QStringList records = SplitLocalRecords(input);
+        int asked = 0;
+        const LocalImportSummary summary =
+            ImportLocalLines(records, *ds, 6, {[&asked](const QString&) { return ++asked > 1000; }}, {});
+        EXPECT_EQ(summary.linesRead + summary.linesSkipped, static_cast<int>(records.size()));
+        EXPECT_LE(summary.rowsAdded, summary.linesRead);
+        EXPECT_EQ(ds->recordCount(), summary.rowsAdded);
+    }
+}
