@@ -448,7 +448,12 @@ void TechnologiesPage::viewTechnologies(int typeIndex) {
 
 void TechnologiesPage::GoToTechnology(const QString& groupDesc, const QString& typeDesc,
                                       const QString& techName) {
+    showType(groupDesc, typeDesc, techName);
+    // Shown once the type is there, so that a first visit does not load the start-up type too.
     Q_EMIT activationRequested();
+}
+
+void TechnologiesPage::showType(const QString& groupDesc, const QString& typeDesc, const QString& techName) {
     try {
         buildTreeIfNeeded();
     } catch (const DbError& e) {

@@ -120,6 +120,7 @@ private:
     bool loadIndex(int typeIndex);
     void afterLoad();
     void buildTreeIfNeeded();
+    void showType(const QString& groupDesc, const QString& typeDesc, const QString& techName);
     void showRow();
     void showParameterEntries();
     void fitParamListColumns();
