@@ -1,6 +1,5 @@
 #include "tech/technologies_page.h"
 
-#include "db/db_error.h"
 #include "grid/grid_row_style.h"
 #include "model/prompter.h"
 #include "tech/bold_title_style_qt.h"
@@ -8,7 +7,7 @@
 #include "tech/tech_type_tree_view.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
-#include "widgets/error_message_qt.h"
+#include "widgets/error_guard_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -341,16 +340,11 @@ template <typename Action> void TechnologiesPage::bulk(Action&& action) {
     const bool following = UpdateTechTable;
     UpdateTechTable = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        action();
-    } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
-        UpdateTechTable = following;
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
-        return;
-    }
+    const bool done = Guarded(action);
     QApplication::restoreOverrideCursor();
     UpdateTechTable = following;
+    if (!done)
+        return;
     grid_->updateCountLabel();
     grid_->titlesChanged();
     showRow();
@@ -392,7 +386,7 @@ void TechnologiesPage::showPage() {
     buildTreeIfNeeded();
     if (list_.isOpen())
         return;
-    techIndex_->setText(startupIndex_);
+    techIndex_->setText(startupIndex_ ? startupIndex_() : QStringLiteral("19"));
     btnLoadTechsClick();
 }
 
@@ -403,7 +397,7 @@ void TechnologiesPage::buildTreeIfNeeded() {
     tree_->build();
 }
 
-void TechnologiesPage::databaseChanged() {
+void TechnologiesPage::closeData() {
     list_.close();
     if (tree_)
         tree_->clear();
@@ -454,12 +448,8 @@ void TechnologiesPage::GoToTechnology(const QString& groupDesc, const QString& t
 }
 
 void TechnologiesPage::showType(const QString& groupDesc, const QString& typeDesc, const QString& techName) {
-    try {
-        buildTreeIfNeeded();
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+    if (!Guarded([this] { buildTreeIfNeeded(); }))
         return;
-    }
     const TechTypeInfo& loaded = list_.table().type();
     if (list_.isOpen() && loaded.groupDesc == groupDesc && loaded.typeDesc == typeDesc) {
         bulk([this] { list_.resetFilters(); });

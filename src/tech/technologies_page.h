@@ -1,8 +1,10 @@
 #pragma once
 
 #include "tech/technology_list.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -24,7 +26,7 @@ class TechTypeTreeView;
 // column per parameter; the parameter definitions with the entries of list-valued parameters;
 // the tree of groups and types for choosing a type; the search, the column filters, the way to
 // the measures that use the technologies, and the technology table window.
-class TechnologiesPage : public QWidget {
+class TechnologiesPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     explicit TechnologiesPage(BrowseServices services, QWidget* parent = nullptr);
@@ -36,7 +38,7 @@ public:
     QTableWidget* paramList() const { return paramList_; }
     QLineEdit* techIndexBox() const { return techIndex_; }
     // The export button's drop-down, also the grid's right-click menu.
-    QMenu* exportMenu() const { return exportMenu_; }
+    QMenu* exportMenu() const override { return exportMenu_; }
     // The window exists once "Show the Technology Table" was clicked.
     TechTableWindow* techTableWindow() const { return techTable_; }
 
@@ -44,16 +46,16 @@ public:
     void setTypeTree(std::unique_ptr<TechTypeTreeView> tree);
     TechTypeTreeView* typeTree() const { return tree_.get(); }
     // StartUpTechID: the type shown when the tab is first shown.
-    void setStartupTypeIndex(const QString& index) { startupIndex_ = index; }
+    void setStartupTypeIndex(std::function<QString()> index) { startupIndex_ = std::move(index); }
 
     // While set, the technology table window follows the current technology.
     bool UpdateTechTable = false;
 
     // The tab dispatcher: the tree built when it holds fewer than 5 nodes, then the start-up type
     // loaded when nothing is. Throws DbError.
-    void showPage();
+    void showPage() override;
     // After a change of database: the tree and the table are built again when next shown.
-    void databaseChanged();
+    void closeData() override;
 
     // btnLoadTechsClick for the index in the box (errors shown here).
     void btnLoadTechsClick();
@@ -129,7 +131,7 @@ private:
 
     TechnologyList list_;
     std::unique_ptr<TechTypeTreeView> tree_;
-    QString startupIndex_ = QStringLiteral("19");
+    std::function<QString()> startupIndex_;
     bool buildingTree_ = false;
 
     QWidget* treePanel_ = nullptr;

@@ -56,7 +56,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(w.startUp());
         prompter.messages.clear();
-        w.pageControl()->setCurrentWidget(w.page("TabMeasures"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
         MeasuresPage* page = w.pages().measures();
         DataSet& measures = page->list().measures();
         QVERIFY(measures.isOpen());

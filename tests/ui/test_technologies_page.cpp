@@ -208,7 +208,7 @@ private Q_SLOTS:
         TechnologiesPage& page = s.page();
 
         // "Go to referenced Technology" of a cost record.
-        w.pageControl()->setCurrentWidget(w.page("TabCosts"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::TechnologyCosts));
         CostsPage* costs = w.pages().costs();
         QVERIFY(costs->list().dataSet().locate("TechID", "LED-Troffer-2x4-33W"));
         costs->grid()->findChild<QAction*>("miCostGoToTech")->trigger();
@@ -279,7 +279,7 @@ private Q_SLOTS:
         }
 
         // The tree: a double-click on a type loads it; the title toggles the panel's width.
-        w.pageControl()->setCurrentWidget(w.page("TabTech"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Technologies));
         // The tree search finds the type's node; a double-click on it loads the type.
         w.findChild<QLineEdit*>("edTech2Search")->setText("frequency");
         w.findChild<QPushButton*>("btnTech2Search")->click();
@@ -313,7 +313,7 @@ private Q_SLOTS:
         TechnologiesPage& page = s.page();
         DataSet& techs = page.list().technologies();
         QVERIFY(!techs.isOpen());
-        w.pageControl()->setCurrentWidget(w.page("TabTech"));
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Technologies));
         QVERIFY(techs.isOpen());
         QCOMPARE(page.techIndexBox()->text(), QString("19")); // StartUpTechID's default
         QCOMPARE(w.findChild<QLineEdit*>("ledTechTechType")->text(), QString("Variable Frequency Drive"));
