@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,9 +152,10 @@ QWidget* TechnologiesPage::buildTopStrip() {
     connect(load, &QPushButton::clicked, this, &TechnologiesPage::btnLoadTechsClick);
     groupBox_ = readOnlyBox("ledTechTechGrp", 160, strip);
     typeBox_ = readOnlyBox("ledTechTechType", 200, strip);
-    auto* table = imageButton("imgTTable", QStyle::SP_FileDialogDetailedView,
+    tableImage_ = imageButton("imgTTable", QStyle::SP_FileDialogDetailedView,
                               QStringLiteral("Show the Technology Table"), strip);
-    connect(table, &QToolButton::clicked, this, [this] { btnTechTableClick(true); });
+    tableImage_->setVisible(false);
+    connect(tableImage_, &QToolButton::clicked, this, [this] { btnTechTableClick(true); });
     auto* find = new QPushButton(QStringLiteral("Find Measures"), strip);
     find->setObjectName(QStringLiteral("btnFindMeas"));
     find->setToolTip(QStringLiteral("Find Measures that use technologies in the current list"));
@@ -172,7 +174,7 @@ QWidget* TechnologiesPage::buildTopStrip() {
     commands->addWidget(techIndex_);
     commands->addWidget(load);
     commands->addStretch();
-    commands->addWidget(table);
+    commands->addWidget(tableImage_);
     commands->addWidget(find);
     commands->addWidget(download);
     auto* boxes = new QHBoxLayout;
@@ -261,7 +263,8 @@ void TechnologiesPage::buildGrid() {
     auto* style = new BoldTitleStyle(list_.columns());
     style->setParent(grid_);
     grid_->horizontalHeader()->setStyle(style);
-    connect(grid_, &QAbstractItemView::clicked, this, &TechnologiesPage::updateLinkedCommand);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TechnologiesPage::updateLinkedCommand);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
         const QString techId = list_.currentTechnology();
         if (!techId.isEmpty())
@@ -395,6 +398,10 @@ void TechnologiesPage::buildTreeIfNeeded() {
         return;
     const QScopedValueRollback building(buildingTree_, true);
     tree_->build();
+}
+
+void TechnologiesPage::applyAccess(const PageAccess& access) {
+    tableImage_->setVisible(access.programOptions.screenOptionsTT);
 }
 
 void TechnologiesPage::closeData() {

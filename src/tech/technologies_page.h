@@ -56,6 +56,8 @@ public:
     void showPage() override;
     // After a change of database: the tree and the table are built again when next shown.
     void closeData() override;
+    // The technology-table icon shows exactly when the program option "ScreenOptionsTT" is on.
+    void applyAccess(const PageAccess& access) override;
 
     // btnLoadTechsClick for the index in the box (errors shown here).
     void btnLoadTechsClick();
@@ -142,6 +144,7 @@ private:
     QLineEdit* groupBox_ = nullptr;
     QLineEdit* typeBox_ = nullptr;
     QMenu* exportMenu_ = nullptr;
+    QToolButton* tableImage_ = nullptr;
     QLabel* searchLabel_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QLabel* count_ = nullptr;

@@ -140,9 +140,23 @@ private Q_SLOTS:
         QCOMPARE(page.paramList()->horizontalHeaderItem(1)->text(), QString("Param Code"));
         saveShot(w, "technologies_page_led_fixtures");
 
-        // The table window: one row per parameter for the current technology.
+        // The table window: one row per parameter for the current technology. Its icon shows
+        // exactly when the program option allows it.
+        auto* icon = w.findChild<QToolButton*>("imgTTable");
+        const bool iconAllowed =
+            scalar(
+                R"(SELECT bool_or("Enabled") FROM spt."ProgramOptions" WHERE "Option" = 'ScreenOptionsTT')")
+                .toBool();
+        QCOMPARE(icon->isVisibleTo(&w), iconAllowed);
+        PageAccess noTable;
+        noTable.programOptions.screenOptionsTT = false;
+        page.applyAccess(noTable);
+        QVERIFY(!icon->isVisibleTo(&w));
+        noTable.programOptions.screenOptionsTT = true;
+        page.applyAccess(noTable);
+        QVERIFY(icon->isVisibleTo(&w));
         QVERIFY(techs.locate("TechID", "LED-Troffer-2x4-33W"));
-        w.findChild<QToolButton*>("imgTTable")->click();
+        icon->click();
         TechTableWindow* table = page.techTableWindow();
         QVERIFY(table && table->isVisible());
         QVERIFY(page.UpdateTechTable);
