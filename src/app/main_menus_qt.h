@@ -17,6 +17,7 @@ struct MainMenus {
     QAction* importMeasures = nullptr;
     QAction* updateMeasEnImp = nullptr;
     QAction* kestra = nullptr;
+    QAction* goToHelp = nullptr;
     QAction* about = nullptr;
     QAction* getUpdate = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "cli/cli_import_check.h"
 #include "cli/cli_session.h"
 #include "cli/cli_technology.h"
+#include "cli/cli_version.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
@@ -74,6 +75,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  import-check FILE --as measures|catalog                          what a local file would add\n"
+    "  version                                                          the program's version and the "
+    "register's verdict\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -472,6 +475,7 @@ const std::vector<Command>& commands() {
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
          importCheckHelp, runImportCheck},
+        {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
 }
