@@ -23,6 +23,7 @@ public:
     void popMsrCatDownloadClick();
     void popDownMeasList();
     void menDownCostsClick();
+    void menDownCommentsClick();
     // "Download Support table to CSV file".
     void popDLSuppGrpWBClick();
     void popDownTechClick();
