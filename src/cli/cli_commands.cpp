@@ -7,6 +7,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_comments.h"
 #include "cli/cli_import_check.h"
+#include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "cli/cli_technology.h"
 #include "cli/cli_version.h"
@@ -76,6 +77,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  import-check FILE --as measures|catalog                          what a local file would add\n"
+    "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
     "\n"
@@ -463,6 +465,7 @@ const std::vector<Command>& commands() {
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
          importCheckHelp, runImportCheck},
+        {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
