@@ -23,6 +23,9 @@ class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
+class WeightsPage;
+class XMWeightsPage;
+class ImpactBatches;
 class TechnologiesPage;
 struct BrowseServices;
 struct MeasureLoadRequest;
@@ -46,6 +49,9 @@ public:
     SupportPage* support() const { return m_support; }
     TechnologiesPage* technologies() const { return m_technologies; }
     ImpactsPage* impacts() const { return m_impacts; }
+    WeightsPage* weights() const { return m_weights; }
+    XMWeightsPage* crossMeasureWeights() const { return m_xmWeights; }
+    ImpactBatches* batches() const { return m_batches; }
     CommentsPage* comments() const { return m_comments; }
     // The comments window while it is open.
     ReviewCommentsWindow* commentsWindow() const;
@@ -92,6 +98,7 @@ private:
     void buildPages();
     void connectNavigation();
     void connectImpacts();
+    void connectWeights();
     void connectLookUps();
     void connectTechnologies();
     // The source of a load from the panel, whose values the loaded impacts then carry.
@@ -122,6 +129,9 @@ private:
     SupportPage* m_support = nullptr;
     TechnologiesPage* m_technologies = nullptr;
     ImpactsPage* m_impacts = nullptr;
+    WeightsPage* m_weights = nullptr;
+    XMWeightsPage* m_xmWeights = nullptr;
+    ImpactBatches* m_batches = nullptr;
     CommentsPage* m_comments = nullptr;
     QPointer<ReviewCommentsWindow> m_commentsWindow;
     CsvDownloads* m_downloads = nullptr;

@@ -15,10 +15,6 @@ namespace vanto::cli {
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
-}
-
 // The fields of the data set an import fills, as the program loads it under the options.
 std::vector<FieldInfo> targetFields(const QString& target, Connection& connection,
                                     const SelectionOptions& options) {

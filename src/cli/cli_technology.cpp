@@ -12,10 +12,6 @@ namespace vanto::cli {
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
-}
-
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
