@@ -2,6 +2,8 @@
 
 #include "db/sql_quote.h"
 
+#include <stdexcept>
+
 namespace vanto {
 
 namespace {
@@ -10,6 +12,32 @@ QString text(const DataSet& list, int record, const char* field) {
     const int column = list.fieldIndex(QString::fromLatin1(field));
     return column < 0 ? QString() : list.asString(record, column);
 }
+
+// The statements of the support-table list are server data: whatever one holds, it cannot write.
+class ReadOnly {
+public:
+    explicit ReadOnly(Connection& connection) : m_connection(connection) {
+        if (!connection.inTransaction()) {
+            connection.exec(QStringLiteral("BEGIN READ ONLY"));
+            m_began = true;
+        }
+    }
+    ~ReadOnly() {
+        if (!m_began)
+            return;
+        try {
+            m_connection.rollback();
+        } catch (const DbError&) {
+            // A broken link fails the rollback too; the statement's own error is the one reported.
+        }
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+private:
+    Connection& m_connection;
+    bool m_began = false;
+};
 
 } // namespace
 
@@ -103,23 +131,30 @@ QString supportScopeQuestion(SupportScope scope) {
     return {};
 }
 
-void writeSupportWorkbook(Connection& connection, SupportScope scope, const DataSet& shownTable,
-                          const QString& shownTableName, const std::vector<SupportListEntry>& entries,
-                          const CsvHeaderInfo& header, const QString& fileName) {
-    const SupportListEntry* shown = findSupportEntry(entries, shownTableName);
-    const QString group = shown != nullptr ? shown->group : QString();
+void writeSupportWorkbook(Connection& connection, const SupportWorkbookRequest& request,
+                          const std::vector<SupportListEntry>& entries, const CsvHeaderInfo& header,
+                          const QString& fileName) {
+    const SupportListEntry* shown = findSupportEntry(entries, request.shownTableName);
+    const QString group = !request.group.isEmpty() ? request.group
+                          : shown != nullptr       ? shown->group
+                                                   : QString();
     WorkbookBuilder book(fileName);
-    if (scope == SupportScope::Table) {
-        writeDataSetSheet(book.addSheet(shownTableName), supportSheetLayout(group, shownTableName, header),
-                          shownTable);
+    if (request.scope == SupportScope::Table) {
+        if (request.shownTable == nullptr)
+            throw std::invalid_argument("writeSupportWorkbook: no table shown");
+        writeDataSetSheet(book.addSheet(request.shownTableName),
+                          supportSheetLayout(group, request.shownTableName, header), *request.shownTable);
         book.save();
         return;
     }
     WorkbookSheet* shownSheet = nullptr;
-    for (const SupportListEntry& entry : supportTablesToWrite(entries, scope, group)) {
+    for (const SupportListEntry& entry : supportTablesToWrite(entries, request.scope, group)) {
         WorkbookSheet& sheet = book.addSheet(entry.tableName);
-        writeQuerySheet(sheet, supportSheetLayout(entry.group, entry.tableName, header), connection,
-                        entry.sql);
+        {
+            const ReadOnly readOnly(connection);
+            writeQuerySheet(sheet, supportSheetLayout(entry.group, entry.tableName, header), connection,
+                            entry.sql);
+        }
         if (shown != nullptr && entry.tableName == shown->tableName && shownSheet == nullptr)
             shownSheet = &sheet;
     }

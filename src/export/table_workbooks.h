@@ -59,12 +59,20 @@ QString supportScopeQuestion(SupportScope scope);
 inline const QString kWorkbookFailedCsvInstead =
     QStringLiteral("Cannot create Excel workbook on this computer, creating CSV file instead.");
 
-// One table: the shown data set as it is (its visible rows). Group or all: each table's statement
-// from the list, one sheet each after the other. Opens on the shown table's sheet. Throws DbError,
-// WorkbookError.
-void writeSupportWorkbook(Connection& connection, SupportScope scope, const DataSet& shownTable,
-                          const QString& shownTableName, const std::vector<SupportListEntry>& entries,
-                          const CsvHeaderInfo& header, const QString& fileName);
+struct SupportWorkbookRequest {
+    SupportScope scope = SupportScope::Table;
+    // The table shown: written as it is (its visible rows) for one table, opened first otherwise.
+    const DataSet* shownTable = nullptr;
+    QString shownTableName;
+    // The group of a group workbook; empty: the shown table's group.
+    QString group;
+};
+// One table: the shown data set. Group or all: each table's statement from the list, one sheet
+// each after the other, every statement in a read-only transaction (they are server data). Opens
+// on the shown table's sheet. Throws DbError, WorkbookError.
+void writeSupportWorkbook(Connection& connection, const SupportWorkbookRequest& request,
+                          const std::vector<SupportListEntry>& entries, const CsvHeaderInfo& header,
+                          const QString& fileName);
 
 // --- KESTRA
 
