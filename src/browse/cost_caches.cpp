@@ -1,7 +1,7 @@
 #include "browse/cost_caches.h"
 
 #include "db/dataset.h"
-#include "tech/support_statement.h"
+#include "model/support_statement.h"
 
 #include <optional>
 
