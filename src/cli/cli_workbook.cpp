@@ -6,7 +6,7 @@
 #include "db/dataset.h"
 #include "export/exante_workbook.h"
 #include "export/table_workbooks.h"
-#include "tech/support_statement.h"
+#include "model/support_statement.h"
 
 #include <cstdio>
 #include <memory>
