@@ -52,6 +52,8 @@ public:
     const QString& settingsFolder() const { return settingsFile_.folder(); }
     QString layoutFolder() const { return settingsFile_.layoutFolder(session_->database()); }
     int UserLevel() const { return session_->userLevel(); }
+    // "Download KESTRA support workbook (Best Practices only)", enabled on the review database.
+    QAction* kestraAction() const { return menKestra_; }
     // Whether the saved grid layouts were used at this start.
     bool savedLayoutsLoaded() const { return layoutsLoaded_; }
 

@@ -1,6 +1,7 @@
 #include "app/page_hub_qt.h"
 
 #include "app/csv_downloads_qt.h"
+#include "app/workbook_downloads_qt.h"
 #include "app/main_window.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
@@ -50,6 +51,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
     connectImpacts();
     connectLookUps();
     downloads_ = new CsvDownloads(window_, *this);
+    new WorkbookDownloads(window_, *this);
 }
 
 PageHub::~PageHub() = default;

@@ -43,6 +43,8 @@ private:
 
 void writeClassificationWorkbook(const DataSet& useSubCategories, const DataSet& technologyTypes,
                                  const CsvHeaderInfo& header, const QString& fileName) {
+    if (!useSubCategories.isOpen() || !technologyTypes.isOpen())
+        throw std::runtime_error("the classifications could not be loaded");
     WorkbookBuilder book(fileName);
     WorkbookSheet& use = book.addSheet(QStringLiteral("Use Classification"));
     writeDataSetSheet(

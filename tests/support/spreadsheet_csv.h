@@ -172,18 +172,25 @@ inline ConvertedWorkbook convertWorkbook(const QString& xlsx) {
     QDir().mkpath(profile + QStringLiteral("/user"));
     QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
     if (settings.open(QIODevice::WriteOnly)) {
-        settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>en-US</value></prop></item>
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
+        settings.write(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+            "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+            "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+            "oor:op=\"fuse\"><value>en-US</value></prop></item>\n"
+            "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+            "oor:op=\"fuse\"><value>0</value></prop></item>\n"
+            "</oor:items>\n");
         settings.close();
     }
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     const QString input = work.filePath(QStringLiteral("book.xlsx"));
-    QFile::copy(xlsx, input);
+    if (!QFile::copy(xlsx, input)) {
+        result.error = QStringLiteral("no workbook ") + xlsx;
+        return result;
+    }
     QProcess soffice;
     soffice.setProgram(sofficeProgram());
     soffice.setArguments(
