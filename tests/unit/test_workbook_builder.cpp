@@ -251,4 +251,29 @@ TEST_F(WorkbookFiles, DataSetSheetHasTheSourceTableLayout) {
     EXPECT_EQ(book.sheet("Grid").size(), 9u);
 }
 
+TEST_F(WorkbookFiles, ATableLargerThanItsSheetIsRefusedBeforeAnythingIsWritten) {
+    EXPECT_EQ(sheetRecordLimit(7), 1048569);
+    DataSet data;
+    data.openRows({{"Name", FieldType::Text}}, {{"a"}, {"b"}});
+    WorkbookBuilder book(path("full.xlsx"));
+    WorkbookSheet& sheet = book.addSheet("Full");
+    SheetLayout layout;
+    // A title row one above the last row leaves room for one record.
+    layout.titleRow = kSheetRowLimit - 1;
+    try {
+        writeDataSetSheet(sheet, layout, data);
+        FAIL() << "two records fitted into a sheet with room for one";
+    } catch (const SheetTooLargeError& e) {
+        EXPECT_EQ(e.rows(), 2);
+        EXPECT_EQ(std::string(e.what()),
+                  "The Full table has 2 rows, more than a workbook sheet holds (1048576 rows).");
+    }
+    EXPECT_EQ(sheet.lastRow(), 0);
+    data.setFilter("one", [](const DataSet&, int record) { return record == 0; });
+    data.setFiltered(true);
+    EXPECT_EQ(writeDataSetSheet(sheet, layout, data), 1);
+    EXPECT_EQ(sheet.lastRow(), kSheetRowLimit);
+    EXPECT_THROW(sheet.writeText(kSheetRowLimit + 1, 1, QStringLiteral("beyond")), WorkbookError);
+}
+
 } // namespace
