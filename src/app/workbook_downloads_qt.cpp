@@ -163,6 +163,7 @@ std::optional<ExAnteRequest> WorkbookDownloads::exAnteRequest(ExAnteEntry entry)
     const QString key = catalog ? QStringLiteral("id") : QStringLiteral("MeasureID");
     ExAnteRequest request;
     request.fromCatalog = catalog;
+    request.log = &window_.sqlLog();
     if (isList(entry)) {
         for (int row = 0; row < data.recordCount(); ++row)
             request.keys << fieldText(data, data.recordAt(row), key);

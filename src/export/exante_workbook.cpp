@@ -36,8 +36,8 @@ bool cevTitleBold(int column) {
 
 class ExAnteWriter {
 public:
-    ExAnteWriter(Connection& connection, const CsvHeaderInfo& header, const QString& fileName)
-        : m_connection(connection), m_header(header), m_book(fileName) {}
+    ExAnteWriter(Connection& connection, const CsvHeaderInfo& header, const QString& fileName, SqlLog* log)
+        : m_connection(connection), m_header(header), m_book(fileName), m_log(log) {}
 
     void write(const ExAnteSheet& sheet, const std::vector<ColumnWatch>& watches = {},
                const std::function<void(SheetLayout&)>& adjust = {}) {
@@ -46,6 +46,7 @@ public:
         if (adjust)
             adjust(layout);
         m_result.sheets << target.name();
+        logStatement(sheet);
         try {
             writeQuerySheet(target, layout, m_connection, sheet.sql, watches);
         } catch (const SheetTooLargeError& e) {
@@ -60,6 +61,17 @@ public:
     }
 
 private:
+    void logStatement(const ExAnteSheet& sheet) {
+        if (m_log == nullptr)
+            return;
+        const QString header =
+            QStringLiteral("-- SQL for the ") + sheet.name + QStringLiteral(" sheet of the Ex Ante workbook");
+        if (m_result.sheets.size() == 1)
+            m_log->logStatement(header, sheet.sql);
+        else
+            m_log->appendStatement(header, sheet.sql);
+    }
+
     // The table's titles and a note in the sheet; its keys are still collected.
     void leaveOut(WorkbookSheet& target, const SheetLayout& layout, const ExAnteSheet& sheet, qint64 rows,
                   const std::vector<ColumnWatch>& watches) {
@@ -93,6 +105,7 @@ private:
     Connection& m_connection;
     const CsvHeaderInfo& m_header;
     WorkbookBuilder m_book;
+    SqlLog* m_log;
     ExAnteResult m_result;
 };
 
@@ -174,7 +187,7 @@ ExAnteResult ExportExAnteTablesToExcel(Connection& connection, const ExAnteReque
     KeyList costs;
     KeyList impacts;
     KeyList groups;
-    ExAnteWriter writer(connection, header, fileName);
+    ExAnteWriter writer(connection, header, fileName, request.log);
     if (request.fromCatalog) {
         for (const QString& id : request.keys)
             ids.add(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/connection.h"
+#include "db/sql_log.h"
 #include "export/csv_writer.h"
 
 #include <QDate>
@@ -56,6 +57,8 @@ struct ExAnteRequest {
     bool fromCatalog = true;
     QStringList keys;
     QString nameSuffix; // "ExAnte-" + suffix names the file
+    // Where each sheet's statement is copied; none: not logged.
+    SqlLog* log = nullptr;
 };
 
 // "ExAnte-" + suffix + ".xlsx".

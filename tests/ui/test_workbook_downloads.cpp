@@ -115,6 +115,11 @@ private Q_SLOTS:
         QCOMPARE(dataRows(book, "Implementation"), 1);
         QCOMPARE(book.cell("Implementation", 8, 1), QString("7"));
         QCOMPARE(dataRows(book, "CEV"), p.count("SELECT count(*) FROM costeff.\"CEV\" WHERE imp_id = 7"));
+        // Each sheet's statement is in the SQL statement log.
+        const QStringList log = p.window.sqlLog().lines();
+        QCOMPARE(log.value(0), QString("-- SQL for the Implementation sheet of the Ex Ante workbook"));
+        QVERIFY(log.contains("SELECT * FROM exante.\"Implementation\" WHERE \"id\" in (7);"));
+        QVERIFY(log.contains("SELECT * FROM costeff.\"CEV\" WHERE \"imp_id\" IN (7);"));
 
         // A list longer than MaxImpForEA is refused before any dialog.
         p.window.settings().maxImpForEA = 3;
