@@ -251,6 +251,49 @@ TEST_F(WorkbookFiles, DataSetSheetHasTheSourceTableLayout) {
     EXPECT_EQ(book.sheet("Grid").size(), 9u);
 }
 
+// The styles as the workbook's own parts record them (a spreadsheet's CSV shows no styles).
+TEST(WorkbookStyles, StylesFrozenPanesAndFittedColumnsAreInTheFile) {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("styles.xlsx");
+    {
+        WorkbookBuilder book(file);
+        WorkbookSheet& sheet = book.addSheet("Styled");
+        CellStyle title;
+        title.bold = true;
+        title.titleRule = true;
+        sheet.writeText(3, 1, QStringLiteral("Title"), title);
+        CellStyle grey;
+        grey.grey = true;
+        grey.left = true;
+        grey.thinBottom = true;
+        sheet.writeNumber(4, 1, 12, grey);
+        CellStyle unfitted;
+        unfitted.fits = false;
+        sheet.writeText(5, 2, QStringLiteral("a long text that is not fitted"), unfitted);
+        sheet.writeText(5, 1, QStringLiteral("twenty characters ok"));
+        sheet.fitColumns(1, 2);
+        sheet.freezePanes(4, 1);
+        book.save();
+    }
+    const QString styles = QString::fromUtf8(test::zipMember(file, "xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("<b/>")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<bottom style=\"medium\">"));
+    EXPECT_TRUE(styles.contains("<bottom style=\"thin\">"));
+    EXPECT_TRUE(styles.contains("rgb=\"FF808080\""));
+    EXPECT_TRUE(styles.contains("horizontal=\"left\""));
+    const QString sheet = QString::fromUtf8(test::zipMember(file, "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("ySplit=\"3\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("state=\"frozen\""));
+    // Column A fitted to its widest text (20 characters), column B holding only an unfitted cell
+    // keeps the default width.
+    static const QRegularExpression width("<col min=\"1\" max=\"1\" width=\"([0-9.]+)\"");
+    const auto match = width.match(sheet);
+    ASSERT_TRUE(match.hasMatch()) << sheet.toStdString();
+    EXPECT_GT(match.captured(1).toDouble(), 20);
+    EXPECT_LT(match.captured(1).toDouble(), 24);
+    EXPECT_FALSE(sheet.contains("<col min=\"2\""));
+}
+
 TEST_F(WorkbookFiles, ATableLargerThanItsSheetIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(sheetRecordLimit(7), 1048569);
     DataSet data;
