@@ -230,6 +230,10 @@ private Q_SLOTS:
             p.count("SELECT count(*) FROM spt.\"SupportTables\" WHERE lower(\"Group\") = 'cpcosteff' AND "
                     "\"Display\""));
 
+        p.prompter.answerNext(MsgAnswer::Cancel);
+        p.trigger("popDLSuppAllWB");
+        QCOMPARE(p.prompter.messages.size(), 1);
+        QVERIFY(p.prompter.saveRequests.empty());
         p.prompter.answerNext(MsgAnswer::Ok);
         p.trigger("popDLSuppAllWB", p.file("all.xlsx"));
         QCOMPARE(p.prompter.messages,
