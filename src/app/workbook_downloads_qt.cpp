@@ -11,6 +11,7 @@
 #include "export/csv_file_choice.h"
 #include "model/prompter.h"
 #include "tech/support_page.h"
+#include "widgets/error_guard_qt.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -49,7 +50,7 @@ QString fieldText(const DataSet& data, int record, const QString& field) {
 } // namespace
 
 WorkbookDownloads::WorkbookDownloads(MainWindow& window, PageHub& pages)
-    : QObject(&window), window_(window), pages_(pages) {
+    : QObject(&window), m_window(window), m_pages(pages) {
     addEntries();
 }
 
@@ -57,26 +58,26 @@ QAction* WorkbookDownloads::addEntry(QMenu* menu, const char* name, const QStrin
                                      std::function<void()> handler) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, std::move(handler));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { Guarded(handler); });
     return action;
 }
 
 void WorkbookDownloads::addEntries() {
     const QString one = QStringLiteral("Create Ex Ante workbook for current row");
     const QString list = QStringLiteral("Create Ex Ante workbook for Filtered List");
-    QMenu* catalog = pages_.catalog()->exportMenu();
+    QMenu* catalog = m_pages.page(MainTab::Implementations)->exportMenu();
     addEntry(catalog, "popDLImpEAWBone", one, [this] { menCreateEAWBfromImpClick(ExAnteEntry::CatalogRow); });
     addEntry(catalog, "popDLImpEAWBlist", list,
              [this] { menCreateEAWBfromImpClick(ExAnteEntry::CatalogList); });
-    QMenu* measures = pages_.measures()->exportMenu();
+    QMenu* measures = m_pages.page(MainTab::Measures)->exportMenu();
     addEntry(measures, "popDLMeasEAWBone", one,
              [this] { menCreateEAWBfromImpClick(ExAnteEntry::MeasureRow); });
     addEntry(measures, "popDLMeasEAWBlist", list,
              [this] { menCreateEAWBfromImpClick(ExAnteEntry::MeasureList); });
-    addEntry(pages_.classification()->exportMenu(), "popDLTechTypeWB",
+    addEntry(m_pages.page(MainTab::Classification)->exportMenu(), "popDLTechTypeWB",
              QStringLiteral("Create Ex Ante Classification Workbook"), [this] { popDLTechTypeWBClick(); });
 
-    QMenu* support = pages_.support()->exportMenu();
+    QMenu* support = m_pages.page(MainTab::SupportTables)->exportMenu();
     addEntry(support, "popDLSuppTableWB", QStringLiteral("Create Ex Ante workbook for this support table"),
              [this] { popDLSuppGrpWBClick(SupportScope::Table); });
     addEntry(support, "popDLSuppGroupWB", QStringLiteral("Create Ex Ante workbook for this entire Group"),
@@ -84,7 +85,7 @@ void WorkbookDownloads::addEntries() {
     addEntry(support, "popDLSuppAllWB", QStringLiteral("Create Ex Ante workbook for ALL support tables"),
              [this] { popDLSuppGrpWBClick(SupportScope::All); });
     // The support menu's KESTRA entry follows the main menu's, which the database in use enables.
-    QAction* mainKestra = window_.kestraAction();
+    QAction* mainKestra = m_window.kestraAction();
     QAction* kestra = addEntry(support, "popDLKESTRAWB", mainKestra->text(),
                                [this] { DownloadKESTRAsupporttableworkbook1Click(); });
     kestra->setEnabled(mainKestra->isEnabled());
@@ -96,9 +97,9 @@ void WorkbookDownloads::addEntries() {
 
 CsvHeaderInfo WorkbookDownloads::header() const {
     CsvHeaderInfo info;
-    info.databaseName = window_.session().database();
-    info.userName = window_.session().user;
-    info.programCaption = window_.windowTitle();
+    info.databaseName = m_window.session().database();
+    info.userName = m_window.session().user;
+    info.programCaption = m_window.windowTitle();
     return info;
 }
 
@@ -106,27 +107,27 @@ std::optional<QString> WorkbookDownloads::chooseFile(const QString& proposedName
     const bool csv =
         QFileInfo(proposedName).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
     const SaveFileRequest kind = csv ? SaveFileRequest{} : workbookFileKind();
-    const SaveFileChooser choose = [](const SaveFileRequest& request) -> std::optional<QString> {
+    const SaveFileChooser choose = [this](const SaveFileRequest& request) -> std::optional<QString> {
         const QString proposed = request.folder.isEmpty()
                                      ? request.proposedName
                                      : QDir(request.folder).filePath(request.proposedName);
-        const QString chosen =
-            prompter().saveFileName(kSaveWorkbookCaption, proposed, fileDialogFilter(request.filter));
+        const QString chosen = m_window.prompter().saveFileName(kSaveWorkbookCaption, proposed,
+                                                                fileDialogFilter(request.filter));
         if (chosen.isEmpty())
             return std::nullopt;
         return withDefaultSuffix(chosen, request.defaultSuffix);
     };
     QString file = proposedName;
     if (!GetFileName(
-            false, file, window_.settings().downLoadDir, choose,
-            [](const QString& text) { prompter().message(text, MsgIcon::Warning); }, {}, kind))
+            false, file, m_window.settings().downLoadDir, choose,
+            [this](const QString& text) { m_window.prompter().message(text, MsgIcon::Warning); }, {}, kind))
         return std::nullopt;
     return file;
 }
 
 bool WorkbookDownloads::write(const std::function<void()>& build, const QString& failure) {
     QString reason;
-    window_.showBusyMessage(kBusyText);
+    m_window.showBusyMessage(kBusyText);
     try {
         build();
     } catch (const DbError& e) {
@@ -134,15 +135,15 @@ bool WorkbookDownloads::write(const std::function<void()>& build, const QString&
     } catch (const std::exception& e) {
         reason = QString::fromStdString(e.what());
     }
-    window_.hideBusyMessage();
+    m_window.hideBusyMessage();
     if (reason.isNull())
         return true;
-    prompter().message(failure + QStringLiteral("\n\n") + reason, MsgIcon::Error);
+    m_window.prompter().message(failure + QStringLiteral("\n\n") + reason, MsgIcon::Error);
     return false;
 }
 
 void WorkbookDownloads::handOver(const QString& file) {
-    if (window_.settings().openSavedWorkbooks && desktopRuns())
+    if (m_window.settings().openSavedWorkbooks && desktopRuns())
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
@@ -150,20 +151,21 @@ void WorkbookDownloads::handOver(const QString& file) {
 
 std::optional<ExAnteRequest> WorkbookDownloads::exAnteRequest(ExAnteEntry entry) {
     const bool catalog = isCatalog(entry);
-    const DataSet& data = catalog ? pages_.catalog()->list().dataSet() : pages_.measures()->list().measures();
-    const int limit = window_.settings().maxImpForEA;
+    const DataSet& data =
+        catalog ? m_pages.catalog()->list().dataSet() : m_pages.measures()->list().measures();
+    const int limit = m_window.settings().maxImpForEA;
     if (isList(entry) && data.isOpen() && data.recordCount() > limit) {
-        prompter().message(tooManyForExAnteMessage(limit));
+        m_window.prompter().message(tooManyForExAnteMessage(limit));
         return std::nullopt;
     }
     if (!data.isOpen() || data.isEmpty()) {
-        prompter().message(kNothingToExport);
+        m_window.prompter().message(kNothingToExport);
         return std::nullopt;
     }
     const QString key = catalog ? QStringLiteral("id") : QStringLiteral("MeasureID");
     ExAnteRequest request;
     request.fromCatalog = catalog;
-    request.log = &window_.sqlLog();
+    request.log = &m_window.sqlLog();
     if (isList(entry)) {
         for (int row = 0; row < data.recordCount(); ++row)
             request.keys << fieldText(data, data.recordAt(row), key);
@@ -179,7 +181,7 @@ std::optional<ExAnteRequest> WorkbookDownloads::exAnteRequest(ExAnteEntry entry)
 
 void WorkbookDownloads::menCreateEAWBfromImpClick(ExAnteEntry entry) {
     const std::optional<ExAnteRequest> request = exAnteRequest(entry);
-    if (!request || !window_.EnsureConnected())
+    if (!request || !m_window.EnsureConnected())
         return;
     const std::optional<QString> file = chooseFile(exAnteWorkbookName(request->nameSuffix));
     if (!file)
@@ -187,25 +189,26 @@ void WorkbookDownloads::menCreateEAWBfromImpClick(ExAnteEntry entry) {
     ExAnteResult result;
     if (!write(
             [&] {
-                result = ExportExAnteTablesToExcel(window_.session().connection(), *request, header(), *file);
+                result =
+                    ExportExAnteTablesToExcel(m_window.session().connection(), *request, header(), *file);
             },
             kExAnteWorkbookFailed))
         return;
-    prompter().message(kWorkbookCreated);
+    m_window.prompter().message(kWorkbookCreated);
     handOver(*file);
     saveLeftOutTables(result, *file);
 }
 
 void WorkbookDownloads::saveLeftOutTables(const ExAnteResult& result, const QString& workbook) {
     for (const LeftOutTable& table : result.leftOut) {
-        prompter().message(leftOutTableMessage(table), MsgIcon::Warning);
+        m_window.prompter().message(leftOutTableMessage(table), MsgIcon::Warning);
         const std::optional<QString> csv =
             chooseFile(QFileInfo(leftOutCsvName(workbook, table.sheet)).fileName());
         if (!csv)
             continue;
         write(
             [&] {
-                exportQueryToCSV(window_.session().connection(), table.sql, {}, *csv, false, table.sheet,
+                exportQueryToCSV(m_window.session().connection(), table.sql, {}, *csv, false, table.sheet,
                                  header());
             },
             QStringLiteral("The CSV file could not be written."));
@@ -215,11 +218,11 @@ void WorkbookDownloads::saveLeftOutTables(const ExAnteResult& result, const QStr
 // --- The other workbooks
 
 void WorkbookDownloads::popDLTechTypeWBClick() {
-    ClassificationPage& page = *pages_.classification();
-    const bool all = prompter().message(kIncludeAllClassificationsQuestion, MsgIcon::Question,
-                                        MsgButtons::YesNo) == MsgAnswer::Yes;
+    ClassificationPage& page = *m_pages.classification();
+    const bool all = m_window.prompter().message(kIncludeAllClassificationsQuestion, MsgIcon::Question,
+                                                 MsgButtons::YesNo) == MsgAnswer::Yes;
     page.setShowAllClassifications(all);
-    if (!window_.EnsureConnected())
+    if (!m_window.EnsureConnected())
         return;
     const std::optional<QString> file = chooseFile(kClassificationWorkbookName);
     if (!file)
@@ -238,19 +241,19 @@ void WorkbookDownloads::popDLTechTypeWBClick() {
     page.showSubPage(shown);
     if (!written)
         return;
-    prompter().message(kWorkbookCreated);
+    m_window.prompter().message(kWorkbookCreated);
     handOver(*file);
 }
 
 void WorkbookDownloads::popDLSuppGrpWBClick(SupportScope scope) {
-    SupportTables& tables = pages_.support()->tables();
+    SupportTables& tables = m_pages.support()->tables();
     if (!tables.isOpen())
         return;
     const QString question = supportScopeQuestion(scope);
     if (!question.isEmpty() &&
-        prompter().message(question, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        m_window.prompter().message(question, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    if (!window_.EnsureConnected())
+    if (!m_window.EnsureConnected())
         return;
     const std::vector<SupportListEntry> entries = supportListEntries(tables.list());
     const SupportListEntry* shown = findSupportEntry(entries, tables.tableName());
@@ -263,25 +266,25 @@ void WorkbookDownloads::popDLSuppGrpWBClick(SupportScope scope) {
     request.shownTable = &tables.table();
     request.shownTableName = tables.tableName();
     if (!write(
-            [&] { writeSupportWorkbook(window_.session().connection(), request, entries, header(), *file); },
+            [&] { writeSupportWorkbook(m_window.session().connection(), request, entries, header(), *file); },
             kWorkbookFailedCsvInstead)) {
-        pages_.downloads()->popDLSuppGrpWBClick();
+        m_pages.downloads()->popDLSuppGrpWBClick();
         return;
     }
-    prompter().message(kWorkbookCreated);
+    m_window.prompter().message(kWorkbookCreated);
     handOver(*file);
 }
 
 void WorkbookDownloads::DownloadKESTRAsupporttableworkbook1Click() {
-    if (!window_.EnsureConnected())
+    if (!m_window.EnsureConnected())
         return;
     const std::optional<QString> file = chooseFile(kKestraWorkbookName);
     if (!file)
         return;
-    if (!write([&] { writeKestraWorkbook(window_.session().connection(), header(), *file); },
+    if (!write([&] { writeKestraWorkbook(m_window.session().connection(), header(), *file); },
                kKestraWorkbookFailed))
         return;
-    prompter().message(kWorkbookCreated);
+    m_window.prompter().message(kWorkbookCreated);
     handOver(*file);
 }
 

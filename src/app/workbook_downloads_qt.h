@@ -48,8 +48,8 @@ private:
     std::optional<ExAnteRequest> exAnteRequest(ExAnteEntry entry);
     void saveLeftOutTables(const ExAnteResult& result, const QString& workbook);
 
-    MainWindow& window_;
-    PageHub& pages_;
+    MainWindow& m_window;
+    PageHub& m_pages;
 };
 
 } // namespace vanto
