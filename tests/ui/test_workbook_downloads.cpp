@@ -158,6 +158,7 @@ private Q_SLOTS:
         Program p;
         QVERIFY(p.started);
         p.showTab("TabMeasures");
+        saveMenu(p.pages().measures()->exportMenu(), QStringLiteral("measures_export_menu"));
         DataSet& measures = p.pages().measures()->list().measures();
         QVERIFY(measures.locate("MeasureID", "CCASE-001"));
         p.trigger("popDLMeasEAWBone", QString());
