@@ -6,6 +6,7 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_session.h"
+#include "cli/cli_version.h"
 #include "cli/cli_workbook.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
@@ -72,6 +73,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  workbook exante|classification|support|kestra --out FILE.xlsx    a workbook\n"
+    "  version                                                          the program's version and the "
+    "register's verdict\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -464,6 +467,7 @@ const std::vector<Command>& commands() {
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"workbook", workbookOptions(), workbookHelp, runWorkbook},
+        {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
 }
@@ -522,7 +526,7 @@ int run(const QStringList& args) {
             return runCommand(command, args.mid(1));
     // An option in place of the command is not repeated: it might carry a value such as a password.
     if (args[0].startsWith(QLatin1Char('-')))
-        return usage(QStringLiteral("the command comes first: export, impacts, sql or workbook"), {});
+        return usage(QStringLiteral("the command comes first: export, impacts, sql, workbook or version"), {});
     return usage(QStringLiteral("unknown command %1").arg(args[0]), {});
 }
 
