@@ -3,6 +3,7 @@
 #include "db/scratch_db.h"
 #include "export/exante_workbook.h"
 #include "export/table_workbooks.h"
+#include "export/technology_workbook.h"
 #include "support/spreadsheet_csv.h"
 
 #include <QTemporaryDir>
@@ -264,6 +265,113 @@ TEST_F(WorkbooksDb, KestraWorkbookHasOneSheetPerView) {
     EXPECT_EQ(book.cell(first, 3, 1).toStdString(), "View:");
     EXPECT_EQ(book.cell(first, 3, 2), first);
     EXPECT_EQ(dataRows(book, first), review.queryValue("SELECT count(*) FROM exante." + first).toLongLong());
+}
+
+} // namespace
+
+namespace {
+
+// The technology type workbook over a type of the demo data and over a type given 30 parameters
+// inside a transaction that is rolled back; the descriptions on "TechID2Param" are what the
+// spreadsheet's lookup computes.
+class TechnologyWorkbookDb : public WorkbooksDb {
+protected:
+    std::unique_ptr<DataSet> open(const QString& sql) {
+        auto data = std::make_unique<DataSet>(&db);
+        data->setSql(sql);
+        data->open();
+        return data;
+    }
+    // The parameter definitions of a type, in their order.
+    std::unique_ptr<DataSet> parameters(int type) {
+        return open(
+            QStringLiteral(
+                "SELECT p.\"TechTypeID\", p.\"ParamID\", p.\"ParamOrd\", d.\"Code\", d.\"Display\", "
+                "d.\"Units\" "
+                "FROM tech.\"TypeID2ParamID\" p JOIN tech.\"ParamDefn\" d ON p.\"ParamID\" = d.\"ID\" "
+                "WHERE p.\"TechTypeID\" = %1 ORDER BY p.\"ParamOrd\"")
+                .arg(type));
+    }
+    std::unique_ptr<DataSet> lists(int type) {
+        return open(
+            QStringLiteral("SELECT l.\"List\", l.\"Code\", l.\"Description\" FROM tech.\"ParamList\" l WHERE "
+                           "l.\"List\" IN (SELECT d.\"List\" FROM tech.\"TypeID2ParamID\" p JOIN "
+                           "tech.\"ParamDefn\" d ON p.\"ParamID\" = d.\"ID\" WHERE p.\"TechTypeID\" = %1) "
+                           "ORDER BY 1, 2")
+                .arg(type));
+    }
+    test::ConvertedWorkbook build(int type, const QString& code, const char* name) {
+        const std::unique_ptr<DataSet> technologies =
+            open(QStringLiteral("SELECT * FROM tech.\"Technology\" WHERE \"TypeID\" = %1").arg(type));
+        const std::unique_ptr<DataSet> params = parameters(type);
+        const std::unique_ptr<DataSet> entries = lists(type);
+        TechTypeWorkbook workbook{"WtrHt", "Water Heating",    code,         "A type",
+                                  type,    technologies.get(), params.get(), entries.get()};
+        const QString file = path(name);
+        ExportTechTableToExcel(db, workbook, header, file);
+        return test::convertWorkbook(file);
+    }
+    // Each assignment's parameter description by plain SQL, in the sheet's order.
+    QStringList expectedDescriptions(int type) {
+        return column(
+            QStringLiteral("SELECT d.\"Display\" FROM tech.\"TechID2Param\" a JOIN tech.\"ParamDefn\" d ON "
+                           "a.\"ParamID\" = d.\"ID\" WHERE a.\"TechName\" IN (SELECT \"Name\" FROM "
+                           "tech.\"Technology\" WHERE \"TypeID\" = %1) ORDER BY a.\"TechName\", "
+                           "a.\"ParamID\"")
+                .arg(type));
+    }
+    static QStringList lookedUp(const test::ConvertedWorkbook& book) {
+        QStringList descriptions;
+        const test::SheetCells& rows = book.sheet("TechID2Param");
+        for (std::size_t row = 3; row < rows.size(); ++row)
+            descriptions << rows[row].value(4);
+        return descriptions;
+    }
+};
+
+TEST_F(TechnologyWorkbookDb, FiveSheetsAndTheLookedUpDescriptions) {
+    const test::ConvertedWorkbook book = build(13, "WH_Gas", "TechTable-WtrHt-WH_Gas.xlsx");
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheetOrder.join(',').toStdString(),
+              "WH_Gas,Technology,TechID2Param,techParams,ParamLists");
+    EXPECT_EQ(test::workbookActiveSheet(path("TechTable-WtrHt-WH_Gas.xlsx")), 0);
+    EXPECT_EQ(book.cell("WH_Gas", 1, 1).toStdString(), "Ex Ante database Technology Export");
+    EXPECT_EQ(book.cell("WH_Gas", 2, 1).toStdString(), "Technology Group: Water Heating (WtrHt)");
+    EXPECT_EQ(book.cell("Technology", 1, 1).toStdString(),
+              "Technology Table definitions for TechType: WH_Gas");
+    EXPECT_EQ(book.cell("TechID2Param", 3, 5).toStdString(), "ParamDesc");
+    EXPECT_EQ(book.cell("techParams", 3, 2).toStdString(), "ParamID");
+    EXPECT_EQ(dataRows(book, "Technology", 3),
+              count("SELECT count(*) FROM tech.\"Technology\" WHERE \"TypeID\" = 13"));
+    const QStringList expected = expectedDescriptions(13);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(lookedUp(book), expected);
+    const QString sheet =
+        QString::fromUtf8(test::zipMember(path("TechTable-WtrHt-WH_Gas.xlsx"), "xl/worksheets/sheet3.xml"));
+    EXPECT_TRUE(sheet.contains("state=\"frozen\"")) << sheet.left(600).toStdString();
+    EXPECT_TRUE(sheet.contains("VLOOKUP(C4,techParams!$B$4:$E$8,4,FALSE)")) << sheet.left(3000).toStdString();
+}
+
+TEST_F(TechnologyWorkbookDb, ATypeWithMoreThanTwentyThreeParametersFindsEveryDescription) {
+    // Thirty parameters for type 13 and its technologies, rolled back afterwards.
+    db.exec("BEGIN");
+    db.exec("INSERT INTO tech.\"ParamDefn\" (\"ID\", \"Code\", \"Display\", \"ValueType\") SELECT 1000 + g, "
+            "'Extra' || g, 'Extra parameter ' || g, 'N' FROM generate_series(1, 30) AS g");
+    db.exec("INSERT INTO tech.\"TypeID2ParamID\" (\"TechTypeID\", \"ParamID\", \"ParamOrd\") SELECT 13, 1000 "
+            "+ g, "
+            "100 + g FROM generate_series(1, 30) AS g");
+    db.exec("INSERT INTO tech.\"TechID2Param\" (\"TechID\", \"TechName\", \"ParamID\", \"ParamVal\") SELECT "
+            "t.\"Index\", "
+            "t.\"Name\", 1000 + g, g::text FROM tech.\"Technology\" t, generate_series(1, 30) AS g WHERE "
+            "t.\"TypeID\" = 13");
+    const test::ConvertedWorkbook book = build(13, "WH_Gas", "Many.xlsx");
+    const QStringList expected = expectedDescriptions(13);
+    db.exec("ROLLBACK");
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(dataRows(book, "techParams", 3), 35);
+    EXPECT_TRUE(expected.contains("Extra parameter 30"));
+    EXPECT_EQ(lookedUp(book), expected);
+    EXPECT_FALSE(lookedUp(book).contains("#N/A"));
 }
 
 } // namespace
