@@ -6,6 +6,7 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_comments.h"
+#include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "cli/cli_version.h"
 #include "cli/cli_workbook.h"
@@ -74,6 +75,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  workbook exante|classification|support|kestra --out FILE.xlsx    a workbook\n"
+    "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
     "\n"
@@ -455,6 +457,7 @@ const std::vector<Command>& commands() {
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"workbook", workbookOptions(), workbookHelp, runWorkbook},
+        {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
@@ -514,7 +517,9 @@ int run(const QStringList& args) {
             return runCommand(command, args.mid(1));
     // An option in place of the command is not repeated: it might carry a value such as a password.
     if (args[0].startsWith(QLatin1Char('-')))
-        return usage(QStringLiteral("the command comes first: export, impacts, sql, workbook or version"), {});
+        return usage(
+            QStringLiteral("the command comes first: export, impacts, sql, workbook, version or meas-en-imp"),
+            {});
     return usage(QStringLiteral("unknown command %1").arg(args[0]), {});
 }
 
