@@ -9,6 +9,7 @@
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "cli/cli_version.h"
+#include "cli/cli_weight.h"
 #include "cli/cli_workbook.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
@@ -27,11 +28,11 @@
 
 namespace vanto::cli {
 
-namespace {
-
 void say(const QString& text) {
     std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
 }
+
+namespace {
 
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -75,6 +76,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  workbook exante|classification|support|kestra --out FILE.xlsx    a workbook\n"
+    "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
+    "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
@@ -142,17 +145,6 @@ QStringList qualifierGroups(const DataSet& qualifiers) {
             groups << group;
     }
     return groups;
-}
-
-// The measure list as LoadMeasures loads it.
-std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
-    BrowseServices services;
-    services.connection = &connection;
-    services.options = &options;
-    services.report = [](const QString& message) { say(message); };
-    auto list = std::make_unique<MeasureList>(services);
-    list->load();
-    return list;
 }
 
 // LoadImpMeasure: the list on the measure and qualifier; the message when it is not there.
@@ -457,6 +449,10 @@ const std::vector<Command>& commands() {
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"workbook", workbookOptions(), workbookHelp, runWorkbook},
+        {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
+         runWeight},
+        {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
+         runXmeasure},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
     };
@@ -504,6 +500,16 @@ int runCommand(const Command& command, const QStringList& args) {
 
 } // namespace
 
+std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
+    BrowseServices services;
+    services.connection = &connection;
+    services.options = &options;
+    services.report = [](const QString& message) { say(message); };
+    auto list = std::make_unique<MeasureList>(services);
+    list->load();
+    return list;
+}
+
 int run(const QStringList& args) {
     if (args.isEmpty())
         return usage(QStringLiteral("no command given"), {});
@@ -517,9 +523,7 @@ int run(const QStringList& args) {
             return runCommand(command, args.mid(1));
     // An option in place of the command is not repeated: it might carry a value such as a password.
     if (args[0].startsWith(QLatin1Char('-')))
-        return usage(
-            QStringLiteral("the command comes first: export, impacts, sql, workbook, version or meas-en-imp"),
-            {});
+        return usage(QStringLiteral("the command comes first: see 'vanto-cli --help'"), {});
     return usage(QStringLiteral("unknown command %1").arg(args[0]), {});
 }
 
