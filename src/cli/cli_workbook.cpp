@@ -8,16 +8,11 @@
 #include "export/table_workbooks.h"
 #include "model/support_statement.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace vanto::cli {
 
 namespace {
-
-void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
-}
 
 const QString kKinds = QStringLiteral("exante, classification, support or kestra");
 
