@@ -1,5 +1,6 @@
 #include "app/page_hub_qt.h"
 
+#include "app/cev_host_qt.h"
 #include "app/csv_downloads_qt.h"
 #include "app/impact_batches_qt.h"
 #include "app/main_window.h"
@@ -42,6 +43,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     m_downloads = new CsvDownloads(m_window, *this);
     new WorkbookDownloads(m_window, *this);
     m_batches = new ImpactBatches(m_window, *this);
+    m_cev = new CevHost(m_window, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -374,6 +376,7 @@ void PageHub::databaseChanged() {
         if (each)
             each->closeData();
     }
+    m_cev->databaseChanged();
 }
 
 void PageHub::applyAccess(const PageAccess& access) {

@@ -14,6 +14,7 @@
 namespace vanto {
 
 class CatalogPage;
+class CevHost;
 class CommentsPage;
 class ReviewCommentsWindow;
 class ClassificationPage;
@@ -56,6 +57,7 @@ public:
     // "View Comments Window".
     void menViewCommentsClick();
     CsvDownloads* downloads() const { return m_downloads; }
+    CevHost* cev() const { return m_cev; }
     // The page of a tab; nullptr for a tab whose page is not built.
     TabPage* page(MainTab tab) const { return m_pages[static_cast<int>(tab)]; }
 
@@ -127,6 +129,7 @@ private:
     CommentsPage* m_comments = nullptr;
     QPointer<ReviewCommentsWindow> m_commentsWindow;
     CsvDownloads* m_downloads = nullptr;
+    CevHost* m_cev = nullptr;
     bool m_loadingImpacts = false;
     ExtendedMeasureInfo m_loadedMeasureInfo;
 };

@@ -5,6 +5,7 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_cev.h"
 #include "cli/cli_comments.h"
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
@@ -81,6 +82,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
+    "  cev --catalog ID | --all                                         cost-effectiveness values\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -455,6 +457,7 @@ const std::vector<Command>& commands() {
          runXmeasure},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
+        {"cev", join({&cevOptions(), &selectionOptions(), &connectionOptions()}), cevHelp, runCev},
     };
     return list;
 }
