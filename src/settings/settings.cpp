@@ -161,6 +161,7 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
 void readScreen(const IniFile& ini, Settings& s) {
     s.startUpTechID = ini.readString(secOptions, "StartUpTechID", s.startUpTechID);
     s.downLoadDir = ini.readString(secOptions, "DownLoadDir", s.downLoadDir);
+    s.openSavedWorkbooks = ini.readBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     s.screenOption = tabModeFromText(ini.readString(secScreen, "ScreenOption", "Standard"));
     for (const CustomKey& k : customKeys)
         s.customTabs[k.tab] = ini.readBool(secScreen, k.key, s.customTabs[k.tab]);
@@ -199,6 +200,7 @@ void writeUserAndLogIn(IniFile& ini, const Settings& s, bool rememberPassword, P
 void writeScreen(IniFile& ini, const Settings& s) {
     ini.writeString(secOptions, "StartUpTechID", s.startUpTechID);
     ini.writeString(secOptions, "DownLoadDir", s.downLoadDir);
+    ini.writeBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     ini.writeString(secScreen, "ScreenOption", tabModeText(s.screenOption));
     for (const CustomKey& k : customKeys)
         ini.writeBool(secScreen, k.key, s.customTabs[k.tab]);

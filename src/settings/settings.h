@@ -41,6 +41,8 @@ struct Settings {
     // Options
     QString startUpTechID = QStringLiteral("19");
     QString downLoadDir;
+    // A saved workbook is opened with the desktop's program for it (where a desktop runs).
+    bool openSavedWorkbooks = true;
 
     // ScreenOptions
     TabMode screenOption = TabMode::Standard;
