@@ -12,6 +12,7 @@
 #include "widgets/error_message_qt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -73,6 +74,18 @@ QString longHintPart(const QString& hint) {
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
+// The hint of the control under the mouse: its own, else its nearest parent's, else the window's
+// (the connection summary), as a control without a hint of its own takes its parent's.
+QString hintOf(const QWidget* control) {
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        if (!w->toolTip().isEmpty())
+            return w->toolTip();
+        if (w->isWindow())
+            return w->statusTip();
+    }
+    return {};
+}
+
 } // namespace
 
 void ShowPopUp(QWidget* button, QMenu* menu) {
@@ -105,6 +118,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         if (m_startedUp)
             PageControl1Change();
     });
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
@@ -213,9 +227,10 @@ void MainWindow::applyPlacement(const WindowPlacement& p) {
     move(p.left, p.top);
 }
 
+// Position of the frame and size of the client area, each read the way applyPlacement sets it
+// (pos/move, size/resize), so a saved placement comes back where it was.
 WindowPlacement MainWindow::currentPlacement() const {
-    const QRect g = geometry();
-    return {g.top(), g.left(), g.width(), g.height()};
+    return {pos().y(), pos().x(), width(), height()};
 }
 
 void MainWindow::loadSettings() {
@@ -296,7 +311,8 @@ void MainWindow::reportLogIn(const QString& msg) {
 
 void MainWindow::decideSavedLayouts() {
     const LayoutDecision decision =
-        vanto::decideSavedLayouts(m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs);
+        vanto::decideSavedLayouts(m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs,
+                                  m_settings.firstStart);
     if (!decision.message.isEmpty())
         m_prompter.message(decision.message, MsgIcon::Information);
     m_layoutsLoaded = decision.load;
@@ -432,6 +448,16 @@ bool MainWindow::event(QEvent* e) {
         return true;
     }
     return QMainWindow::event(e);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Enter && watched->isWidgetType()) {
+        const auto* control = static_cast<QWidget*>(watched);
+        // Controls with a status tip report it themselves through QStatusTipEvent.
+        if (control->window() == this && control->statusTip().isEmpty())
+            DisplayHint(hintOf(control));
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void MainWindow::menShowTitleClick() {

@@ -156,6 +156,7 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
     s.lastVantoVersion = ini.readString(secLogIn, "LastVANTOversion", s.lastVantoVersion);
     s.hostIndex = ini.readInt(secLogIn, "HostIndex", s.hostIndex);
     s.vantoOkay = ini.readBool(secLogIn, "VANTOokay", s.vantoOkay);
+    s.firstStart = !ini.contains(secLogIn, "VANTOokay");
 }
 
 void readScreen(const IniFile& ini, Settings& s) {

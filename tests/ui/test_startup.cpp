@@ -57,7 +57,7 @@ class StartupTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { prepareLogInData("exante"); }
 
-    void firstStartCreatesTheFolderWarnsAndLoadsNoLayouts() {
+    void firstStartCreatesTheFolderLoadsNoLayoutsAndWarnsOfNoLastRun() {
         ShellTestEnv env;
         ScriptedPrompter prompter;
         prompter.onDialog("TfrmStartUp", acceptDialog);
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(w.startUp(&splash));
         QVERIFY(QDir(env.settingsDir()).exists());
         QCOMPARE(prompter.dialogsShown, QStringList({"TfrmStartUp"}));
-        QVERIFY2(anyStartsWith(prompter.messages, notClosed), qPrintable(prompter.messages.join("\n")));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join("\n")));
         QVERIFY(!w.savedLayoutsLoaded());
         QVERIFY(!probe.restored.has_value());
         QVERIFY(w.session().connection().isConnected());
@@ -254,6 +254,27 @@ private Q_SLOTS:
         QVERIFY(!tabs->isTabEnabled(tabs->indexOf(tabNamed(w, "TabImpacts"))));
         w.close();
         QVERIFY(!env.readIni().contains(reviewerPassword));
+    }
+
+    void aWrongReviewerPasswordIsReportedOnceAndSilentLogInsLookNothingUp() {
+        ShellTestEnv env;
+        env.writeIni("[LogIn]\nUser=" + reviewerUser + "\nPassword=wrong-password\n");
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        const QString notValid = "The UserName:PassWord being used is not valid: vt_reviewer\n\n"
+                                 "Standard public access being granted.";
+        QCOMPARE(prompter.messages.count(notValid), 1);
+        QVERIFY(w.session().connection().isConnected());
+        QCOMPARE(w.UserLevel(), 1);
+        // A silent reconnection and a database change use the account in force, without a box.
+        prompter.messages.clear();
+        QString msg;
+        QVERIFY(w.LogInToDB(true, msg));
+        QCOMPARE(msg, QString("Standard remote connection to the database established."));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QVERIFY(w.statusBar()->currentMessage().endsWith("User name: vt_reviewer"));
     }
 
     void thePreliminaryDatabaseFromTheMenuIsConfirmedOnceAndKeepsItsOwnLayouts() {
