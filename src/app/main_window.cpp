@@ -310,9 +310,8 @@ void MainWindow::reportLogIn(const QString& msg) {
 }
 
 void MainWindow::decideSavedLayouts() {
-    const LayoutDecision decision =
-        vanto::decideSavedLayouts(m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs,
-                                  m_settings.firstStart);
+    const LayoutDecision decision = vanto::decideSavedLayouts(
+        m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs, m_settings.firstStart);
     if (!decision.message.isEmpty())
         m_prompter.message(decision.message, MsgIcon::Information);
     m_layoutsLoaded = decision.load;

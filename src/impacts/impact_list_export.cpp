@@ -126,8 +126,9 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
         if (m == 1 && file.created())
             writeTitleLine(file, settings.extendedInfo);
         const QDate measureExpiry = RowReader(measures).date("ExpiryDate");
-        const qsizetype exported = settings.allQualifiers ? panel.qualifiers.items.size()
-                                                          : std::min<qsizetype>(1, panel.qualifiers.items.size());
+        const qsizetype exported = settings.allQualifiers
+                                       ? panel.qualifiers.items.size()
+                                       : std::min<qsizetype>(1, panel.qualifiers.items.size());
         for (int i = 0; i < exported; ++i) {
             panel.qualifiers.selected = i;
             if (panel.qualifiers.visible)

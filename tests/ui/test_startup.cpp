@@ -160,6 +160,27 @@ private Q_SLOTS:
         QVERIFY2(next.session().connection().isConnected(), "the remembered password was read back");
     }
 
+    void theWindowReopensWhereItWasClosed() {
+        ShellTestEnv env;
+        env.writeIni("[Placement]\nTop=20\nLeft=30\nWidth=790\nHeight=613\n");
+        ScriptedPrompter prompter;
+        for (int start = 1; start <= 2; ++start) {
+            prompter.onDialog("TfrmStartUp", acceptDialog);
+            MainWindow w;
+            QVERIFY(w.startUp());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.frameGeometry().topLeft(), QPoint(30, 20));
+            w.close();
+            IniFile ini(env.iniPath());
+            QVERIFY(ini.load());
+            QCOMPARE(ini.readString("Placement", "Top"), QString("20"));
+            QCOMPARE(ini.readString("Placement", "Left"), QString("30"));
+            QCOMPARE(ini.readString("Placement", "Width"), QString("790"));
+            QCOMPARE(ini.readString("Placement", "Height"), QString("613"));
+        }
+    }
+
     void anotherVersionLoadsSettingsButNoLayouts() {
         ShellTestEnv env;
         env.writeIni(

@@ -207,7 +207,8 @@ TEST(ProgramCaption, NamesTheDatabaseAndTheOptions) {
         o.startDate = QDate(2015, 1, 1);
         o.endDate = QDate(2020, 1, 1);
         EXPECT_EQ(programCaption("Current Ex Ante data", o),
-                  QString("VANTO v.2.4.7 (Current Ex Ante data) options: ") + c.middle + "1/1/2015 - 1/1/2020");
+                  QString("VANTO v.2.4.7 (Current Ex Ante data) options: ") + c.middle +
+                      "1/1/2015 - 1/1/2020");
     }
 }
 
@@ -241,10 +242,12 @@ TEST(SavedLayouts, VersionCleanShutdownFirstStartAndTheIgnoreBoxDecide) {
         QString message;
     };
     const QString notClosed =
-        "Because VANTO did not close as expected last time, some saved configuration data will not be used.\n\n"
+        "Because VANTO did not close as expected last time, some saved configuration data will not be "
+        "used.\n\n"
         "Table settings such as columns widths and selected columns will need to be respecified.";
     const QString otherVersion =
-        "Because you are using a different version of VANTO, some saved configuration data will not be used.\n\n"
+        "Because you are using a different version of VANTO, some saved configuration data will not be "
+        "used.\n\n"
         "Table settings such as columns widths and selected columns will need to be respecified.";
     const Case cases[] = {
         {"2.4.7", true, false, false, true, ""},
