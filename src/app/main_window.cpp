@@ -1,12 +1,16 @@
 #include "app/main_window.h"
 
+#include "app/help_commands_qt.h"
 #include "app/intro_page.h"
 #include "app/login_dialog.h"
 #include "app/options_dialog.h"
 #include "app/page_hub_qt.h"
+#include "app/server_status_widget.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
+#include "session/server_status.h"
+#include "tech/support_page.h"
 #include "widgets/busy_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
@@ -14,7 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,7 +30,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -95,7 +98,8 @@ void ShowPopUp(QWidget* button, QMenu* menu) {
 
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_prompter(prompter), m_settingsFile(SettingsFile::defaultFolder()),
-      m_session(std::make_unique<Session>(loadDeploySettings(), *this)) {
+      m_session(std::make_unique<Session>(loadDeploySettings(), *this)),
+      m_help(std::make_unique<HelpCommands>(m_session->connection(), [this] { return EnsureConnected(); })) {
     setObjectName("TForm1");
     setWindowTitle("VANTO v." + programVersion);
     setMinimumSize(788, 613);
@@ -107,7 +111,9 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     layout->setSpacing(0);
     buildHeader();
     buildTabs();
+    m_serverStatus = new ServerStatusWidget(central);
     layout->addWidget(m_header);
+    layout->addWidget(m_serverStatus);
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     buildStatusBar();
@@ -158,6 +164,7 @@ void MainWindow::buildHeader() {
     layout->addWidget(regulator);
     layout->addWidget(help);
     connect(m_getUpdate, &QPushButton::clicked, this, &MainWindow::btnGetUpdateClick);
+    connect(help, &QToolButton::clicked, this, [this] { infoSPTClick(); });
 }
 
 void MainWindow::buildTabs() {
@@ -173,14 +180,16 @@ void MainWindow::buildTabs() {
         m_pageControl->addTab(container, QString::fromUtf8(kTabs[t].second));
         m_tabs[t] = container;
     }
-    m_intro = new IntroPage(tab(MainTab::Intro));
+    m_intro = new IntroPage(m_session->deploy().helpSite, tab(MainTab::Intro));
     auto* introLayout = new QVBoxLayout(tab(MainTab::Intro));
     introLayout->setContentsMargins(0, 0, 0, 0);
     introLayout->addWidget(m_intro);
     connect(m_intro, &IntroPage::colorButtonClicked, this, &MainWindow::colorButtonClick);
     connect(m_intro, &IntroPage::defaultColorsClicked, this, &MainWindow::defaultColorsClick);
     connect(m_intro, &IntroPage::downloadLinkActivated, this, &MainWindow::btnGetUpdateClick);
+    connect(m_intro, &IntroPage::helpRequested, this, &MainWindow::infoSPTClick);
     m_pages = new PageHub(*this);
+    connect(m_menus.comments, &QAction::triggered, m_pages, &PageHub::menViewCommentsClick);
 }
 
 void MainWindow::connectMenus() {
@@ -191,6 +200,7 @@ void MainWindow::connectMenus() {
     connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);
     connect(m_menus.getUpdate, &QAction::triggered, this, &MainWindow::btnGetUpdateClick);
+    connect(m_menus.goToHelp, &QAction::triggered, this, [this] { infoSPTClick(); });
 }
 
 void MainWindow::buildStatusBar() {
@@ -328,6 +338,14 @@ bool MainWindow::logInAgain() {
     return LogInToDB(false, msg);
 }
 
+void MainWindow::checkServerStatus() {
+    const QString file = QDir(settingsFolder()).filePath(statusPageFileName);
+    const StatusPageResult result = fetchStatusPage(m_session->deploy().statusPage, file);
+    splashLine(result.report);
+    if (result.saved)
+        m_serverStatus->showPage(file);
+}
+
 void MainWindow::showFirstPage() {
     applyUserLevel();
     menShowTitleClick();
@@ -337,7 +355,8 @@ void MainWindow::showFirstPage() {
 }
 
 void MainWindow::applyUserLevel() {
-    const PageAccess access{m_session->rights(), m_session->userLevel(), m_session->programOptions()};
+    const PageAccess access{m_session->user, m_session->rights(), m_session->userLevel(),
+                            m_session->programOptions()};
     m_pages->applyAccess(access);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->property("vantoOperatorOnly").toBool())
@@ -468,6 +487,12 @@ void MainWindow::menViewSQLClick() {
     m_intro->showSqlStatements();
 }
 
+void MainWindow::infoSPTClick(const QString& linkSection) {
+    const QWidget* current = m_pageControl->currentWidget();
+    m_help->infoSPTClick(current != nullptr ? current->objectName() : QString(),
+                         m_pages->support()->tables().tableName(), linkSection);
+}
+
 void MainWindow::menAboutClick() {
     m_pageControl->setCurrentWidget(tab(MainTab::Intro));
     m_intro->showAbout();
@@ -492,14 +517,7 @@ void MainWindow::Options1Click() {
 }
 
 void MainWindow::btnGetUpdateClick() {
-    const QString link = m_intro->downloadLink();
-    if (link.isEmpty())
-        return;
-    m_prompter.message("VANTO will attempt to download \"" + link +
-                           "\". If that is unsuccessful, please visit the VANTO help web site " +
-                           m_session->deploy().helpSite + " for the latest version of VANTO.",
-                       MsgIcon::Information);
-    QDesktopServices::openUrl(QUrl(link));
+    m_help->getUpdate(m_intro->downloadLink(), m_session->deploy().helpSite);
 }
 
 void MainWindow::writeSettings() {
@@ -554,6 +572,7 @@ void MainWindow::logInFailed() {
 }
 
 void MainWindow::connected() {
+    m_help->reload();
     SetProgCaption();
 }
 
@@ -564,9 +583,11 @@ void MainWindow::setPagesEnabled(bool enabled) {
 void MainWindow::versionChecked(const VersionVerdict& verdict) {
     m_intro->setDownloadLink(verdict.downloadLink);
     m_menus.getUpdate->setEnabled(verdict.updateEnabled);
+    m_getUpdate->setVisible(verdict.updateRequired);
     if (verdict.updateRequired) {
+        // Kept in view when the start-up applies "Show Title bar" after the log-in.
+        m_menus.showTitle->setChecked(true);
         m_header->show();
-        m_getUpdate->show();
     }
 }
 
