@@ -9,6 +9,7 @@
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
+#include "impacts/impacts_page.h"
 #include "session/server_status.h"
 #include "tech/support_page.h"
 #include "widgets/busy_window.h"
@@ -255,6 +256,8 @@ void MainWindow::loadSettings() {
     applyPlacement(m_settings.mainWindow);
     SetFontSizes();
     SetColors();
+    m_pages->impacts()->setDetailPanels(
+        {{m_settings.enPanelImpacts, m_settings.enPanelApplic, m_settings.enPanelOther}});
     if (!m_session->deploy().loaded())
         m_prompter.message(m_session->deploy().problem, MsgIcon::Warning);
 }
@@ -523,6 +526,10 @@ void MainWindow::btnGetUpdateClick() {
 void MainWindow::writeSettings() {
     m_session->storeSettings(m_settings);
     m_settings.mainWindow = currentPlacement();
+    const ImpactDetailPanels& panels = m_pages->impacts()->detailPanels();
+    m_settings.enPanelImpacts = panels.shown[0];
+    m_settings.enPanelApplic = panels.shown[1];
+    m_settings.enPanelOther = panels.shown[2];
     m_settingsFile.save(m_settings, m_session->rememberPassword, m_showEverythingConfirmed);
 }
 

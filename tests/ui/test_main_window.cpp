@@ -233,11 +233,19 @@ private Q_SLOTS:
         w.findChild<QPushButton*>("btnDkBGColor")->click();
         QCOMPARE(w.settings().colors.darkBackground, 0xFF445566u);
         QCOMPARE(prompter.messages.size(), 1);
+        const auto background = [&](const char* name) {
+            return w.findChild<QWidget*>(name)->palette().color(QPalette::Window).rgba();
+        };
+        // Detail and filter panels are dark, the pages holding the grids light.
+        for (const char* panel : {"panImpTop", "panMeasTop", "panEnFilt", "enPan3", "panCostKeys"})
+            QCOMPARE(background(panel), 0xFF445566u);
+        QCOMPARE(background("TabMeasures"), 0xFFF4F7FCu); // LightBackground 16578548
         w.findChild<QPushButton*>("btnLtBGColor")->click();
         QCOMPARE(prompter.messages.size(), 1); // a cancelled colour dialog changes nothing
         w.findChild<QPushButton*>("btnDefaultColors")->click();
         QCOMPARE(w.settings().colors, ColorScheme::defaults());
         QCOMPARE(headerColour(w), ColorScheme::defaults().topMenu);
+        QCOMPARE(background("panMeasTop"), 0xFFD7E4F2u); // DarkBackground 15918295
     }
 
     void screenTabsFollowTheModeAndTheProgramOptions() {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vanto;
@@ -179,6 +180,37 @@ private Q_SLOTS:
             QCOMPARE(ini.readString("Placement", "Width"), QString("790"));
             QCOMPARE(ini.readString("Placement", "Height"), QString("613"));
         }
+    }
+
+    void theEnergyImpactPanelsFollowTheSettingsAndAreWrittenBack() {
+        ShellTestEnv env;
+        env.writeIni("[ScreenOptions]\nEnPanelImpacts=0\nEnPanelApplic=1\nEnPanelOther=0\n");
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        {
+            MainWindow w;
+            QVERIFY(w.startUp());
+            const auto hidden = [&](const char* panel) {
+                return w.findChild<QWidget*>(panel)->parentWidget()->isHidden();
+            };
+            QVERIFY(hidden("enPan2"));
+            QVERIFY(!hidden("enPan3"));
+            QVERIFY(hidden("enPan4"));
+            // The tab is enabled once impacts are loaded; only then can its icons be used.
+            QTabWidget* tabs = w.pageControl();
+            tabs->setTabEnabled(tabs->indexOf(tabNamed(w, "TabImpacts")), true);
+            auto* more = w.findChild<QToolButton*>("imgEnMore");
+            QVERIFY(!more->isHidden());
+            more->click(); // "Show More Info" brings back the end-use impacts first
+            QVERIFY(!hidden("enPan2"));
+            QVERIFY(hidden("enPan4"));
+            w.close();
+        }
+        IniFile ini(env.iniPath());
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readString("ScreenOptions", "EnPanelImpacts"), QString("1"));
+        QCOMPARE(ini.readString("ScreenOptions", "EnPanelApplic"), QString("1"));
+        QCOMPARE(ini.readString("ScreenOptions", "EnPanelOther"), QString("0"));
     }
 
     void anotherVersionLoadsSettingsButNoLayouts() {
