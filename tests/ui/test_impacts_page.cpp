@@ -148,6 +148,16 @@ private Q_SLOTS:
         QCOMPARE(prompts.dialogsShown, QStringList{"FilterColumnDialog"});
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(sdgRows));
         saveShot(page, "impacts_page_filtered");
+        // Choosing the columns keeps the filter.
+        prompts.onDialog("SelectColumnsDialog", [](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("btnOkay")->click();
+            return dialog.result();
+        });
+        page.grid()->selectColumnsAction()->trigger();
+        QCOMPARE(prompts.dialogsShown.last(), QString("SelectColumnsDialog"));
+        QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(sdgRows));
+        QCOMPARE(page.grid()->columns()[page.grid()->findColumnByField("PA")].titleState,
+                 TitleState::Filtered);
         child<QToolButton>(page, "imgEnRemoveFilt")->click();
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(rows));
 
