@@ -135,8 +135,11 @@ FontSize readFontSize(const IniFile& ini) {
     return fontSizeFromText(ini.readString(section, key, "Medium"));
 }
 
+// A key written empty is an end date left blank: no end.
 QDate readEndDate(const IniFile& ini, const QDate& fallback) {
     const QString& key = ini.contains(secMeasure, endDateKey) ? endDateKey : endDateOldKey;
+    if (ini.contains(secMeasure, key) && ini.readString(secMeasure, key).trimmed().isEmpty())
+        return {};
     return readDate(ini, secMeasure, key, fallback);
 }
 
