@@ -83,7 +83,7 @@ bool CommentList::load() {
     if (!m_data.isOpen() && m_user.rights.canReadComments) {
         const StatementText statement = LoadCommentsStatement(m_user.rights.canReadAllComments);
         if (m_services.sqlLog)
-            m_services.sqlLog->logStatement(statement.logHeader, statement.loggedSql());
+            m_services.sqlLog->logStatement(statement.logHeader, statement.sql());
         run(statement);
     }
     return true;
@@ -233,7 +233,7 @@ CommentRowView CommentList::current() const {
 
 int CommentList::execute(const StatementText& statement) {
     if (m_services.sqlLog)
-        m_services.sqlLog->logStatement(statement.logHeader, statement.loggedSql());
+        m_services.sqlLog->logStatement(statement.logHeader, statement.sql());
     return m_services.connection->exec(statement.sql(), statement.paramValues());
 }
 
