@@ -22,8 +22,10 @@ class QWidget;
 
 namespace vanto {
 
+class HeaderPanel;
 class HelpCommands;
 class IntroPage;
+class MeasEnImpCommands;
 class PageHub;
 class ServerStatusWidget;
 class SplashWindow;
@@ -154,13 +156,13 @@ private:
     bool m_showEverythingConfirmed = false;
 
     MainMenus m_menus;
-    QWidget* m_header = nullptr;
-    QPushButton* m_getUpdate = nullptr;
+    HeaderPanel* m_header = nullptr;
     ServerStatusWidget* m_serverStatus = nullptr;
     QTabWidget* m_pageControl = nullptr;
     std::array<QWidget*, mainTabCount> m_tabs{};
     IntroPage* m_intro = nullptr;
     PageHub* m_pages = nullptr;
+    MeasEnImpCommands* m_measEnImp = nullptr;
     QStatusBar* m_statusBar = nullptr;
 };
 
