@@ -135,8 +135,11 @@ FontSize readFontSize(const IniFile& ini) {
     return fontSizeFromText(ini.readString(section, key, "Medium"));
 }
 
+// A key written empty is an end date left blank: no end.
 QDate readEndDate(const IniFile& ini, const QDate& fallback) {
     const QString& key = ini.contains(secMeasure, endDateKey) ? endDateKey : endDateOldKey;
+    if (ini.contains(secMeasure, key) && ini.readString(secMeasure, key).trimmed().isEmpty())
+        return {};
     return readDate(ini, secMeasure, key, fallback);
 }
 
@@ -156,6 +159,7 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
     s.lastVantoVersion = ini.readString(secLogIn, "LastVANTOversion", s.lastVantoVersion);
     s.hostIndex = ini.readInt(secLogIn, "HostIndex", s.hostIndex);
     s.vantoOkay = ini.readBool(secLogIn, "VANTOokay", s.vantoOkay);
+    s.firstStart = !ini.contains(secLogIn, "VANTOokay");
 }
 
 void readScreen(const IniFile& ini, Settings& s) {

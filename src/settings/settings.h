@@ -37,6 +37,7 @@ struct Settings {
     QString lastVantoVersion = QStringLiteral("2.1.0");
     int hostIndex = 0;
     bool vantoOkay = false;
+    bool firstStart = false; // the file held no clean-shutdown flag: no earlier run to speak of
 
     // Options
     QString startUpTechID = QStringLiteral("19");
