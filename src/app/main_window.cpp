@@ -10,8 +10,10 @@
 #include "widgets/busy_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
+#include "widgets/screen_fit_qt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -209,8 +211,7 @@ WindowPlacement MainWindow::designedPlacement() const {
 }
 
 void MainWindow::applyPlacement(const WindowPlacement& p) {
-    resize(std::max(p.width, minimumWidth()), std::max(p.height, minimumHeight()));
-    move(p.left, p.top);
+    PlaceOnScreen(this, p);
 }
 
 WindowPlacement MainWindow::currentPlacement() const {
@@ -245,10 +246,8 @@ void MainWindow::prepareWindow() {
 }
 
 void MainWindow::applyWorkArea() {
-    const int workArea = workAreaHeight();
-    if (workArea > 0 && height() > workArea)
-        resize(width(), std::max(workArea, minimumHeight()));
-    m_menus.showTitle->setChecked(roomyWorkArea(workArea));
+    KeepOnScreen(this);
+    m_menus.showTitle->setChecked(roomyWorkArea(workAreaHeight()));
 }
 
 void MainWindow::checkUserCredentials() {
@@ -488,7 +487,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         writeSettings();
         m_gridLayouts.saveAll(layoutFolder());
     }
+    closeToolWindows();
     event->accept();
+}
+
+void MainWindow::closeToolWindows() {
+    // The tool windows (chart, comments, technology table ...) have their own taskbar entries and
+    // no parent window; left open they would keep the program running with nothing behind them.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
 }
 
 void MainWindow::showMessage(const QString& text) {

@@ -6,6 +6,8 @@
 #include "widgets/detail_field_widget.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
+#include "widgets/screen_fit_qt.h"
+#include "widgets/screen_fit_qt.h"
 #include "widgets/support_lookup_qt.h"
 
 #include <QAction>
@@ -475,6 +477,12 @@ void ImpactsPage::spdViewMeasFromEnClick() {
 
 // --- Chart window
 
+void ImpactsPage::closeData() {
+    impactDataSet().close();
+    if (m_chart)
+        m_chart->close();
+}
+
 void ImpactsPage::spdGraphClick() {
     if (m_chart) {
         showChart();
@@ -483,6 +491,7 @@ void ImpactsPage::spdGraphClick() {
     const Connection* connection = m_impacts.services().connection;
     m_chart = new ChartWindow(m_impacts, connection ? connection->database() : QString());
     m_chart->show();
+    KeepOnScreen(m_chart);
     m_chart->btnLoadChartClick();
     m_chart->setPerUnitLabel(m_perNorm->text());
     m_perNorm->setText(perNormText(field("ledNorm")->text()));
