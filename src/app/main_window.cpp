@@ -204,8 +204,10 @@ bool MainWindow::startUp(SplashWindow* splash) {
 WindowPlacement MainWindow::designedPlacement() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // 1100 by 760, taller where the work area has room for the header and more grid rows; the
+    // placement is then fitted onto the area, frame included.
     const int width = std::max(minimumWidth(), std::min(1100, area.width()));
-    const int height = std::max(minimumHeight(), std::min(760, area.height()));
+    const int height = std::max(minimumHeight(), std::clamp(area.height() - 100, 760, 900));
     return {area.top() + (area.height() - height) / 2, area.left() + (area.width() - width) / 2, width,
             height};
 }

@@ -5,6 +5,7 @@
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
 #include "widgets/detail_sections_widget.h"
+#include "widgets/elided_label_widget.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 #include "widgets/support_lookup_qt.h"
@@ -171,6 +172,9 @@ QWidget* MeasuresPage::buildTreePanel() {
     m_treeLabel1->setObjectName(QStringLiteral("lblMeasTree1"));
     m_treeLabel2 = new QLabel(m_treeState.secondLabel(), m_treePanel);
     m_treeLabel2->setObjectName(QStringLiteral("lblMeasTree2"));
+    // The panel may be narrower than the branch names these labels take.
+    m_treeLabel1->setWordWrap(true);
+    m_treeLabel2->setWordWrap(true);
     m_tree = new QTreeWidget(m_treePanel);
     m_tree->setObjectName(QStringLiteral("TreeMeasList"));
     m_tree->setHeaderHidden(true);
@@ -328,9 +332,11 @@ QWidget* MeasuresPage::buildSearchStrip() {
 QWidget* MeasuresPage::buildQualifierStrip() {
     QWidget* strip = DetailPanel(QStringLiteral("panMeasQual"), this);
     auto* grid = new QGridLayout(strip);
-    m_qualifierStrip = new QLabel(kNoQualifierStripLabel, strip);
+    m_qualifierStrip = new ElidedLabel(kNoQualifierStripLabel, strip);
     m_qualifierStrip->setObjectName(QStringLiteral("lblMeasQualStrip"));
+    // The explanation takes the width the qualifier fields leave.
     grid->addWidget(m_qualifierStrip, 0, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     AddDetail(grid, 0, 2, QStringLiteral("Qualifier Group:"), QStringLiteral("ledMeasQualGroup"));
     m_qualifierBox = new QComboBox(strip);
     m_qualifierBox->setObjectName(QStringLiteral("cbMeasQual"));

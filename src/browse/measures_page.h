@@ -21,6 +21,8 @@ class QTreeWidgetItem;
 
 namespace vanto {
 
+class ElidedLabel;
+
 class DataGridView;
 class DetailEdit;
 class DetailSectionsWidget;
@@ -154,7 +156,7 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_viewImpacts = nullptr;
     DataGridView* m_grid = nullptr;
-    QLabel* m_qualifierStrip = nullptr;
+    ElidedLabel* m_qualifierStrip = nullptr;
     QComboBox* m_qualifierBox = nullptr;
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;

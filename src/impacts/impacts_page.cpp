@@ -7,7 +7,6 @@
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 #include "widgets/screen_fit_qt.h"
-#include "widgets/screen_fit_qt.h"
 #include "widgets/support_lookup_qt.h"
 
 #include <QAction>
@@ -273,7 +272,7 @@ QWidget* ImpactsPage::buildDownloadPanel() {
                                                       m_allQualifiers, m_measuresSelected})
         layout->addWidget(w);
     layout->addStretch();
-    m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
+    setDownloadPanelWidth(kFoldedPanelWidth);
     return m_downloadPanel;
 }
 
@@ -435,12 +434,23 @@ void ImpactsPage::showPanels() {
 }
 
 void ImpactsPage::closeDownloadPanel() {
-    m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
+    setDownloadPanelWidth(kFoldedPanelWidth);
 }
 
 void ImpactsPage::panEnFiltDblClick() {
-    m_downloadPanel->setFixedWidth(
+    // Measured with its controls shown, whatever its state now.
+    for (QWidget* control : m_downloadPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setVisible(true);
+    setDownloadPanelWidth(
         toggledDownloadPanelWidth(m_downloadPanel->width(), m_downloadPanel->layout()->sizeHint().width()));
+}
+
+void ImpactsPage::setDownloadPanelWidth(int width) {
+    // Folded, the panel is a line at the page's edge: its controls go, rather than being squeezed.
+    const bool open = width > kFoldedPanelWidth;
+    for (QWidget* control : m_downloadPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setVisible(open);
+    m_downloadPanel->setFixedWidth(width);
 }
 
 bool ImpactsPage::appendCsv() const {

@@ -45,6 +45,7 @@ public:
     ChartWindow* chartWindow() const { return m_chart; }
     // Folds the "Download Options" panel, as at start-up.
     void closeDownloadPanel();
+    void setDownloadPanelWidth(int width);
 
     // sbGetEnImpactsClick: a double-click on a measure row, "Show Energy Impacts", or (through
     // btnViewEnImpClick) the button "View Energy Impacts", the qualifier box with "Load Impacts"

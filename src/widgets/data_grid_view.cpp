@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 #include <set>
 
@@ -194,9 +196,32 @@ void DataGridView::fillColumnPickLists(int first, bool sorted, int last) {
 }
 
 void DataGridView::stretchColumnToFit(const QString& title, int minimum) {
-    if (StretchColumnToFit(*columns_, viewport()->width(), title, minimum)) {
-        applyHeader();
-    }
+    stretchTitle_ = title;
+    stretchMinimum_ = minimum;
+    restretch();
+}
+
+void DataGridView::restretch() {
+    const int index = FindColumnByTitle(*columns_, stretchTitle_);
+    if (index < 0)
+        return;
+    // Never narrower than its title, which a small minimum in pixels of the large fonts would clip.
+    const int titleWidth = horizontalHeader()->sectionSizeHint(index);
+    if (!StretchColumnToFit(*columns_, viewport()->width(), stretchTitle_,
+                            std::max(stretchMinimum_, titleWidth)))
+        return;
+    applyHeader();
+    // Scrolled only as far as the current cell needs.
+    horizontalScrollBar()->setValue(0);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void DataGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    // A grid laid out before its page was shown was stretched to a width it no longer has.
+    if (!stretchTitle_.isEmpty() && event->size().width() != event->oldSize().width())
+        restretch();
 }
 
 void DataGridView::sortByColumn(const QString& field) {

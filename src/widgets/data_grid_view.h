@@ -47,6 +47,7 @@ public:
     int colIndexByName(const QString& colName) const;
     int findColumnByField(const QString& field) const;
     void fillColumnPickLists(int first = 0, bool sorted = true, int last = -1);
+    // The column keeps the free width: it is stretched again whenever the grid changes width.
     void stretchColumnToFit(const QString& title, int minimum);
     void sortByColumn(const QString& field);
 
@@ -90,10 +91,12 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void applyHeader();
+    void restretch();
     void followDataSetRow();
     void onTitleClicked(int column);
     void onSectionResized(int column, int newSize);
@@ -116,6 +119,8 @@ private:
     QAction* resetLayoutAction_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QString countPrefix_;
+    QString stretchTitle_;
+    int stretchMinimum_ = 0;
     QList<QMetaObject::Connection> dataSetConnections_;
 };
 

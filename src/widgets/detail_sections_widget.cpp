@@ -2,6 +2,7 @@
 
 #include "model/prompter.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -83,7 +84,20 @@ bool DetailSectionsWidget::isSectionVisible(QWidget* section) const {
     return index >= 0 && stack_.visible[static_cast<std::size_t>(index)];
 }
 
+void DetailSectionsWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        apply();
+}
+
+void DetailSectionsWidget::measure() {
+    stack_.fixedHeight = fixed_->sizeHint().height();
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        stack_.heights[i] = sections_[i]->sizeHint().height();
+}
+
 void DetailSectionsWidget::apply() {
+    measure();
     for (std::size_t i = 0; i < sections_.size(); ++i)
         sections_[i]->parentWidget()->setVisible(stack_.visible[i]);
     showMore_->setVisible(!stack_.allVisible());

@@ -36,8 +36,13 @@ Q_SIGNALS:
     // The area's height changed; the grid below may grow into the room left.
     void heightChanged(int height);
 
+protected:
+    // A new font (the program's font size) changes the sections' heights.
+    void changeEvent(QEvent* event) override;
+
 private:
     int indexOf(QWidget* section) const;
+    void measure();
     void apply();
 
     QVBoxLayout* layout_ = nullptr;
