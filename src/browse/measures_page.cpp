@@ -35,6 +35,8 @@ namespace {
 
 constexpr int kTreeWidth = 260;
 constexpr int kTreeMinimumWidth = 180;
+// The measure rows the grid keeps however many detail sections are shown.
+constexpr int kGridRowsKept = 12;
 
 struct FieldDef {
     const char* objectName;
@@ -203,10 +205,8 @@ QWidget* MeasuresPage::buildTreePanel() {
 }
 
 QWidget* MeasuresPage::buildDetailArea() {
-    m_detailArea = new QScrollArea(this);
+    m_detailArea = new DetailScrollArea(this);
     m_detailArea->setObjectName(QStringLiteral("scrollMeasDefn"));
-    m_detailArea->setWidgetResizable(true);
-    m_detailArea->setFrameShape(QFrame::NoFrame);
     // Sections 2, 3 and 4 below the fixed first one: links, technologies, other data.
     m_sections = new DetailSectionsWidget(buildGeneralPanel(), m_detailArea);
     m_sections->setObjectName(QStringLiteral("panMeasSections"));
@@ -218,7 +218,7 @@ QWidget* MeasuresPage::buildDetailArea() {
         field(QString::fromLatin1(name))->setMinimumWidth(kWideDetailFieldWidth);
     m_detailArea->setWidget(m_sections);
     // The area takes the sections' height and room for the horizontal scroll bar; on a low
-    // screen it may shrink down to the first section and scroll, so that the grid keeps rows.
+    // screen it may shrink down to the first section and scroll, so that the grid keeps its rows.
     const auto fit = [this](int height) {
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         m_detailArea->setMaximumHeight(height + bar);
@@ -354,6 +354,7 @@ QWidget* MeasuresPage::buildQualifierStrip() {
 void MeasuresPage::buildGrid() {
     m_grid = new DataGridView(this);
     m_grid->setObjectName(QStringLiteral("dbG_MeasList"));
+    m_grid->setMinimumRows(kGridRowsKept);
     m_grid->setDataSet(&m_list.measures(), &m_list.columns());
     m_grid->setRowStyler(MeasureRowStyler(m_list.services().reviewRecordsColor()));
     m_grid->setCountLabel(m_count);

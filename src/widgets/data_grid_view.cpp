@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <set>
 
@@ -139,6 +140,8 @@ void DataGridView::applyHeader() {
         }
     }
     applyingHeader_ = false;
+    if (minimumRows_ > 0)
+        updateGeometry(); // the titles' height is known once there are columns
 }
 
 void DataGridView::setRowStyler(RowStyler styler) {
@@ -193,6 +196,22 @@ void DataGridView::fillColumnPickLists(int first, bool sorted, int last) {
     if (dataSet_) {
         FillColumnPickLists(*columns_, *dataSet_, first, sorted, last);
     }
+}
+
+void DataGridView::setMinimumRows(int rows) {
+    minimumRows_ = rows;
+    updateGeometry();
+}
+
+QSize DataGridView::minimumSizeHint() const {
+    QSize hint = QTableView::minimumSizeHint();
+    if (minimumRows_ > 0) {
+        const int rows = horizontalHeader()->sizeHint().height() +
+                         minimumRows_ * verticalHeader()->defaultSectionSize() +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth();
+        hint.setHeight(std::max(hint.height(), rows));
+    }
+    return hint;
 }
 
 void DataGridView::stretchColumnToFit(const QString& title, int minimum) {

@@ -47,6 +47,10 @@ public:
     int colIndexByName(const QString& colName) const;
     int findColumnByField(const QString& field) const;
     void fillColumnPickLists(int first = 0, bool sorted = true, int last = -1);
+    // The grid is never made lower than the given number of whole rows (with its titles and
+    // horizontal scroll bar), so that panels sharing its page give way first.
+    void setMinimumRows(int rows);
+    QSize minimumSizeHint() const override;
     // The column keeps the free width: it is stretched again whenever the grid changes width.
     void stretchColumnToFit(const QString& title, int minimum);
     void sortByColumn(const QString& field);
@@ -121,6 +125,7 @@ private:
     QString countPrefix_;
     QString stretchTitle_;
     int stretchMinimum_ = 0;
+    int minimumRows_ = 0;
     QList<QMetaObject::Connection> dataSetConnections_;
 };
 

@@ -105,4 +105,19 @@ void DetailSectionsWidget::apply() {
     Q_EMIT heightChanged(stack_.areaHeight());
 }
 
+DetailScrollArea::DetailScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize DetailScrollArea::sizeHint() const {
+    if (widget() == nullptr)
+        return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint().expandedTo(widget()->minimumSize());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * frameWidth();
+    return {content.width() + bar + frame, content.height() + bar + frame};
+}
+
 } // namespace vanto
