@@ -5,7 +5,9 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_comments.h"
 #include "cli/cli_session.h"
+#include "cli/cli_version.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
@@ -70,6 +72,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  version                                                          the program's version and the "
+    "register's verdict\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -82,9 +86,10 @@ QString exportHelp() {
                "[OPTIONS]\n\n"
                "Writes the measure catalog, the measure definitions (with their versions and qualifiers), "
                "the\n"
-               "technology costs, a support table (by its label, floats unrounded) or the public reviewer\n"
-               "comments as the program's download does: header block, column titles, one line per row.\n"
-               "Rows go from the server straight to the file.\n\noptions:\n") +
+               "technology costs, a support table (by its label, floats unrounded) or the reviewer comments\n"
+               "the settings' user may read (his rights looked up as the program does) as the program's\n"
+               "download does: header block, column titles, one line per row. Rows go from the server\n"
+               "straight to the file.\n\noptions:\n") +
            optionHelp(join({&outputOptions(), &selectionOptions(), &connectionOptions()}));
 }
 
@@ -152,22 +157,6 @@ void locateMeasure(MeasureList& list, const ParsedArgs& args) {
     QString message;
     if (!list.loadImpMeasure(id, args.value(QStringLiteral("--qualifier")), message))
         throw UsageError{id + QStringLiteral(": ") + message};
-}
-
-// The reviewer comments as the public reader sees them.
-StatementText publicCommentsStatement() {
-    StatementText s;
-    s.logHeader = QStringLiteral("-- SQL for retrieving the Comments table");
-    s.lines << QStringLiteral(
-                   "SELECT \"Comments\".\"table\", \"Comments\".\"fn1val\", \"Comments\".\"timestamp\", "
-                   "\"Comments\".\"public\", \"Comments\".\"ipaddress\", \"Comments\".\"fn2val\", "
-                   "\"Comments\".\"comment\", \"Comments\".\"flag\", \"CommentCategory\".\"Category\"")
-            << QStringLiteral("FROM comment.\"Comments\"")
-            << QStringLiteral("INNER JOIN comment.\"CommentCategory\" ON \"Comments\".\"flag\" = "
-                              "\"CommentCategory\".\"flag\"")
-            << QStringLiteral("WHERE \"Comments\".\"flag\" >= 0")
-            << QStringLiteral("  AND \"Comments\".\"public\"");
-    return s;
 }
 
 QSet<QString> readMeasureIDs(const QString& fileName) {
@@ -250,6 +239,7 @@ int runExport(const ParsedArgs& args) {
     const bool append = args.has(QStringLiteral("--append"));
 
     CliSession session(args);
+    const Rights commentRights = table == QLatin1String("comments") ? lookUpCommentRights(session) : Rights{};
     Connection& connection = session.connect();
     CancelOnInterrupt cancel(connection);
     Progress progress;
@@ -266,7 +256,8 @@ int runExport(const ParsedArgs& args) {
     if (table == QLatin1String("costs"))
         return stream(measCostStatement(options), QStringLiteral("MeasureCost"));
     if (table == QLatin1String("comments"))
-        return stream(publicCommentsStatement(), QStringLiteral("Comments"));
+        return stream(commentsExportStatement(applyCommentSwitch(connection, commentRights)),
+                      QStringLiteral("Comments"));
     if (table == QLatin1String("measures")) {
         std::unique_ptr<DataSet> qualifiers = openStatement(connection, measureQualifierStatement(options));
         return stream(measureStatement(options, qualifierGroups(*qualifiers)), QStringLiteral("Measure"),
@@ -461,6 +452,7 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
 }
