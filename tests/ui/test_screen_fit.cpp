@@ -8,6 +8,9 @@
 #include "widgets/data_grid_view.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +18,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -176,6 +180,51 @@ private Q_SLOTS:
         w.close();
         QTRY_VERIFY(chart.isNull() || !chart->isVisible());
         QVERIFY2(env.readIni().contains("VANTOokay=1"), "the settings are saved as the window closes");
+    }
+
+    void theChartLabelsWhatIsInViewAndItsPictureSaysWhatItShows() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.show();
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
+        w.pages().showCurrentImpacts();
+        ImpactsPage* impacts = w.pages().impacts();
+        impacts->spdGraphClick();
+        QPointer<ChartWindow> chart = impacts->chartWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        auto* axis = qobject_cast<QCategoryAxis*>(chart->qchart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis != nullptr);
+        const QStringList all = chart->chart().choices.categories;
+        QVERIFY(all.size() >= 2);
+        QCOMPARE(axis->categoriesLabels(), all);
+        chart->zoomTo(ChartZoom::LeftHalf);
+        const QStringList zoomed = axis->categoriesLabels();
+        QApplication::processEvents();
+        saveShot(*chart, "fit_chart_zoomed_left");
+        QVERIFY2(zoomed.size() < all.size(), qPrintable(zoomed.join(",")));
+        for (const QString& label : zoomed)
+            QVERIFY(axis->endValue(label) >= axis->min() && axis->endValue(label) <= axis->max());
+        chart->panShowAllClick();
+        QCOMPARE(axis->categoriesLabels(), all);
+        QApplication::processEvents(); // the chart lays its axes out again
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("chart.png");
+        QVERIFY(chart->saveChartAsPng(file));
+        const QImage picture(file);
+        const QImage plot = chart->chartView()->grab().toImage();
+        QCOMPARE(picture.width(), plot.width());
+        QVERIFY2(picture.height() > plot.height() + 3 * chart->fontMetrics().height(),
+                 "three title lines above");
+        QVERIFY(QFile::copy(file, "/tmp/vanto-shots/fit_chart_picture.png") ||
+                QFile::exists("/tmp/vanto-shots/fit_chart_picture.png"));
+
+        // A change of database takes the chart of the old one away.
+        w.pages().databaseChanged();
+        QTRY_VERIFY(chart.isNull());
     }
 
 private:
