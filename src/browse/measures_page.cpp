@@ -524,6 +524,16 @@ void MeasuresPage::applySearch() {
     afterListChange();
 }
 
+void MeasuresPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Sizes given before the page had its width were scaled down with the splitter's first
+    // layout; the tree gets the width it was given, the rest of the page the rest.
+    if (!m_treeWidthShown) {
+        m_treeWidthShown = true;
+        setTreeWidth(m_treeWidth, m_treePanel->minimumWidth());
+    }
+}
+
 bool MeasuresPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_search) {
@@ -633,6 +643,7 @@ void MeasuresPage::treeDoubleClicked(QTreeWidgetItem* item) {
 }
 
 void MeasuresPage::setTreeWidth(int width, int minimum) {
+    m_treeWidth = width;
     m_treePanel->setMinimumWidth(minimum);
     QList<int> sizes = m_split->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), width + 400);

@@ -100,6 +100,7 @@ Q_SIGNALS:
 protected:
     // A double-click in the search box or on the panel "Technology Types".
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildLayout();
@@ -157,6 +158,8 @@ private:
     QPushButton* m_viewImpacts = nullptr;
     DataGridView* m_grid = nullptr;
     ElidedLabel* m_qualifierStrip = nullptr;
+    int m_treeWidth = 0;
+    bool m_treeWidthShown = false;
     QComboBox* m_qualifierBox = nullptr;
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;

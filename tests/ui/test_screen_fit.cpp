@@ -121,6 +121,11 @@ private Q_SLOTS:
             saveShot(w, "fit_" + screen.name() + "_" + name);
             QVERIFY2(w.statusBar()->isVisible(), qPrintable(name));
             QVERIFY2(QRect(QPoint(0, 0), w.size()).contains(w.statusBar()->geometry()), qPrintable(name));
+            if (name == QLatin1String("TabMeasures")) {
+                // The measure tree opens at its width on every screen.
+                const QWidget* tree = page->findChild<QWidget*>("panMeasTree");
+                QVERIFY2(std::abs(tree->width() - 260) <= 2, qPrintable(QString::number(tree->width())));
+            }
             checkGrids(page, name);
             checkLayouts(page, name);
             checkLabels(page, name);
