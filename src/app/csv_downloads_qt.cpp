@@ -1,5 +1,6 @@
 #include "app/csv_downloads_qt.h"
 
+#include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
@@ -9,6 +10,8 @@
 #include "comments/comments_page.h"
 #include "db/db_error.h"
 #include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
 #include "tech/support_page.h"
 #include "widgets/data_grid_view.h"
@@ -45,71 +48,6 @@ std::optional<QString> chooseSaveFile(const SaveFileRequest& request) {
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
-
-bool startsCommand(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// While the list export lets events through once per measure: Escape pressed in the main window
-// stops it, and other input to the main window is dropped, so that no command (nor closing the
-// window) runs in the middle of the export. Messages the export shows are windows of their own
-// and stay usable.
-class EscapeWatch : public QObject {
-public:
-    explicit EscapeWatch(QWidget& window) : window_(window) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-    EscapeWatch(const EscapeWatch&) = delete;
-    EscapeWatch& operator=(const EscapeWatch&) = delete;
-
-    bool pressed() const { return pressed_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != &window_ || !startsCommand(event->type()))
-            return false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            pressed_ = true;
-        event->ignore(); // a close that is not accepted leaves the window open
-        return true;
-    }
-
-private:
-    QWidget& window_;
-    bool pressed_ = false;
-};
-
-// The measure list's row changes are muted while the export walks it (the export computes each
-// measure's panel itself); afterwards the panel shows the first measure.
-class MeasureListPaused {
-public:
-    explicit MeasureListPaused(DataSet& measures) : measures_(measures) { measures_.disableControls(); }
-    ~MeasureListPaused() {
-        measures_.enableControls();
-        if (measures_.isOpen())
-            measures_.first();
-    }
-    MeasureListPaused(const MeasureListPaused&) = delete;
-    MeasureListPaused& operator=(const MeasureListPaused&) = delete;
-
-private:
-    DataSet& measures_;
-};
 
 } // namespace
 
@@ -162,6 +100,15 @@ void CsvDownloads::addEntries() {
         auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
         action->setObjectName(QStringLiteral("popDownload") + view->objectName());
         connect(action, &QAction::triggered, this, [this, grid] { popDownloadClick(grid); });
+        view->addAction(action);
+    }
+    for (DataGridView* view :
+         {pages_.weights()->groupsGrid(), pages_.weights()->definitionsGrid(),
+          pages_.weights()->weightsGrid(), pages_.crossMeasureWeights()->definitionsGrid(),
+          pages_.crossMeasureWeights()->weightsGrid()}) {
+        auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
+        action->setObjectName(QStringLiteral("popDownload") + view->objectName());
+        connect(action, &QAction::triggered, this, [this, view] { popDownloadClick(view); });
         view->addAction(action);
     }
     connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
@@ -217,6 +164,10 @@ void CsvDownloads::popDownloadClick(ClassGrid grid) {
     ClassificationPage& page = *pages_.classification();
     downloader_.download(page.tables().dataSet(grid), gridDownload(page.grid(grid)->objectName()), false, {},
                          programFolder());
+}
+
+void CsvDownloads::popDownloadClick(DataGridView* view) {
+    downloader_.download(*view->dataSet(), gridDownload(view->objectName()), false, {}, programFolder());
 }
 
 // --- The energy impacts of every measure in the list

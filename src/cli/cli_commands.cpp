@@ -6,8 +6,10 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_comments.h"
+#include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "cli/cli_version.h"
+#include "cli/cli_weight.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
@@ -25,11 +27,11 @@
 
 namespace vanto::cli {
 
-namespace {
-
 void say(const QString& text) {
     std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
 }
+
+namespace {
 
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -72,6 +74,9 @@ const QString kGeneralHelp = QStringLiteral(
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
+    "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
+    "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
     "\n"
@@ -138,17 +143,6 @@ QStringList qualifierGroups(const DataSet& qualifiers) {
             groups << group;
     }
     return groups;
-}
-
-// The measure list as LoadMeasures loads it.
-std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
-    BrowseServices services;
-    services.connection = &connection;
-    services.options = &options;
-    services.report = [](const QString& message) { say(message); };
-    auto list = std::make_unique<MeasureList>(services);
-    list->load();
-    return list;
 }
 
 // LoadImpMeasure: the list on the measure and qualifier; the message when it is not there.
@@ -452,6 +446,11 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
+         runWeight},
+        {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
+         runXmeasure},
+        {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
@@ -497,6 +496,16 @@ int runCommand(const Command& command, const QStringList& args) {
 }
 
 } // namespace
+
+std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
+    BrowseServices services;
+    services.connection = &connection;
+    services.options = &options;
+    services.report = [](const QString& message) { say(message); };
+    auto list = std::make_unique<MeasureList>(services);
+    list->load();
+    return list;
+}
 
 int run(const QStringList& args) {
     if (args.isEmpty())
