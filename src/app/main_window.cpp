@@ -17,6 +17,7 @@
 #include "widgets/busy_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
+#include "widgets/screen_fit_qt.h"
 #include "widgets/window_roles_qt.h"
 
 #include <QAction>
@@ -185,15 +186,22 @@ bool MainWindow::startUp(SplashWindow* splash) {
 WindowPlacement MainWindow::designedPlacement() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // 1100 by 760, taller where the work area has room for the header and more grid rows; the
+    // placement is then fitted onto the area, frame included.
     const int width = std::max(minimumWidth(), std::min(1100, area.width()));
-    const int height = std::max(minimumHeight(), std::min(760, area.height()));
+    const int height = std::max(minimumHeight(), std::clamp(area.height() - 100, 760, 900));
     return {area.top() + (area.height() - height) / 2, area.left() + (area.width() - width) / 2, width,
             height};
 }
 
+// The placement holds the frame's position and the client's size; it is fitted onto the work area
+// as a client rectangle and then set the way currentPlacement reads it (move/resize).
 void MainWindow::applyPlacement(const WindowPlacement& p) {
-    resize(std::max(p.width, minimumWidth()), std::max(p.height, minimumHeight()));
-    move(p.left, p.top);
+    const QMargins frame = WindowFrame(this);
+    const WindowPlacement client{p.top + frame.top(), p.left + frame.left(), p.width, p.height};
+    const WindowPlacement fitted = fittedToArea(client, AvailableArea(this), frame, minimumSize());
+    resize(fitted.width, fitted.height);
+    move(fitted.left - frame.left(), fitted.top - frame.top());
 }
 
 // Position of the frame and size of the client area, each read the way applyPlacement sets it
@@ -369,7 +377,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         writeSettings();
         m_gridLayouts.saveAll(layoutFolder());
     }
+    closeToolWindows();
     event->accept();
+}
+
+void MainWindow::closeToolWindows() {
+    // The tool windows (chart, comments, technology table ...) have their own taskbar entries and
+    // no parent window; left open they would keep the program running with nothing behind them.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
 }
 
 void MainWindow::showMessage(const QString& text) {

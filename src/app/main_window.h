@@ -139,6 +139,7 @@ private:
     void reportLogIn(const QString& msg);
     void applyUserLevel();
     void writeSettings();
+    void closeToolWindows();
     WindowPlacement designedPlacement() const;
     void applyPlacement(const WindowPlacement& p);
     WindowPlacement currentPlacement() const;

@@ -8,6 +8,7 @@
 #include "app/startup_dialog.h"
 #include "impacts/impacts_page.h"
 #include "session/server_status.h"
+#include "widgets/screen_fit_qt.h"
 
 #include <QAction>
 #include <QDir>
@@ -61,10 +62,8 @@ void MainWindow::prepareWindow() {
 }
 
 void MainWindow::applyWorkArea() {
-    const int workArea = workAreaHeight();
-    if (workArea > 0 && height() > workArea)
-        resize(width(), std::max(workArea, minimumHeight()));
-    m_menus.showTitle->setChecked(roomyWorkArea(workArea));
+    KeepOnScreen(this);
+    m_menus.showTitle->setChecked(roomyWorkArea(workAreaHeight()));
 }
 
 void MainWindow::checkUserCredentials() {

@@ -196,7 +196,9 @@ QWidget* CatalogPage::buildOtherPanel() {
     addFields(grid, kOtherFields, 3);
     auto* choice = new QGroupBox(QStringLiteral("Comment To Display"), panel);
     choice->setObjectName(QStringLiteral("rgImpComment"));
-    auto* choices = new QVBoxLayout(choice);
+    // The three choices side by side: stacked they would make the panel three lines higher.
+    auto* choices = new QHBoxLayout(choice);
+    choices->setContentsMargins(6, 0, 6, 0);
     m_commentChoice = new QButtonGroup(this);
     const char* items[] = {"Implementation", "Review", "CEV Process"};
     for (int i = 0; i < 3; ++i) {
@@ -209,9 +211,9 @@ QWidget* CatalogPage::buildOtherPanel() {
     m_comment = new QPlainTextEdit(panel);
     m_comment->setObjectName(QStringLiteral("memImpComment"));
     m_comment->setReadOnly(true);
-    m_comment->setMaximumHeight(70);
-    grid->addWidget(choice, 2, 0, 1, 2);
-    grid->addWidget(m_comment, 2, 2, 1, 4);
+    m_comment->setMaximumHeight(3 * m_comment->fontMetrics().lineSpacing());
+    grid->addWidget(choice, 2, 0, 1, 3);
+    grid->addWidget(m_comment, 2, 3, 1, 3);
     return panel;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace vanto {
 
@@ -291,6 +292,18 @@ bool SettingsFile::save(const Settings& current, bool rememberPassword, bool sho
     ini_.writeInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
     ini_.writeInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
     return ini_.save();
+}
+
+WindowPlacement fittedToArea(const WindowPlacement& placement, const QRect& area, const QMargins& frame,
+                             const QSize& minimum) {
+    const QRect room = area.marginsRemoved(frame);
+    WindowPlacement p = placement;
+    p.width = std::max(std::min(p.width, room.width()), minimum.width());
+    p.height = std::max(std::min(p.height, room.height()), minimum.height());
+    // Left and top last, so that a window larger than the area keeps its title bar on the screen.
+    p.left = std::max(std::min(p.left, room.left() + room.width() - p.width), room.left());
+    p.top = std::max(std::min(p.top, room.top() + room.height() - p.height), room.top());
+    return p;
 }
 
 } // namespace vanto

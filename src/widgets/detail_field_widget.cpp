@@ -33,6 +33,9 @@ void DetailEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 DetailEdit* AddDetail(QGridLayout* layout, int row, int column, const QString& caption,
                       const QString& objectName, QLabel** captionLabel) {
+    // Detail panels sit above the grids: tight rows leave the grids their room.
+    layout->setVerticalSpacing(kDetailRowSpacing);
+    layout->setContentsMargins(6, 3, 6, 3);
     auto* label = new QLabel(caption);
     auto* edit = new DetailEdit;
     edit->setObjectName(objectName);

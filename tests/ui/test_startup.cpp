@@ -161,24 +161,38 @@ private Q_SLOTS:
         QVERIFY2(next.session().connection().isConnected(), "the remembered password was read back");
     }
 
+    // The offscreen screen is 800 by 600, smaller than the window's minimum height, so the first
+    // start fits the placement onto it; every later start must open exactly where the last closed.
     void theWindowReopensWhereItWasClosed() {
         ShellTestEnv env;
         env.writeIni("[Placement]\nTop=20\nLeft=30\nWidth=790\nHeight=613\n");
         ScriptedPrompter prompter;
-        for (int start = 1; start <= 2; ++start) {
+        QPoint firstPosition;
+        QStringList firstSaved;
+        for (int start = 1; start <= 3; ++start) {
             prompter.onDialog("TfrmStartUp", acceptDialog);
             MainWindow w;
             QVERIFY(w.startUp());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QCOMPARE(w.frameGeometry().topLeft(), QPoint(30, 20));
+            const QPoint position = w.frameGeometry().topLeft();
             w.close();
             IniFile ini(env.iniPath());
             QVERIFY(ini.load());
-            QCOMPARE(ini.readString("Placement", "Top"), QString("20"));
-            QCOMPARE(ini.readString("Placement", "Left"), QString("30"));
-            QCOMPARE(ini.readString("Placement", "Width"), QString("790"));
-            QCOMPARE(ini.readString("Placement", "Height"), QString("613"));
+            const QStringList saved{ini.readString("Placement", "Top"), ini.readString("Placement", "Left"),
+                                    ini.readString("Placement", "Width"),
+                                    ini.readString("Placement", "Height")};
+            QCOMPARE(saved.mid(0, 2),
+                     QStringList({QString::number(position.y()), QString::number(position.x())}));
+            QCOMPARE(saved.mid(2), QStringList({"790", "613"}));
+            if (start == 1) {
+                firstPosition = position;
+                firstSaved = saved;
+                QVERIFY(QRect(0, 0, 800, 600).contains(position));
+            } else {
+                QCOMPARE(position, firstPosition);
+                QCOMPARE(saved, firstSaved);
+            }
         }
     }
 
