@@ -435,6 +435,8 @@ void MainWindow::loadSettings() {
     s.hostIndex = settings_.hostIndex;
     s.rememberPassword = true;
     s.desiredUserStatus = settings_.desiredUserStatus;
+    s.connection().setStatementTimeoutSeconds(settings_.statementTimeout);
+    s.connection().setLockTimeoutSeconds(settings_.lockTimeout);
     s.settingsDatabase = settings_.database;
     s.dbComment = settings_.dbComment;
     s.dbDescription = settings_.dbDescription;

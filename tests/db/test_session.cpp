@@ -120,13 +120,14 @@ TEST_F(SessionTest, AProxyReviewerUsesTheSharedAccountButShowsTheTypedName) {
     typed(proxyUser, proxyPassword);
     ASSERT_TRUE(silentLogIn());
     EXPECT_EQ(session.rights(), (Rights{true, true, true, true}));
-    EXPECT_EQ(serverUser(session), commenterValue("reviewu"));
+    EXPECT_EQ(serverUser(session), logInAccountValue("proxy", "User"));
     EXPECT_TRUE(view.summary.endsWith("User name: vt_proxy (can write comments)"))
         << qPrintable(view.summary);
     EXPECT_EQ(session.user, proxyUser) << "the typed name stays in the settings";
     EXPECT_EQ(session.password, proxyPassword);
     for (const QString& shown : view.messages + QStringList{view.summary})
-        EXPECT_FALSE(shown.contains(commenterValue("reviewp"))) << "the shared password is never shown";
+        EXPECT_FALSE(shown.contains(logInAccountValue("proxy", "Password")))
+            << "the shared password is never shown";
 }
 
 TEST_F(SessionTest, UseProxyWithoutTheWriteRightConnectsWithTheTypedCredentials) {
@@ -144,7 +145,7 @@ TEST_F(SessionTest, AWrongReviewerPasswordGrantsPublicAccessAndKeepsTheTypedName
               QStringList({"The UserName:PassWord being used is not valid: vt_reviewer\n\n"
                            "Standard public access being granted."}));
     EXPECT_EQ(session.rights(), Rights{});
-    EXPECT_EQ(serverUser(session), commenterValue("defaultu"));
+    EXPECT_EQ(serverUser(session), logInAccountValue("default", "User"));
     EXPECT_EQ(session.user, reviewerUser);
     EXPECT_EQ(session.password, "not-the-password");
     EXPECT_TRUE(view.summary.endsWith("User name: vt_reviewer")) << qPrintable(view.summary);
@@ -236,7 +237,8 @@ TEST_F(SessionTest, AnUnreachableServerFailsWithMessageOne) {
     EXPECT_EQ(session.hostIndex, 1);
 }
 
-TEST_F(SessionTest, SslRequireAndDisableOverTcp) {
+// The server offers SSL, so the link is encrypted also when the box is not ticked.
+TEST_F(SessionTest, SslRequiredOrPreferredOverTcp) {
     if (pgTcpPort() == 0)
         GTEST_SKIP() << "PGTCPPORT not set";
     struct Case {
@@ -257,7 +259,8 @@ TEST_F(SessionTest, SslRequireAndDisableOverTcp) {
         QString msg;
         ASSERT_TRUE(session.logInToDB(false, msg)) << qPrintable(view.messages.join("\n"));
         EXPECT_EQ(msg, c.message);
-        EXPECT_EQ(session.connection().sslInUse(), c.require);
+        EXPECT_TRUE(session.connection().sslInUse());
+        EXPECT_EQ(session.connection().sslMode(), c.require ? SslMode::Require : SslMode::Prefer);
         EXPECT_EQ(view.summary, QStringLiteral("Server: 127.0.0.1") + c.summaryPart +
                                     ";   Database: exante;   User name: rezavavev");
         EXPECT_TRUE(view.messages.contains(c.message));
