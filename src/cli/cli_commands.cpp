@@ -18,8 +18,8 @@
 #include <QSet>
 #include <QTextStream>
 #include <cstdio>
-#include <memory>
 #include <exception>
+#include <memory>
 
 namespace vanto::cli {
 
@@ -472,13 +472,20 @@ int usage(const QString& message, const QString& command) {
     return kUsage;
 }
 
+// A failed export leaves any previous file as it was; the message says so.
+QString notWritten(const QString& out, const QString& reason) {
+    return out.isEmpty() ? reason : out + QStringLiteral(" not written: ") + reason;
+}
+
 int runCommand(const Command& command, const QStringList& args) {
+    QString out;
     try {
         const ParsedArgs parsed = parseArgs(args, command.options);
         if (parsed.help) {
             print(command.help());
             return kDone;
         }
+        out = parsed.value(QStringLiteral("--out"));
         return command.run(parsed);
     } catch (const UsageError& e) {
         return usage(e.message, command.name);
@@ -492,14 +499,14 @@ int runCommand(const Command& command, const QStringList& args) {
             text += QStringLiteral(" (") + e.code() + QLatin1Char(')');
         if (!e.detail().isEmpty())
             text += QStringLiteral("; ") + e.detail();
-        say(text);
+        say(notWritten(out, text));
         return kDatabase;
     } catch (const CsvWriteError& e) {
         say(QString::fromStdString(e.what()));
         return kWriteError;
     } catch (const std::exception& e) {
         // A value the server sent that the data layer cannot read, for example.
-        say(QStringLiteral("error: ") + QString::fromStdString(e.what()));
+        say(notWritten(out, QStringLiteral("error: ") + QString::fromStdString(e.what())));
         return kDatabase;
     }
 }

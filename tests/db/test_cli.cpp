@@ -522,4 +522,44 @@ TEST_F(CliInterrupt, CtrlCCancelsAStatementThatHasNotReturnedARow) {
     EXPECT_FALSE(QFile::exists(path("big.csv")));
 }
 
+// The export's backend ended by the administrator while rows stream: the previous file stays as it
+// was, whole or appended to, and no temporary file is left behind.
+TEST_F(CliInterrupt, AnExportWhoseBackendIsEndedLeavesThePreviousFileAsItWas) {
+    const std::string previous = "\"previous\",\"export\",\r\n\"kept\",\r\n";
+    for (const bool append : {false, true}) {
+        write(path("big.csv"), QString::fromStdString(previous));
+        QProcess process;
+        startCli(process, args("CLI endless rows") + (append ? QStringList{"--append"} : QStringList{}));
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.contains("rows written to") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(30000);
+            err += process.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("rows written to")) << err.toStdString();
+        EXPECT_EQ(db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                "WHERE usename = $1 AND query LIKE 'SELECT a * 10000 + b%'",
+                                {test::kScratchRole})
+                      .toInt(),
+                  1);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(
+            err.contains(("vanto-cli: " + path("big.csv") + " not written: database error:").toUtf8()))
+            << err.toStdString();
+        EXPECT_EQ(read(path("big.csv")), previous) << "append " << append;
+        EXPECT_EQ(QDir(dir.path()).entryList({"big.csv*"}, QDir::Files), QStringList{"big.csv"});
+    }
+}
+
+// --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
+TEST_F(Cli, SslOnASocketFolderIsRefused) {
+    const CliRun run = cli(
+        {"export", "comments", "--server", test::pgHost(), "--ssl", "--no-settings", "--out", path("c.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "db/error_message.h"
 #include "db/session.h"
+#include "support/fault_proxy.h"
 #include "support/shell_fixture.h"
 
 #include <QElapsedTimer>
@@ -265,6 +266,46 @@ TEST_F(SessionTest, SslRequiredOrPreferredOverTcp) {
                                     ";   Database: exante;   User name: rezavavev");
         EXPECT_TRUE(view.messages.contains(c.message));
     }
+}
+
+// A server that offers no SSL on TCP: the typed reviewer password is not sent for the look-up.
+TEST_F(SessionTest, TheRightsLookUpRefusesAnUnencryptedTcpLink) {
+    FaultProxy plainServer;
+    ASSERT_TRUE(plainServer.running());
+    DeploySettings deploy = testDeploy();
+    deploy.servers[2] = plainServer.endpoint();
+    Session reviewer(deploy, view);
+    reviewer.hostIndex = 2;
+    reviewer.user = reviewerUser;
+    reviewer.password = reviewerPassword;
+    QString msg;
+    ASSERT_TRUE(reviewer.logInToDB(true, msg)) << qPrintable(view.messages.join("\n"));
+    EXPECT_FALSE(reviewer.connection().sslInUse());
+    EXPECT_EQ(withoutVersionNotes(view.messages),
+              QStringList({"The rights look-up needs an encrypted connection; tick SSL or ask for the "
+                           "server's SSL set-up."}));
+    EXPECT_EQ(reviewer.rights(), Rights{});
+    EXPECT_EQ(reviewer.userLevel(), 1);
+    EXPECT_EQ(serverUser(reviewer), reviewerUser);
+}
+
+// Ticking SSL against that server fails the look-up's connection instead of falling back.
+TEST_F(SessionTest, RequiredSslAgainstAServerWithoutItConnectsNowhere) {
+    FaultProxy plainServer;
+    ASSERT_TRUE(plainServer.running());
+    DeploySettings deploy = testDeploy();
+    deploy.servers[2] = plainServer.endpoint();
+    Session reviewer(deploy, view);
+    reviewer.hostIndex = 2;
+    reviewer.requireSSL = true;
+    reviewer.user = reviewerUser;
+    reviewer.password = reviewerPassword;
+    QString msg;
+    EXPECT_FALSE(reviewer.logInToDB(true, msg));
+    ASSERT_FALSE(view.messages.isEmpty());
+    EXPECT_TRUE(view.messages.first().startsWith("Error connecting to the remote server"))
+        << qPrintable(view.messages.first());
+    EXPECT_EQ(reviewer.rights(), Rights{});
 }
 
 TEST_F(SessionTest, TheDialogShowsTheCurrentSettingsAndCancelStillConnects) {
