@@ -553,6 +553,27 @@ TEST_F(CliInterrupt, AnExportWhoseBackendIsEndedLeavesThePreviousFileAsItWas) {
     }
 }
 
+// A statement that waits for a lock longer than the settings allow: the time-out's message, exit 2.
+TEST_F(CliInterrupt, ALockWaitLongerThanTheSettingsAllowExitsWithTheTimeOutMessage) {
+    Connection admin;
+    test::connectScratch(admin);
+    admin.exec("CREATE TABLE IF NOT EXISTS spt.locked_probe (a integer)");
+    admin.exec("GRANT SELECT ON spt.locked_probe TO " + admin.escapeIdentifier(test::kScratchRole));
+    admin.exec(
+        "INSERT INTO spt.\"SupportTables\" VALUES ('CLI locked table', 'SELECT * FROM spt.locked_probe', "
+        "'Locked', 'spt') ON CONFLICT (\"Label\") DO NOTHING");
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n[Options]\nLockTimeout=1\n");
+    Transaction lock(admin);
+    admin.exec("LOCK TABLE spt.locked_probe IN ACCESS EXCLUSIVE MODE");
+    const CliRun run = cli({"export", "support", "CLI locked table", "--database", test::kScratchDb, "--user",
+                            test::kScratchRole, "--out", path("locked.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("The server did not answer within 1 s. Try again later, or narrow the selection."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFile::exists(path("locked.csv")));
+}
+
 // --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
 TEST_F(Cli, SslOnASocketFolderIsRefused) {
     const CliRun run = cli(

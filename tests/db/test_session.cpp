@@ -390,6 +390,22 @@ TEST_F(SessionTest, AProgramOptionThatCannotBeReadShowsTheErrorBoxAndReadsFalse)
     EXPECT_TRUE(view.errors.first().contains("\neDetail: "));
 }
 
+// A read that waits for a lock longer than the settings allow shows the time-out in the error box.
+TEST_F(SessionTest, ALockTimeOutReachesTheErrorBoxWithItsOwnMessage) {
+    session.connection().setLockTimeoutSeconds(1);
+    ASSERT_TRUE(silentLogIn());
+    Connection holder;
+    superuserConnect(holder, "exante");
+    Transaction lock(holder);
+    holder.exec(R"(LOCK TABLE spt."ProgramOptions" IN ACCESS EXCLUSIVE MODE)");
+    EXPECT_FALSE(session.checkProgramOptions("AddMeasure"));
+    ASSERT_EQ(view.errors.size(), 1);
+    EXPECT_TRUE(view.errors[0].contains(
+        "eMessage: The server did not answer within 1 s. Try again later, or narrow the selection.;\n"
+        "error code: 55P03"))
+        << qPrintable(view.errors[0]);
+}
+
 TEST_F(SessionTest, ThePreliminaryDatabaseIsConfirmedAtMostOncePerChange) {
     ASSERT_TRUE(silentLogIn());
     view.answers = {false};
