@@ -1,6 +1,7 @@
 #include "browse/support_lookup.h"
 
 #include "browse/catalog_row.h"
+#include "db/read_only.h"
 
 #include <QStringList>
 
@@ -99,7 +100,7 @@ SupportLookupOutcome SupportLookup::find(const SupportLookupRequest& request) {
     m_table.close();
     m_table.setFiltered(false);
     m_table.setSql(entry.text("SQL"));
-    m_table.open();
+    openReadOnly(m_table);
     return recordOutcome(request, entry.text("Label"));
 }
 

@@ -7,6 +7,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_session.h"
 #include "db/dataset.h"
+#include "db/read_only.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
 #include "export/csv_writer.h"
@@ -277,8 +278,12 @@ int runExport(const ParsedArgs& args) {
         throw UsageError{QStringLiteral("could not find the support table entry for :") + what[1]};
     StatementText statement;
     statement.lines << entry->field(QStringLiteral("SQL")).asString();
-    return stream(statement, entry->field(QStringLiteral("TableName")).asString(),
-                  CsvExportRules::supportTable());
+    int result = kDone;
+    runReadOnly(connection, [&] {
+        result = stream(statement, entry->field(QStringLiteral("TableName")).asString(),
+                        CsvExportRules::supportTable());
+    });
+    return result;
 }
 
 // --- impacts

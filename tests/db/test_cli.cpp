@@ -574,6 +574,23 @@ TEST_F(CliInterrupt, ALockWaitLongerThanTheSettingsAllowExitsWithTheTimeOutMessa
     EXPECT_FALSE(QFile::exists(path("locked.csv")));
 }
 
+// A stored statement that would write is refused by the server, whatever the account may do.
+TEST_F(CliInterrupt, AStoredStatementThatWritesIsRefused) {
+    Connection admin;
+    test::connectScratch(admin);
+    admin.exec("CREATE TABLE IF NOT EXISTS spt.delete_probe (a integer)");
+    admin.exec("TRUNCATE spt.delete_probe");
+    admin.exec("INSERT INTO spt.delete_probe VALUES (1), (2)");
+    admin.exec("GRANT SELECT, DELETE ON spt.delete_probe TO " + admin.escapeIdentifier(test::kScratchRole));
+    admin.exec(
+        "INSERT INTO spt.\"SupportTables\" VALUES ('CLI deleting statement', "
+        "'DELETE FROM spt.delete_probe RETURNING *', 'Deleting', 'spt') ON CONFLICT (\"Label\") DO NOTHING");
+    const CliRun run = cli(args("CLI deleting statement"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("read-only transaction"), std::string::npos) << run.err;
+    EXPECT_EQ(admin.queryValue("SELECT count(*) FROM spt.delete_probe").toInt(), 2);
+}
+
 // --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
 TEST_F(Cli, SslOnASocketFolderIsRefused) {
     const CliRun run = cli(

@@ -1,4 +1,5 @@
 #include "db/dataset.h"
+#include "db/read_only.h"
 #include "db/scratch_db.h"
 #include "support/fault_proxy.h"
 
@@ -426,6 +427,33 @@ TEST_F(DataSetTest, AnInsertedRowReadsBackItsKeyAndSavesAgain) {
     ds.deleteRecord(added);
     ds.applyUpdates();
     EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG");
+}
+
+// A statement stored on the server runs read-only, on its own or inside the caller's transaction,
+// which goes on writable afterwards.
+TEST_F(DataSetTest, StoredStatementsCannotWrite) {
+    DataSet stored(&conn);
+    stored.setSql(R"(DELETE FROM ds."Impact" RETURNING *)");
+    for (const bool insideCallersTransaction : {false, true}) {
+        if (insideCallersTransaction) {
+            conn.startTransaction();
+            conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-7', 'OUT'))");
+        }
+        try {
+            openReadOnly(stored);
+            ADD_FAILURE() << "the stored DELETE ran";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), "25006");
+        }
+        EXPECT_EQ(conn.inTransaction(), insideCallersTransaction);
+    }
+    conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-8', 'TOO'))");
+    conn.commit();
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG,OUT,TOO");
+    stored.setSql(R"(SELECT "PA" FROM ds."Impact" ORDER BY "Index")");
+    openReadOnly(stored);
+    EXPECT_EQ(stored.recordCount(), 7);
+    EXPECT_FALSE(conn.inTransaction());
 }
 
 TEST_F(DataSetTest, ValuesOfEveryTypeSaveExactly) {
