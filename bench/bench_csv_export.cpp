@@ -4,7 +4,7 @@
 
 #include "db/connection.h"
 #include "export/csv_writer.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,16 +2,16 @@
 
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
-#include "app/prompter.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
-#include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
 #include "db/db_error.h"
-#include "db/error_message_qt.h"
 #include "impacts/impacts_page.h"
+#include "model/prompter.h"
 #include "tech/support_page.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QCoreApplication>

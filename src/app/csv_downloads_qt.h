@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/csv_downloads.h"
+#include "app/csv_downloads.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "app/prompter_qt.h"
 #include "app/splash_window.h"
+#include "widgets/prompter_qt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

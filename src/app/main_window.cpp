@@ -1,14 +1,14 @@
 #include "app/main_window.h"
 
-#include "app/busy_window.h"
+#include "app/login_dialog.h"
 #include "app/options_dialog.h"
 #include "app/page_hub_qt.h"
-#include "app/prompter.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
-#include "db/error_message_qt.h"
-#include "db/login_dialog.h"
+#include "model/prompter.h"
+#include "widgets/busy_window.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/grid_layout.h"
-#include "app/settings.h"
-#include "db/session.h"
 #include "db/sql_log.h"
+#include "session/session.h"
+#include "settings/grid_layout.h"
+#include "settings/settings.h"
 
 #include <QMainWindow>
 #include <functional>

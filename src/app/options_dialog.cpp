@@ -1,6 +1,6 @@
 #include "app/options_dialog.h"
 
-#include "app/prompter.h"
+#include "model/prompter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/startup_options.h"
-#include "db/program_options.h"
+#include "model/program_options.h"
+#include "settings/startup_options.h"
 
 #include <QDialog>
 

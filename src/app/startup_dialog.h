@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/startup_options.h"
+#include "settings/startup_options.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse/grid_columns.h"
-#include "classify/classification_navigation.h"
+#include "grid/column_navigation.h"
+#include "grid/grid_columns.h"
 
 #include <QString>
 #include <map>

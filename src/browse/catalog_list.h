@@ -2,10 +2,10 @@
 
 #include "browse/catalog_list_filter.h"
 #include "browse/catalog_panel.h"
-#include "browse/catalog_services.h"
-#include "browse/record_filter.h"
-#include "classify/classification_navigation.h"
 #include "db/dataset.h"
+#include "grid/column_navigation.h"
+#include "grid/record_filter.h"
+#include "session/page_services.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "browse/catalog_list_filter.h"
 
-#include "browse/catalog_row.h"
+#include "model/catalog_row.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #include "browse/catalog_page.h"
 
-#include "app/detail_sections_widget.h"
-#include "app/prompter.h"
-#include "browse/catalog_detail_widget.h"
-#include "browse/data_grid_view.h"
-#include "browse/search_rules.h"
-#include "browse/support_lookup_qt.h"
-#include "db/error_message_qt.h"
+#include "grid/search_rules.h"
+#include "model/prompter.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/detail_sections_widget.h"
+#include "widgets/error_message_qt.h"
+#include "widgets/support_lookup_qt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

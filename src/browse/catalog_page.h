@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browse/catalog_list.h"
-#include "browse/support_lookup.h"
+#include "model/support_lookup.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/catalog_row.h"
+#include "model/catalog_row.h"
 
 #include <QString>
 

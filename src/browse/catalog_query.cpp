@@ -178,8 +178,4 @@ StatementText measureCatalogStatement(const SelectionOptions& options) {
     return s;
 }
 
-bool showsReviewColumns(const QString& databaseName) {
-    return databaseName == QLatin1String("currentbp");
-}
-
 } // namespace vanto

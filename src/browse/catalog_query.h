@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/review_database.h"
 #include "model/selection_options.h"
 #include "model/statement_text.h"
 
@@ -14,9 +15,5 @@ StatementText measureCatalogStatement(const SelectionOptions& options);
 
 // The WHERE conditions of the catalog statement, in order, without the joining ANDs.
 QStringList catalogConditions(const SelectionOptions& options);
-
-// The review columns (Status, ReviewStatus, ReviewComment) are shown only on the preliminary
-// review database.
-bool showsReviewColumns(const QString& databaseName);
 
 } // namespace vanto

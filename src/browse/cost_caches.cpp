@@ -2,7 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/read_only.h"
-#include "tech/support_statement.h"
+#include "model/support_statement.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "browse/cost_list.h"
 
 #include "browse/catalog_columns.h"
-#include "browse/dataset_row.h"
-#include "browse/filter_expression.h"
+#include "grid/dataset_row.h"
+#include "grid/filter_expression.h"
 #include "model/selection_options.h"
 
 #include <memory>

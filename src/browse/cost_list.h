@@ -1,11 +1,11 @@
 #pragma once
 
-#include "browse/catalog_services.h"
 #include "browse/cost_caches.h"
 #include "browse/cost_panel.h"
-#include "browse/record_filter.h"
-#include "classify/classification_navigation.h"
 #include "db/dataset.h"
+#include "grid/column_navigation.h"
+#include "grid/record_filter.h"
+#include "session/page_services.h"
 
 #include <QObject>
 #include <QString>

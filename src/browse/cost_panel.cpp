@@ -1,6 +1,6 @@
 #include "browse/cost_panel.h"
 
-#include "browse/hint_text.h"
+#include "model/hint_text.h"
 #include "model/selection_options.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse/catalog_row.h"
 #include "browse/cost_caches.h"
+#include "model/catalog_row.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "browse/catalog_services.h"
-#include "browse/measure_panel.h"
-#include "browse/measure_qualifiers.h"
-#include "browse/record_filter.h"
-#include "browse/support_lookup.h"
-#include "classify/classification_navigation.h"
 #include "db/dataset.h"
+#include "grid/column_navigation.h"
+#include "grid/record_filter.h"
+#include "model/measure_panel.h"
+#include "model/measure_qualifiers.h"
+#include "model/support_lookup.h"
+#include "session/page_services.h"
 
 #include <QObject>
 #include <QString>

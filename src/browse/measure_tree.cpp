@@ -1,7 +1,7 @@
 #include "browse/measure_tree.h"
 
-#include "browse/catalog_row.h"
 #include "browse/measure_list.h"
+#include "model/catalog_row.h"
 
 #include <algorithm>
 

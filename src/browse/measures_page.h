@@ -2,7 +2,7 @@
 
 #include "browse/measure_list.h"
 #include "browse/measure_tree.h"
-#include "browse/support_lookup.h"
+#include "model/support_lookup.h"
 
 #include <QWidget>
 

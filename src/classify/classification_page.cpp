@@ -1,12 +1,12 @@
 #include "classify/classification_page.h"
 
-#include "app/busy_window.h"
-#include "app/prompter.h"
-#include "browse/data_grid_view.h"
 #include "classify/class_tree_widget.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error_message.h"
+#include "model/prompter.h"
+#include "widgets/busy_window.h"
+#include "widgets/data_grid_view.h"
 
 #include <QAction>
 #include <QCheckBox>

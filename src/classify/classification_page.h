@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/screen_layout.h"
-#include "browse/grid_columns.h"
 #include "classify/classification_tables.h"
+#include "grid/grid_columns.h"
 #include "model/selection_options.h"
+#include "settings/screen_layout.h"
 
 #include <QWidget>
 #include <array>

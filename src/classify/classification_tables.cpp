@@ -1,9 +1,9 @@
 #include "classify/classification_tables.h"
 
-#include "app/prompter.h"
-#include "browse/grid_columns.h"
 #include "classify/classification_sql.h"
 #include "db/dataset.h"
+#include "grid/grid_columns.h"
+#include "model/prompter.h"
 
 #include <QHash>
 

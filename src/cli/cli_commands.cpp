@@ -11,8 +11,8 @@
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
 #include "export/csv_writer.h"
-#include "export/impact_list_export.h"
-#include "impacts/impact_query.h"
+#include "impacts/impact_list_export.h"
+#include "model/impact_query.h"
 
 #include <QElapsedTimer>
 #include <QFile>

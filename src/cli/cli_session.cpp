@@ -1,9 +1,9 @@
 #include "cli/cli_session.h"
 
-#include "app/ini_file.h"
-#include "app/password_store.h"
-#include "app/settings.h"
-#include "app/startup_options.h"
+#include "settings/ini_file.h"
+#include "settings/password_store.h"
+#include "settings/settings.h"
+#include "settings/startup_options.h"
 
 #include <QDir>
 #include <chrono>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/deploy_settings.h"
 #include "cli/cli_args.h"
 #include "db/connection.h"
 #include "export/csv_writer.h"
 #include "model/selection_options.h"
+#include "settings/deploy_settings.h"
 
 #include <QString>
 #include <atomic>

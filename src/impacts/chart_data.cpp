@@ -1,7 +1,7 @@
 #include "impacts/chart_data.h"
 
-#include "browse/catalog_row.h"
 #include "db/dataset.h"
+#include "model/catalog_row.h"
 
 #include <algorithm>
 #include <cmath>

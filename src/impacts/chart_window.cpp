@@ -1,7 +1,7 @@
 #include "impacts/chart_window.h"
 
-#include "app/prompter.h"
 #include "impacts/energy_impacts.h"
+#include "model/prompter.h"
 
 #include <QButtonGroup>
 #include <QCategoryAxis>

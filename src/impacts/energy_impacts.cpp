@@ -1,10 +1,10 @@
 #include "impacts/energy_impacts.h"
 
-#include "browse/catalog_row.h"
-#include "browse/dataset_row.h"
-#include "browse/filter_expression.h"
-#include "browse/record_filter.h"
 #include "db/sql_log.h"
+#include "grid/dataset_row.h"
+#include "grid/filter_expression.h"
+#include "grid/record_filter.h"
+#include "model/catalog_row.h"
 
 #include <memory>
 #include <stdexcept>

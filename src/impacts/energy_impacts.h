@@ -1,12 +1,12 @@
 #pragma once
 
-#include "browse/catalog_services.h"
-#include "browse/grid_columns.h"
-#include "browse/measure_panel.h"
-#include "browse/scale_lookup.h"
 #include "db/dataset.h"
+#include "grid/grid_columns.h"
 #include "impacts/impact_grid.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
+#include "model/measure_panel.h"
+#include "model/scale_lookup.h"
+#include "session/page_services.h"
 
 #include <QObject>
 #include <QString>

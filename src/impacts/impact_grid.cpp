@@ -1,7 +1,7 @@
 #include "impacts/impact_grid.h"
 
-#include "browse/catalog_row.h"
 #include "db/dataset.h"
+#include "model/catalog_row.h"
 #include "model/rounding.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/grid_columns.h"
+#include "grid/grid_columns.h"
 
 #include <QString>
 #include <array>

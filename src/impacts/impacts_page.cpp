@@ -1,11 +1,11 @@
 #include "impacts/impacts_page.h"
 
-#include "browse/catalog_detail_widget.h"
-#include "browse/data_grid_view.h"
-#include "browse/support_lookup_qt.h"
-#include "db/error_message_qt.h"
 #include "impacts/chart_window.h"
 #include "impacts/impact_format_delegate.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/error_message_qt.h"
+#include "widgets/support_lookup_qt.h"
 
 #include <QAction>
 #include <QCheckBox>

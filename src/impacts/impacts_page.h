@@ -1,8 +1,8 @@
 #pragma once
 
-#include "browse/support_lookup.h"
 #include "impacts/chart_window.h"
 #include "impacts/energy_impacts.h"
+#include "model/support_lookup.h"
 
 #include <QPointer>
 #include <QWidget>

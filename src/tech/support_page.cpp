@@ -1,9 +1,9 @@
 #include "tech/support_page.h"
 
-#include "app/prompter.h"
-#include "browse/catalog_detail_widget.h"
-#include "browse/data_grid_view.h"
-#include "db/error_message_qt.h"
+#include "model/prompter.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "tech/support_tables.h"
 
-#include "browse/catalog_row.h"
-#include "browse/record_filter.h"
 #include "db/db_error.h"
 #include "db/sql_log.h"
-#include "tech/support_statement.h"
+#include "grid/record_filter.h"
+#include "model/catalog_row.h"
+#include "model/support_statement.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "browse/catalog_services.h"
-#include "browse/grid_columns.h"
-#include "browse/support_lookup.h"
 #include "db/dataset.h"
+#include "grid/grid_columns.h"
+#include "model/support_lookup.h"
+#include "session/page_services.h"
 
 #include <QChar>
 #include <QObject>

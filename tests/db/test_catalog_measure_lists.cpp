@@ -1,7 +1,7 @@
 #include "browse/catalog_list.h"
 #include "browse/measure_list.h"
-#include "browse/support_lookup.h"
 #include "model/selection_options.h"
+#include "model/support_lookup.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 

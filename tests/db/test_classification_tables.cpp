@@ -1,12 +1,12 @@
 // The classification tab's tables and trees against the demo data, whose counters equal the real
 // counts and which holds unused, "Proposed" and "Legacy" classes.
-#include "app/prompter.h"
-#include "browse/grid_columns.h"
 #include "browse/measure_query.h"
-#include "browse/record_filter.h"
 #include "classify/classification_tables.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "grid/grid_columns.h"
+#include "grid/record_filter.h"
+#include "model/prompter.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 

@@ -1,5 +1,3 @@
-#include "app/password_store.h"
-#include "app/startup_options.h"
 #include "browse/catalog_query.h"
 #include "browse/cost_query.h"
 #include "browse/measure_list.h"
@@ -7,6 +5,8 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "export/csv_writer.h"
+#include "settings/password_store.h"
+#include "settings/startup_options.h"
 #include "support/pg_env.h"
 
 #include <QDir>

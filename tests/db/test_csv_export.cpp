@@ -2,8 +2,8 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "export/csv_writer.h"
-#include "export/impact_list_export.h"
-#include "impacts/impact_query.h"
+#include "impacts/impact_list_export.h"
+#include "model/impact_query.h"
 #include "support/pg_env.h"
 
 #include <QDir>

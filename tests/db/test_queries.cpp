@@ -3,10 +3,10 @@
 #include "browse/catalog_query.h"
 #include "browse/cost_query.h"
 #include "browse/measure_query.h"
-#include "browse/scale_lookup_query.h"
 #include "db/connection.h"
 #include "db/sql_quote.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
+#include "model/scale_lookup_query.h"
 #include "support/pg_env.h"
 
 #include <QFile>

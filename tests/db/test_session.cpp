@@ -1,5 +1,5 @@
 #include "db/error_message.h"
-#include "db/session.h"
+#include "session/session.h"
 #include "support/fault_proxy.h"
 #include "support/shell_fixture.h"
 

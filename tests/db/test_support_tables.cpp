@@ -1,10 +1,10 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/sql_log.h"
+#include "model/support_statement.h"
 #include "scratch_db.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
-#include "tech/support_statement.h"
 #include "tech/support_tables.h"
 
 #include <gtest/gtest.h>

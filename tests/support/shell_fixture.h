@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/deploy_settings.h"
 #include "db/connection.h"
+#include "settings/deploy_settings.h"
 #include "support/pg_env.h"
 
 #include <QString>

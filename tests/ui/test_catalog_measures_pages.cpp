@@ -1,12 +1,12 @@
-#include "browse/catalog_detail_widget.h"
 #include "browse/catalog_page.h"
-#include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "support/demo_connection.h"
 #include "support/page_services.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
 
 #include <QAction>
 #include <QCheckBox>

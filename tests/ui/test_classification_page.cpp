@@ -1,5 +1,4 @@
 // The classification page against the demo data of the local server, driven as a user would.
-#include "browse/data_grid_view.h"
 #include "classify/class_tree_widget.h"
 #include "classify/classification_page.h"
 #include "db/connection.h"
@@ -7,6 +6,7 @@
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
+#include "widgets/data_grid_view.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
-#include "browse/catalog_detail_widget.h"
 #include "browse/costs_page.h"
-#include "browse/data_grid_view.h"
-#include "browse/hint_text.h"
-#include "browse/select_check_list_dialog.h"
+#include "model/hint_text.h"
 #include "support/demo_connection.h"
 #include "support/page_services.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 #include "tech/support_page.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/detail_field_widget.h"
+#include "widgets/select_check_list_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "browse/data_grid_view.h"
-#include "browse/filter_column_dialog.h"
-#include "browse/select_columns_dialog.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
+#include "widgets/data_grid_view.h"
+#include "widgets/filter_column_dialog.h"
+#include "widgets/select_columns_dialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "app/detail_sections_widget.h"
 #include "app/main_window.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/detail_sections_widget.h"
 
 #include <QLabel>
 #include <QStatusBar>

@@ -1,6 +1,6 @@
+#include "app/login_dialog.h"
 #include "app/options_dialog.h"
 #include "app/startup_dialog.h"
-#include "db/login_dialog.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 

@@ -1,4 +1,3 @@
-#include "browse/data_grid_view.h"
 #include "browse/measure_list.h"
 #include "impacts/chart_window.h"
 #include "impacts/impacts_page.h"
@@ -6,6 +5,7 @@
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/data_grid_view.h"
 
 #include <QCategoryAxis>
 #include <QChart>

@@ -1,8 +1,8 @@
-#include "app/busy_window.h"
 #include "app/main_window.h"
-#include "db/error_message_qt.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/busy_window.h"
+#include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,13 +2,13 @@
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
-#include "browse/data_grid_view.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
 #include "impacts/impacts_page.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 #include "tech/support_page.h"
+#include "widgets/data_grid_view.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 // The scale-value look-up against the demo technologies.
-#include "browse/scale_lookup.h"
 #include "db/connection.h"
+#include "model/scale_lookup.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 

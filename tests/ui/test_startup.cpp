@@ -1,7 +1,7 @@
-#include "app/ini_file.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
+#include "settings/ini_file.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 

@@ -1,4 +1,3 @@
-#include "app/detail_sections_widget.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
@@ -7,6 +6,7 @@
 #include "impacts/impacts_page.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/detail_sections_widget.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "classify/classification_navigation.h"
 #include "classify/classification_sql.h"
+#include "grid/column_navigation.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,6 +1,6 @@
-#include "app/prompter.h"
 #include "classify/classification_tables.h"
 #include "db/dataset.h"
+#include "model/prompter.h"
 
 #include <gtest/gtest.h>
 

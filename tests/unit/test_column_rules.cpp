@@ -1,4 +1,4 @@
-#include "browse/column_rules.h"
+#include "grid/column_rules.h"
 
 #include <gtest/gtest.h>
 

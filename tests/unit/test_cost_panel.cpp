@@ -1,6 +1,6 @@
 #include "browse/cost_list.h"
 #include "browse/cost_panel.h"
-#include "browse/hint_text.h"
+#include "model/hint_text.h"
 #include "model/selection_options.h"
 #include "unit/test_measure_rows.h"
 

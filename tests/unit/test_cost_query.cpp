@@ -1,5 +1,5 @@
 #include "browse/cost_query.h"
-#include "browse/scale_lookup_query.h"
+#include "model/scale_lookup_query.h"
 #include "option_cases.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "app/csv_downloads.h"
 #include "db/db_error.h"
-#include "export/csv_downloads.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/deploy_settings.h"
+#include "settings/deploy_settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "browse/filter_expression.h"
+#include "grid/filter_expression.h"
 
 #include <gtest/gtest.h>
 #include <optional>

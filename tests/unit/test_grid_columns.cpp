@@ -1,8 +1,8 @@
-#include "browse/check_list_geometry.h"
-#include "browse/grid_columns.h"
-#include "browse/grid_copy.h"
-#include "browse/grid_row_style.h"
 #include "db/dataset.h"
+#include "grid/check_list_geometry.h"
+#include "grid/grid_columns.h"
+#include "grid/grid_copy.h"
+#include "grid/grid_row_style.h"
 #include "support/local_rows.h"
 
 #include <QDir>

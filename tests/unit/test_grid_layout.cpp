@@ -1,4 +1,4 @@
-#include "app/grid_layout.h"
+#include "settings/grid_layout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "browse/hint_text.h"
+#include "model/hint_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 #include "option_cases.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/dataset.h"
-#include "impacts/impact_query.h"
+#include "model/impact_query.h"
 
 #include <QDate>
 #include <QString>

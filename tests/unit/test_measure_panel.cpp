@@ -1,6 +1,6 @@
 #include "browse/measure_applications.h"
-#include "browse/measure_panel.h"
-#include "browse/measure_qualifiers.h"
+#include "model/measure_panel.h"
+#include "model/measure_qualifiers.h"
 #include "model/selection_options.h"
 #include "unit/test_measure_rows.h"
 

@@ -1,6 +1,6 @@
-#include "browse/folded_text.h"
-#include "browse/record_filter.h"
 #include "db/dataset.h"
+#include "grid/record_filter.h"
+#include "model/folded_text.h"
 #include "support/local_rows.h"
 
 #include <gtest/gtest.h>

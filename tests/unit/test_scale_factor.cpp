@@ -1,4 +1,4 @@
-#include "browse/scale_factor.h"
+#include "model/scale_factor.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

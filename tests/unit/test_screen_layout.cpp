@@ -1,4 +1,4 @@
-#include "app/screen_layout.h"
+#include "settings/screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "browse/search_rules.h"
+#include "grid/search_rules.h"
 
 #include <gtest/gtest.h>
 #include <set>

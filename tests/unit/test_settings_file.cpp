@@ -1,6 +1,6 @@
-#include "app/ini_file.h"
-#include "app/password_store.h"
-#include "app/settings.h"
+#include "settings/ini_file.h"
+#include "settings/password_store.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "db/version_check.h"
+#include "session/version_check.h"
 
 #include <gtest/gtest.h>
 

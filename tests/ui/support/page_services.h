@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/screen_layout.h"
-#include "browse/catalog_services.h"
 #include "db/connection.h"
-#include "db/program_options.h"
 #include "db/sql_log.h"
+#include "model/program_options.h"
 #include "model/selection_options.h"
+#include "session/page_services.h"
+#include "settings/screen_layout.h"
 
 namespace vanto::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/prompter.h"
+#include "model/prompter.h"
 
 #include <QDialog>
 #include <QStringList>

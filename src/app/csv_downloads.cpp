@@ -1,0 +1,137 @@
+#include "app/csv_downloads.h"
+
+#include "db/db_error.h"
+#include "model/catalog_row.h"
+
+namespace vanto {
+
+CsvDownload measureCatalogDownload() {
+    return {QStringLiteral("MeasureCatalog.csv"), QStringLiteral("Implementation")};
+}
+
+CsvDownload measureListDownload() {
+    return {QStringLiteral("MeasureDefinitions.csv"), QStringLiteral("Measure")};
+}
+
+CsvDownload measureCostsDownload() {
+    return {QStringLiteral("MeasureCosts.csv"), QStringLiteral("MeasureCost")};
+}
+
+CsvDownload energyImpactsDownload(const QString& measureID) {
+    return {energyImpactsFileName(measureID), QStringLiteral("EnImpact")};
+}
+
+CsvDownload supportTableDownload(const QString& tableName) {
+    return {supportTableFileName(tableName), tableName};
+}
+
+CsvDownload gridDownload(const QString& gridName) {
+    return {gridDownloadFileName(gridName), gridName};
+}
+
+std::optional<CsvDownload> classificationDownload(ClassPage page) {
+    switch (page) {
+    case ClassPage::Use:
+        return CsvDownload{QStringLiteral("Classification_UseCategory"),
+                           QStringLiteral("Use_Category-SubCat")};
+    case ClassPage::Technology:
+        return CsvDownload{QStringLiteral("Classification_Technology"), QStringLiteral("Tech_Group-Type")};
+    case ClassPage::Sector:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString fileDialogFilter(const QString& filter) {
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    return filters.join(QStringLiteral(";;"));
+}
+
+ImpactListSize impactListSize(int measures, int maxMeasures, bool oneTypeOrSubCategory) {
+    if (measures <= maxMeasures)
+        return ImpactListSize::Fine;
+    return oneTypeOrSubCategory ? ImpactListSize::Large : ImpactListSize::TooMany;
+}
+
+QString tooManyMeasuresMessage(int maxMeasures) {
+    return QStringLiteral(
+               "There are too many records in the Measure List to process. Select a single "
+               "UseSubCategory OR select a single TechType OR filter the Measure list to a maximum "
+               "of %1 measures to continue.")
+        .arg(maxMeasures);
+}
+
+QString manyMeasuresWarning(int measures) {
+    return QStringLiteral(
+               "There are a lot of records in the Measure List to process (%1). This may take a long "
+               "time to download. Filter the measure list before proceeding?")
+        .arg(measures);
+}
+
+CsvDownloader::CsvDownloader(QString& downloadFolder, CsvDownloadHooks hooks)
+    : m_folder(downloadFolder), m_hooks(std::move(hooks)) {}
+
+std::optional<QString> CsvDownloader::chooseFile(const QString& proposedName, bool appended,
+                                                 const QString& fallbackFolder) {
+    // The dialog adds the default extension to a name chosen without one.
+    const SaveFileChooser choose = [this](const SaveFileRequest& request) -> std::optional<QString> {
+        const std::optional<QString> chosen = m_hooks.choose(request);
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        return withDefaultSuffix(*chosen, request.defaultSuffix);
+    };
+    QString fileName = proposedName;
+    if (!GetFileName(appended, fileName, m_folder, choose, m_hooks.message, fallbackFolder))
+        return std::nullopt;
+    return fileName;
+}
+
+template <typename Write> bool CsvDownloader::guarded(Write&& write) {
+    try {
+        write();
+        return true;
+    } catch (const CsvWriteError& e) {
+        m_hooks.showError(QString::fromStdString(e.what()));
+    } catch (const DbError& e) {
+        m_hooks.showDbError(e);
+    } catch (const std::exception& e) {
+        m_hooks.showError(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+CsvDownloadOutcome CsvDownloader::download(DataSet& dataSet, const CsvDownload& what, bool append,
+                                           const CsvExportRules& rules, const QString& fallbackFolder) {
+    if (!dataSet.isOpen())
+        return CsvDownloadOutcome::Closed;
+    const std::optional<QString> file = chooseFile(what.fileName, append, fallbackFolder);
+    if (!file)
+        return CsvDownloadOutcome::NotChosen;
+    const bool written = guarded(
+        [&] { ExportDataSetToCSV(*file, append, dataSet, what.tableLabel, m_hooks.header(), rules); });
+    return written ? CsvDownloadOutcome::Written : CsvDownloadOutcome::Failed;
+}
+
+std::optional<QString> CsvDownloader::chooseImpactListFile(const DataSet& measures, bool append) {
+    if (!measures.isOpen())
+        return std::nullopt;
+    return chooseFile(impactListFileName(RowReader(measures).text("TechGroup")), append);
+}
+
+std::optional<ImpactListResult> CsvDownloader::downloadImpactList(const QString& fileName, DataSet& measures,
+                                                                  DataSet& qualifiers, DataSet& impacts,
+                                                                  const ImpactListExportSettings& settings,
+                                                                  const ImpactListCallbacks& callbacks) {
+    ImpactListResult result;
+    if (!guarded([&] {
+            result = ExportImpactsForMeasureList(fileName, measures, qualifiers, impacts, m_hooks.header(),
+                                                 settings, callbacks);
+        }))
+        return std::nullopt;
+    return result;
+}
+
+} // namespace vanto

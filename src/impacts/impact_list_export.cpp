@@ -1,0 +1,152 @@
+#include "impacts/impact_list_export.h"
+
+#include "model/catalog_row.h"
+
+namespace vanto {
+
+namespace {
+
+void writeImpactRows(CsvOutputFile& file, DataSet& impacts, const CsvExportRules& rules) {
+    std::vector<CsvRowFormatter::Kind> kinds;
+    for (const FieldInfo& field : impacts.fields())
+        kinds.push_back(CsvRowFormatter::kindForFieldType(field.type, rules));
+    CsvRowFormatter formatter(impacts.fieldNames(), kinds, rules);
+    impacts.disableControls();
+    for (int row = 0; row < impacts.recordCount(); ++row) {
+        formatter.appendRow(file.text(), impacts, impacts.recordAt(row));
+        file.endLine();
+    }
+    impacts.enableControls();
+}
+
+// Every field is written, floats rounded.
+CsvExportRules listRules(std::optional<ExtendedMeasureInfo> info) {
+    CsvExportRules rules = CsvExportRules::energyImpacts(std::move(info));
+    rules.skipHtmlText = false;
+    return rules;
+}
+
+// The fields of every impact statement, whether or not an impact set was loaded before.
+void writeTitleLine(CsvOutputFile& file, bool extendedInfo) {
+    const QStringList& columns = impactResultColumns();
+    CsvRowFormatter titles(columns, std::vector<CsvRowFormatter::Kind>(columns.size()),
+                           listRules(extendedInfo ? std::optional(ExtendedMeasureInfo{}) : std::nullopt));
+    titles.appendTitles(file.text());
+    file.endLine();
+}
+
+// Returns the measure list to its first row on every way out.
+class FirstRowOnExit {
+public:
+    explicit FirstRowOnExit(DataSet& dataSet) : m_dataSet(dataSet) {}
+    ~FirstRowOnExit() { m_dataSet.first(); }
+    FirstRowOnExit(const FirstRowOnExit&) = delete;
+    FirstRowOnExit& operator=(const FirstRowOnExit&) = delete;
+
+private:
+    DataSet& m_dataSet;
+};
+
+} // namespace
+
+ImpactExportItem impactItemFor(const MeasurePanel& panel, const SelectionOptions& options) {
+    ImpactExportItem item;
+    item.request = impactRequestFor(panel, options);
+    ExtendedMeasureInfo& info = item.info;
+    info.measureID = panel.measureId.text;
+    info.qualifier = panel.qualifiers.qualifier.text;
+    info.measureDesc = panel.description.text;
+    info.measImpactType = panel.enImpCalcType.text;
+    info.measTechEULID = panel.eulId.text;
+    info.measTechDesc = panel.measDesc.text;
+    info.stdTechDesc = panel.stdDesc.text;
+    info.baseTechDesc = panel.preDesc.text;
+    info.qualifierDesc = panel.qualifiers.qualifier.hint;
+    return item;
+}
+
+ImpactLoad loadEnergyImpacts(DataSet& impacts, const ImpactExportItem& item, const QString& progressPrefix,
+                             const QString& filterText, const DataSet::RecordPredicate& filter) {
+    impacts.close();
+    impacts.setFilter({}, {});
+    impacts.setFiltered(false);
+    const ImpactStatement statement = energyImpactStatement(item.request, progressPrefix);
+    ImpactLoad load;
+    if (statement.outcome == ImpactStatement::Outcome::UnknownType)
+        load.notice = statement.error;
+    if (statement.outcome != ImpactStatement::Outcome::Ready)
+        return load;
+    load.notice = statement.warning;
+    impacts.setSql(statement.statement.sql());
+    impacts.setParams(statement.statement.paramValues());
+    impacts.open();
+    if (!filterText.isEmpty() || filter) {
+        impacts.setFilter(filterText, filter);
+        impacts.setFiltered(true);
+    }
+    load.opened = true;
+    return load;
+}
+
+QString impactListStatusText(int m, int n) {
+    return QStringLiteral("Currently exporting %1 of %2 measures.  Press ESC (repeatedly) to quit.")
+        .arg(m)
+        .arg(n);
+}
+
+QString impactListProgressPrefix(int m, int n) {
+    return QStringLiteral("%1/%2 (ESC to quit): ").arg(m).arg(n);
+}
+
+ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& measures, DataSet& qualifiers,
+                                             DataSet& impacts, const CsvHeaderInfo& header,
+                                             const ImpactListExportSettings& settings,
+                                             const ImpactListCallbacks& callbacks) {
+    ImpactListResult result;
+    if (!measures.isOpen())
+        return result;
+    CsvOutputFile file(fileName, settings.append);
+    if (file.created())
+        file.text() += impactListHeaderBlock(header);
+    file.endLine();
+
+    FirstRowOnExit firstRow(measures);
+    const int n = measures.recordCount();
+    for (int row = 0; row < n; ++row) {
+        const int m = row + 1;
+        measures.setRecNo(row);
+        MeasurePanel panel = measurePanelFor(measures, qualifiers, settings.preferredQualifiers, false);
+        if (callbacks.progress && !callbacks.progress(m, n, impactListStatusText(m, n))) {
+            result.stopped = true;
+            break;
+        }
+        if (m == 1 && file.created())
+            writeTitleLine(file, settings.extendedInfo);
+        const QDate measureExpiry = RowReader(measures).date("ExpiryDate");
+        const int selected = panel.qualifiers.selected;
+        for (int i = 0; i < panel.qualifiers.items.size(); ++i) {
+            if (!settings.allQualifiers && i != selected)
+                continue;
+            panel.qualifiers.selected = i;
+            if (panel.qualifiers.visible)
+                applyQualifier(panel, qualifiers, panel.qualifiers.items[i], measureExpiry);
+            const ImpactExportItem item = impactItemFor(panel, settings.options);
+            const QString prefix = impactListProgressPrefix(m, n);
+            const ImpactLoad load = callbacks.load ? callbacks.load(panel, item, prefix)
+                                                   : loadEnergyImpacts(impacts, item, prefix,
+                                                                       settings.filterText, settings.filter);
+            if (!load.notice.isEmpty() && callbacks.notice)
+                callbacks.notice(load.notice);
+            if (!load.opened)
+                continue;
+            writeImpactRows(file, impacts,
+                            listRules(settings.extendedInfo ? std::optional(item.info) : std::nullopt));
+            result.rows += impacts.recordCount();
+        }
+        ++result.measures;
+    }
+    file.close();
+    return result;
+}
+
+} // namespace vanto

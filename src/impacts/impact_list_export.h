@@ -1,0 +1,88 @@
+#pragma once
+
+#include "db/dataset.h"
+#include "export/csv_writer.h"
+#include "model/impact_query.h"
+#include "model/measure_panel.h"
+#include "model/measure_qualifiers.h"
+#include "model/selection_options.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace vanto {
+
+// One load of the energy impacts for a measure and qualifier: what LoadEnergyImpacts is asked for
+// and the measure panel's values written with each row as extended info.
+struct ImpactExportItem {
+    ImpactRequest request;
+    ExtendedMeasureInfo info;
+};
+
+// The load and the extended info for the measure and qualifier the panel shows.
+ImpactExportItem impactItemFor(const MeasurePanel& panel, const SelectionOptions& options);
+
+// What a load of the energy impacts gave.
+struct ImpactLoad {
+    bool opened = false; // the impact data set holds the rows of the item
+    QString notice;      // a message the user is shown: unknown calculation type, "_OS" totals
+};
+
+// LoadEnergyImpacts without its window: closes the impact data set, builds the statement for the
+// item and opens it (with filter when given). Throws DbError.
+ImpactLoad loadEnergyImpacts(DataSet& impacts, const ImpactExportItem& item, const QString& progressPrefix,
+                             const QString& filterText = {}, const DataSet::RecordPredicate& filter = {});
+
+struct ImpactListExportSettings {
+    bool append = false;        // "Append CSV file"
+    bool extendedInfo = false;  // "Include extended Measure info with Energy Impact table"
+    bool allQualifiers = false; // "Include all measure qualifiers"
+    PreferredQualifiers preferredQualifiers;
+    SelectionOptions options;
+    // The impact grid's filter when the export started, applied to every load.
+    QString filterText;
+    DataSet::RecordPredicate filter;
+};
+
+struct ImpactListCallbacks {
+    // Before the loads of measure m of n (1-based) with the status-bar text; false stops the
+    // export (Escape).
+    std::function<bool(int m, int n, const QString& status)> progress;
+    // A message of a load (see ImpactLoad::notice).
+    std::function<void(const QString& message)> notice;
+    // Loads the impacts of the measure panel's item into the impact data set instead of
+    // loadEnergyImpacts (the window's own load, with its header and look-ups); the settings'
+    // filter is then the loader's to apply.
+    std::function<ImpactLoad(const MeasurePanel& panel, const ImpactExportItem& item,
+                             const QString& progressPrefix)>
+        load;
+};
+
+struct ImpactListResult {
+    int measures = 0;      // measures whose impacts were written
+    std::int64_t rows = 0; // data lines written
+    bool stopped = false;  // progress asked to stop
+};
+
+// "Save Energy Impacts for All Selected Measures": for every visible row of the measure list, the
+// measure panel as its row change fills it (the qualifier data set filtered to its group), then
+// the energy impacts of its selected qualifier (or of each of its qualifiers) loaded into the
+// impact data set and written as data lines with every field, floats rounded, the extended info when
+// asked. A new file starts with the header block naming the program and an empty line, and the
+// column-title line; an appended one gets an empty line only. No closing line. The measure
+// list is left on its first row. The caller runs EnsureConnected and the file dialog first.
+// Throws DbError (the export stops at the failing load; what was written stays) and
+// CsvWriteError.
+ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& measures, DataSet& qualifiers,
+                                             DataSet& impacts, const CsvHeaderInfo& header,
+                                             const ImpactListExportSettings& settings,
+                                             const ImpactListCallbacks& callbacks = {});
+
+// The texts of the export loop.
+QString impactListStatusText(int m, int n);
+QString impactListProgressPrefix(int m, int n);
+
+} // namespace vanto

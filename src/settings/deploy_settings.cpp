@@ -1,0 +1,91 @@
+#include "settings/deploy_settings.h"
+
+#include "settings/ini_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vanto {
+
+namespace {
+
+const QString fileName = QStringLiteral("vanto-deploy.ini");
+
+QString missingFileProblem(const QStringList& paths) {
+    return QStringLiteral("The deployment settings file was not found or could not be read. Looked at:\n") +
+           paths.join('\n') + "\n\nVANTO opens without a connection to the database.";
+}
+
+void fillFrom(const IniFile& ini, DeploySettings& d) {
+    for (int i = 0; i < 3; ++i)
+        d.servers[i] = ini.readString("Servers", QStringLiteral("Server%1").arg(i));
+    d.labels[0] = ini.readString("Servers", "Label0", parseServerEntry(d.servers[0]).host);
+    d.labels[1] = QStringLiteral("Amazon RDS URL");
+    d.labels[2] = ini.readString("Servers", "Label2", parseServerEntry(d.servers[2]).host);
+    d.publicUser = ini.readString("Accounts", "PublicUser", "rezavavev");
+    d.publicPassword = ini.readString("Accounts", "PublicPassword");
+    d.rightsUser = ini.readString("Accounts", "RightsUser");
+    d.rightsPassword = ini.readString("Accounts", "RightsPassword");
+    d.helpSite = ini.readString("Help", "HelpSite");
+    d.statusPage = ini.readString("Help", "StatusPage");
+    d.downloadPage = ini.readString("Help", "DownloadPage");
+}
+
+} // namespace
+
+ServerEndpoint parseServerEntry(const QString& entry) {
+    const QString trimmed = entry.trimmed();
+    const qsizetype colon = trimmed.lastIndexOf(':');
+    if (colon > 0 && !trimmed.startsWith('/') && !trimmed.contains("::")) {
+        bool ok = false;
+        const int port = trimmed.mid(colon + 1).toInt(&ok);
+        if (ok && port > 0)
+            return {trimmed.left(colon), port};
+    }
+    return {trimmed, 5432};
+}
+
+QStringList deploySearchPaths() {
+    // A file named by the environment is the only one used, so a wrong name is reported, not bypassed.
+    const QString fromEnv = qEnvironmentVariable("VANTO_DEPLOY");
+    if (!fromEnv.isEmpty())
+        return {fromEnv};
+    QStringList paths;
+    if (QCoreApplication::instance() != nullptr)
+        paths << QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    const QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (!system.isEmpty())
+        paths << QDir(system.last()).filePath(fileName);
+    return paths;
+}
+
+DeploySettings loadDeploySettingsFrom(const QString& path) {
+    DeploySettings d;
+    d.path = path;
+    IniFile ini(path);
+    if (!QFileInfo(path).isFile() || !ini.load()) {
+        d.problem = missingFileProblem({path});
+        return d;
+    }
+    fillFrom(ini, d);
+    return d;
+}
+
+DeploySettings loadDeploySettings() {
+    const QStringList paths = deploySearchPaths();
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isFile()) {
+            DeploySettings d = loadDeploySettingsFrom(path);
+            if (d.loaded())
+                return d;
+        }
+    }
+    DeploySettings d;
+    d.path = paths.isEmpty() ? QString() : paths.last();
+    d.problem = missingFileProblem(paths);
+    return d;
+}
+
+} // namespace vanto

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "grid/grid_columns.h"
+#include "grid/grid_row_style.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace vanto {
+
+class DataSet;
+
+// A table model over a DataSet: its rows are the data set's visible rows, mapped through
+// recordAt() (nothing is copied), its columns the grid's columns. Only the painted cells build
+// a text. Title fonts and colours follow each column's title state.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    // Neither is owned; both must outlive the model or be replaced first.
+    void setSource(DataSet* dataSet, GridColumns* columns);
+    DataSet* dataSet() const { return dataSet_; }
+    GridColumns* columns() const { return columns_; }
+    void setRowStyler(RowStyler styler);
+
+    // After the data set's rows or the columns changed as a whole.
+    void reload();
+    // After title states or pick lists changed.
+    void titlesChanged();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void resolveFields();
+    int recordOf(int row) const;
+    QVariant background(const QModelIndex& index) const;
+    QVariant foreground(const QModelIndex& index) const;
+    QVariant titleData(const GridColumn& column, int role) const;
+
+    DataSet* dataSet_ = nullptr;
+    GridColumns* columns_ = nullptr;
+    std::vector<int> fields_; // data set column per grid column, -1 when absent
+    RowStyler rowStyler_;
+};
+
+} // namespace vanto
