@@ -356,7 +356,7 @@ QWidget* MainWindow::page(const QString& objectName) const {
 
 void MainWindow::splashLine(const QString& line) {
     if (splash_ != nullptr)
-        splash_->addLine(line);
+        splash_->addLine(shownLine(line));
 }
 
 bool MainWindow::startUp(SplashWindow* splash) {
@@ -415,7 +415,13 @@ WindowPlacement MainWindow::designedPlacement() const {
             height};
 }
 
-void MainWindow::applyPlacement(const WindowPlacement& p) {
+// The settings file may hold any numbers: the window always lands whole on a screen.
+void MainWindow::applyPlacement(const WindowPlacement& saved) {
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(saved.left, saved.top));
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    const WindowPlacement p =
+        screen != nullptr ? placementOnScreen(saved, screen->availableGeometry(), minimumSize()) : saved;
     resize(std::max(p.width, minimumWidth()), std::max(p.height, minimumHeight()));
     move(p.left, p.top);
 }
@@ -609,7 +615,7 @@ void MainWindow::defaultColorsClick() {
 }
 
 void MainWindow::DisplayHint(const QString& hint) {
-    statusBar_->showMessage(longHintPart(hint));
+    statusBar_->showMessage(shownLine(longHintPart(hint)));
 }
 
 bool MainWindow::event(QEvent* e) {

@@ -26,8 +26,21 @@ namespace vanto::cli {
 
 namespace {
 
+// Control characters from arguments or files are shown escaped, so they cannot move the cursor or
+// forge lines of their own.
+QString withControlsEscaped(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "vanto-cli: %s\n", withControlsEscaped(text).toLocal8Bit().constData());
 }
 
 void print(const QString& text) {
@@ -343,6 +356,9 @@ void selectMeasures(const ParsedArgs& args, MeasureList& list) {
     for (const QString& id : ids)
         if (!found.contains(id))
             say(id + QStringLiteral(": ") + kMeasureNotAvailable);
+    // A header-only file would pass for a finished export of nothing.
+    if (found.isEmpty())
+        throw UsageError{QStringLiteral("none of the given measure IDs is in the measure list")};
 }
 
 int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& connection, MeasureList& list,
@@ -355,8 +371,9 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
     settings.options = session.options();
     Progress progress;
     ImpactListCallbacks callbacks;
-    callbacks.progress = [&progress](int, int, const QString& status) {
-        progress.report(status);
+    callbacks.progress = [&progress](int m, int n, const QString&) {
+        progress.report(
+            QStringLiteral("Currently exporting %1 of %2 measures.  Press Ctrl+C to quit.").arg(m).arg(n));
         return !interrupted().load();
     };
     callbacks.notice = noticeOnStderr;

@@ -263,9 +263,14 @@ Connection& CliSession::connect() {
     QString server = m_args.value(QStringLiteral("--server"));
     if (server.isEmpty() && m_deploy.loaded() && m_settings.hostIndex >= 0 && m_settings.hostIndex < 3)
         server = m_deploy.servers[static_cast<std::size_t>(m_settings.hostIndex)];
+    if (server.isEmpty() && !m_deploy.loaded())
+        throw UsageError{
+            QStringLiteral("no server: give --server, or a deployment settings file (VANTO_DEPLOY). ") +
+            m_deploy.problem.simplified()};
     if (server.isEmpty())
         throw UsageError{
-            QStringLiteral("no server: give --server or a deployment settings file (VANTO_DEPLOY)")};
+            QStringLiteral("no server: give --server, or name one in the deployment settings file ") +
+            m_deploy.path};
     const ServerEndpoint endpoint = parseServerEntry(server);
     m_connection.setServer(endpoint.host);
     m_connection.setPort(endpoint.port);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +20,8 @@ public:
 //
 // Everything goes to a temporary file in the target's folder, which close() renames over the
 // target once complete; until then the target stays as it was. An append starts the temporary
-// file with a copy of the existing one.
+// file with a copy of the existing one. A target that is no regular file (a device, a pipe) cannot
+// be replaced and is written directly.
 class CsvOutputFile {
 public:
     // Appends when append is set and the file exists; otherwise creates it, replacing any file of
@@ -34,7 +36,7 @@ public:
 
     // True when the file was created (not appended to).
     bool created() const { return m_created; }
-    QString fileName() const { return m_file.fileName(); }
+    QString fileName() const { return m_fileName; }
 
     // The line being built; endLine() completes it.
     std::string& text() { return m_buffer; }
@@ -47,9 +49,12 @@ public:
 private:
     void writeBuffer();
     void copyExisting();
+    void discard();
     [[noreturn]] void fail(const QString& what, const QString& reason);
 
-    QSaveFile m_file;
+    QString m_fileName;
+    std::unique_ptr<QFileDevice> m_file;
+    bool m_replaces = true; // written to a temporary file that replaces the target
     std::string m_buffer;
     bool m_created = true;
 };

@@ -5,6 +5,8 @@
 #include "settings/screen_layout.h"
 
 #include <QDate>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace vanto {
@@ -18,6 +20,10 @@ struct WindowPlacement {
     int height = 0;
     bool operator==(const WindowPlacement&) const = default;
 };
+
+// A placement from the settings file made to fit the available screen area: no smaller than minimum,
+// no larger than the area (unless minimum is), and moved so that the whole window lies on it.
+WindowPlacement placementOnScreen(const WindowPlacement& saved, const QRect& available, const QSize& minimum);
 
 // The per-user state of VANTO.ini, one field per key.
 struct Settings {

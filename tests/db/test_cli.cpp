@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -589,6 +590,30 @@ TEST_F(CliInterrupt, AStoredStatementThatWritesIsRefused) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("read-only transaction"), std::string::npos) << run.err;
     EXPECT_EQ(admin.queryValue("SELECT count(*) FROM spt.delete_probe").toInt(), 2);
+}
+
+// A list in which no ID is known would give a file of headers only, which looks like an export.
+TEST_F(Cli, AMeasureListOfUnknownIDsIsAnError) {
+    write(path("measures.txt"), "NOPE-001\nNOPE-002\n");
+    const CliRun run = cli({"impacts", "--measures-from", path("measures.txt"), "--out", path("none.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("none of the given measure IDs is in the measure list"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("NOPE-001: "), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("none.csv")));
+}
+
+// Control characters of an argument reach the terminal escaped, not as commands to it.
+TEST_F(Cli, ControlCharactersOfArgumentsAreShownEscaped) {
+    const CliRun run =
+        cli({"export", QString::fromUtf8("cat\x1b[2J\ralog\nvanto-cli: done"), "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("unknown table cat\\x1b[2J\\x0dalog\\x0avanto-cli: done"), std::string::npos)
+        << run.err;
+    for (const char control : {'\x1b', '\r'})
+        EXPECT_EQ(run.err.find(control), std::string::npos);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
+        << "the message and the hint, one line each";
 }
 
 // --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
