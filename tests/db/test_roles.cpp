@@ -391,6 +391,33 @@ TEST(DemoRoles, NoAccountHoldsAdministrativeAttributes) {
     }
 }
 
+// The administrator's script stores a fresh salted hash that the look-up accepts, and refuses a
+// name the table does not hold.
+TEST(DemoRoles, TheReviewerPasswordScriptStoresAHashTheLookUpAccepts) {
+    const PgSession super(conninfo("exante"));
+    ASSERT_TRUE(super
+                    .exec(R"(INSERT INTO config."Commenters" ("User", "Password", "CanReadCom")
+                              VALUES ('vt_pwscript', 'not-a-hash', true) ON CONFLICT ("User") DO UPDATE
+                              SET "Password" = 'not-a-hash')")
+                    .ok);
+    QString errors;
+    ASSERT_TRUE(runSqlFile("exante", "set_reviewer_password.sql",
+                           {"-v", "reviewer=vt_pwscript", "-v", "new_password=It's n3w \\ pw"}, &errors))
+        << errors.toStdString();
+    const std::string stored =
+        super.exec(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = 'vt_pwscript')").scalar();
+    EXPECT_EQ(stored.rfind("$2a$06$", 0), 0u) << stored;
+    const PgSession rights(conninfo("exante", rightsAccount().user, rightsAccount().password));
+    const std::string lookUp =
+        R"(SELECT "Matched"::text || "CanReadCom"::text FROM config.user_rights($1, $2))";
+    EXPECT_EQ(rights.exec(lookUp, {"vt_pwscript", "It's n3w \\ pw"}).scalar(), "truetrue");
+    EXPECT_EQ(rights.exec(lookUp, {"vt_pwscript", "not-a-hash"}).scalar(), "falsefalse");
+    EXPECT_FALSE(runSqlFile("exante", "set_reviewer_password.sql",
+                            {"-v", "reviewer=vt_nobody", "-v", "new_password=x"}, &errors));
+    EXPECT_TRUE(errors.contains("no reviewer of that name")) << errors.toStdString();
+    super.exec(R"(DELETE FROM config."Commenters" WHERE "User" = 'vt_pwscript')");
+}
+
 // Loading runs roles.sql on every reload; running it again must succeed and keep the log-ins.
 TEST(DemoRoles, RoleScriptCanRunAgain) {
     QString errors;
