@@ -38,6 +38,12 @@ SELECT 'CREATE ROLE vanto_rights_owner NOLOGIN'
 WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vanto_rights_owner') \gexec
 ALTER ROLE vanto_rights_owner NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
 
+-- The rights look-up carries a typed reviewer password as a statement parameter: the server log
+-- never shows that account's parameters (the settings are the administrator's; the role cannot
+-- change them).
+SELECT format('ALTER ROLE %I SET log_parameter_max_length = 0', :'rights_user') \gexec
+SELECT format('ALTER ROLE %I SET log_parameter_max_length_on_error = 0', :'rights_user') \gexec
+
 -- Everybody has the public password: bound what one holder can take from the others.
 ALTER ROLE rezavavev CONNECTION LIMIT 100;
 

@@ -418,6 +418,16 @@ TEST(DemoRoles, TheReviewerPasswordScriptStoresAHashTheLookUpAccepts) {
     super.exec(R"(DELETE FROM config."Commenters" WHERE "User" = 'vt_pwscript')");
 }
 
+// The typed reviewer passwords the look-up receives as parameters never reach the server log, and
+// the rights account cannot switch that back on.
+TEST(DemoRoles, TheLookUpsParametersStayOutOfTheServerLog) {
+    const PgSession rights(conninfo("exante", rightsAccount().user, rightsAccount().password));
+    ASSERT_TRUE(rights.connected()) << rights.error();
+    EXPECT_EQ(rights.exec("SHOW log_parameter_max_length").scalar(), "0");
+    EXPECT_EQ(rights.exec("SHOW log_parameter_max_length_on_error").scalar(), "0");
+    EXPECT_EQ(rights.exec("SET log_parameter_max_length = -1").sqlstate, kPermissionDenied);
+}
+
 // Loading runs roles.sql on every reload; running it again must succeed and keep the log-ins.
 TEST(DemoRoles, RoleScriptCanRunAgain) {
     QString errors;
