@@ -262,7 +262,7 @@ void CsvDownloads::btnDownGroupImpClick() {
 }
 
 void CsvDownloads::showMeasuresTab() {
-    window_.pageControl()->setCurrentWidget(window_.page(QStringLiteral("TabMeasures")));
+    window_.pageControl()->setCurrentWidget(window_.tab(MainTab::Measures));
 }
 
 void CsvDownloads::exportImpactList() {

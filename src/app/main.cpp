@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/prompter_qt.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ int saveScreenshot(vanto::MainWindow& window, const QString& path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    vanto::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("VANTO");
     QApplication::setApplicationVersion(VANTO_VERSION);
     QApplication::setStyle(new HintStyle);

@@ -1,35 +1,25 @@
 #include "app/main_window.h"
 
+#include "app/intro_page.h"
 #include "app/login_dialog.h"
 #include "app/options_dialog.h"
 #include "app/page_hub_qt.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
-#include "model/prompter.h"
 #include "widgets/busy_window.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 
-#include <QAbstractItemView>
-#include <QActionGroup>
-#include <QApplication>
-#include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -48,12 +38,9 @@ int workAreaHeight() {
     return screen ? screen->availableGeometry().height() : 0;
 }
 
-struct PageDef {
-    const char* name;
-    const char* caption; // as stored: a doubled ampersand shows as one
-};
-
-constexpr PageDef pageDefs[] = {
+// The main tabs in MainTab order: the page's object name and its caption as stored (a doubled
+// ampersand shows as one).
+constexpr std::pair<const char*, const char*> kTabs[mainTabCount] = {
     {"TabIntro", "Intro && Help  "},       {"TabClass", " Classification Trees"},
     {"TabMeasImp", "Measure Catalog"},     {"TabMeasures", "   Measures   "},
     {"TabAddMeas", "Add Measure"},         {"TabImpacts", " Energy Impacts "},
@@ -62,33 +49,16 @@ constexpr PageDef pageDefs[] = {
     {"TabXMWeights", "Cross-Measure Wts"}, {"TabComments", " Comments "},
 };
 
-// The page of each main tab, in MainTab order.
-constexpr const char* pageOfTab[mainTabCount] = {"TabIntro",   "TabClass",   "TabMeasImp",   "TabMeasures",
-                                                 "TabAddMeas", "TabImpacts", "TabCosts",     "TabTech",
-                                                 "TabSupport", "TabWeights", "TabXMWeights", "TabComments"};
-
-// Shown only at user level 4.
-const QStringList operatorToolNames{"panApplyWtGrps", "btnAddStdWts",        "btnGroupWeight", "btnXMeasures",
-                                    "btnCalcXMimp",   "btnReloadMissingCEV", "btnReloadAllCEV"};
-
-// Made read-only at the end of every log-in.
-const QStringList readOnlyFieldNames{"dbg_Costs",      "ledMsr_Description", "ledMsr_SourceDesc",
-                                     "edMsr_MeasDesc", "edMsr_StdDesc",      "edMsr_PreDesc",
-                                     "edImp_Comment",  "ledImp_Description"};
-
-const QString introAbout = QStringLiteral("TabAbout");
-const QString introSql = QStringLiteral("TabSQL");
-
 // The status bar whose double-click logs in.
 class StatusBar1 : public QStatusBar {
 public:
-    StatusBar1(MainWindow* window) : QStatusBar(window), window_(window) {}
+    explicit StatusBar1(MainWindow* window) : QStatusBar(window), m_window(window) {}
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override { window_->StatusBar1DblClick(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { m_window->StatusBar1DblClick(); }
 
 private:
-    MainWindow* window_;
+    MainWindow* m_window;
 };
 
 void setBackground(QWidget* w, unsigned argb) {
@@ -110,300 +80,123 @@ void ShowPopUp(QWidget* button, QMenu* menu) {
         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), settingsFile_(SettingsFile::defaultFolder()),
-      session_(std::make_unique<Session>(loadDeploySettings(), *this)) {
+MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_prompter(prompter), m_settingsFile(SettingsFile::defaultFolder()),
+      m_session(std::make_unique<Session>(loadDeploySettings(), *this)) {
     setObjectName("TForm1");
     setWindowTitle("VANTO v." + programVersion);
     setMinimumSize(788, 613);
-    buildMenus();
+    m_menus = BuildMainMenus(*this);
+    connectMenus();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildHeader();
-    buildPages();
-    layout->addWidget(panHeader_);
-    layout->addWidget(pageControl_, 1);
+    buildTabs();
+    layout->addWidget(m_header);
+    layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     buildStatusBar();
-    connect(&sqlLog_, &SqlLog::changed, this, [this] { memo3_->setPlainText(sqlLog_.text()); });
-    connect(session_.get(), &Session::connectionLost, this,
-            [] { prompter().message(loginmsg::connectionLost, MsgIcon::Warning); });
-    connect(pageControl_, &QTabWidget::currentChanged, this, [this] {
-        if (startedUp_)
+    connect(&m_sqlLog, &SqlLog::changed, this, [this] { m_intro->setSqlText(m_sqlLog.text()); });
+    connect(m_session.get(), &Session::connectionLost, this,
+            [this] { m_prompter.message(loginmsg::connectionLost, MsgIcon::Warning); });
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this] {
+        if (m_startedUp)
             PageControl1Change();
     });
 }
 
 MainWindow::~MainWindow() {
-    session_->close();
+    m_session->close();
 }
 
 void MainWindow::buildHeader() {
-    panHeader_ = new QWidget(this);
-    panHeader_->setObjectName("panHeader");
-    auto* title = new QLabel("VANTO", panHeader_);
+    m_header = new QWidget(this);
+    m_header->setObjectName("panHeader");
+    auto* title = new QLabel("VANTO", m_header);
     title->setObjectName("lblHeaderMain");
     QFont big = title->font();
     big.setPointSize(22);
     big.setBold(true);
     title->setFont(big);
-    auto* line =
-        new QLabel("A utility for viewing ORKA's database of Ex-Ante measure information", panHeader_);
-    auto* regulator = new QLabel("ORKA", panHeader_);
+    auto* line = new QLabel("A utility for viewing ORKA's database of Ex-Ante measure information", m_header);
+    auto* regulator = new QLabel("ORKA", m_header);
     regulator->setObjectName("panRegulator");
     regulator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     regulator->setMargin(6);
-    btnGetUpdate_ = new QPushButton("Get Program Update!", panHeader_);
-    btnGetUpdate_->setObjectName("btnGetUpdate");
-    btnGetUpdate_->setToolTip("Get the latest REQUIRED version of the program.");
-    btnGetUpdate_->hide();
-    auto* help = new QToolButton(panHeader_);
+    m_getUpdate = new QPushButton("Get Program Update!", m_header);
+    m_getUpdate->setObjectName("btnGetUpdate");
+    m_getUpdate->setToolTip("Get the latest REQUIRED version of the program.");
+    m_getUpdate->hide();
+    auto* help = new QToolButton(m_header);
     help->setObjectName("infoSPT");
     help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     help->setIconSize(QSize(28, 28));
     help->setAutoRaise(true);
     help->setToolTip("Help for current screen");
     help->setStatusTip("Help for current screen");
-    auto* layout = new QHBoxLayout(panHeader_);
+    auto* layout = new QHBoxLayout(m_header);
     layout->addWidget(title);
     layout->addSpacing(12);
     layout->addWidget(line, 1);
-    layout->addWidget(btnGetUpdate_);
+    layout->addWidget(m_getUpdate);
     layout->addWidget(regulator);
     layout->addWidget(help);
-    connect(btnGetUpdate_, &QPushButton::clicked, this, &MainWindow::btnGetUpdateClick);
+    connect(m_getUpdate, &QPushButton::clicked, this, &MainWindow::btnGetUpdateClick);
 }
 
-void MainWindow::buildPages() {
-    pageControl_ = new QTabWidget(this);
-    pageControl_->setObjectName("PageControl1");
+void MainWindow::buildTabs() {
+    m_pageControl = new QTabWidget(this);
+    m_pageControl->setObjectName("PageControl1");
     // With scroll buttons, Qt 6.4 counts hidden tabs when it scrolls to the current one and pushes the
     // first tabs out of sight; without them the tabs are laid out from the left and elided when crowded.
-    pageControl_->setUsesScrollButtons(false);
-    pageControl_->setElideMode(Qt::ElideRight);
-    for (const PageDef& def : pageDefs) {
-        auto* page = new QWidget(pageControl_);
-        page->setObjectName(def.name);
-        pageControl_->addTab(page, QString::fromUtf8(def.caption));
+    m_pageControl->setUsesScrollButtons(false);
+    m_pageControl->setElideMode(Qt::ElideRight);
+    for (int t = 0; t < mainTabCount; ++t) {
+        auto* container = new QWidget(m_pageControl);
+        container->setObjectName(kTabs[t].first);
+        m_pageControl->addTab(container, QString::fromUtf8(kTabs[t].second));
+        m_tabs[t] = container;
     }
-    buildIntroPages(page("TabIntro"));
-    pages_ = new PageHub(*this);
-    connect(this, &MainWindow::pageShown, pages_, &PageHub::pageShown);
+    m_intro = new IntroPage(tab(MainTab::Intro));
+    auto* introLayout = new QVBoxLayout(tab(MainTab::Intro));
+    introLayout->setContentsMargins(0, 0, 0, 0);
+    introLayout->addWidget(m_intro);
+    connect(m_intro, &IntroPage::colorButtonClicked, this, &MainWindow::colorButtonClick);
+    connect(m_intro, &IntroPage::defaultColorsClicked, this, &MainWindow::defaultColorsClick);
+    connect(m_intro, &IntroPage::downloadLinkActivated, this, &MainWindow::btnGetUpdateClick);
+    m_pages = new PageHub(*this);
 }
 
-void MainWindow::buildIntroPages(QWidget* intro) {
-    introPages_ = new QTabWidget(intro);
-    introPages_->setObjectName("PageControl2");
-    auto* overview = new QWidget(introPages_);
-    overview->setObjectName("TabOverview");
-    introPages_->addTab(overview, "Overview");
-    introPages_->addTab(buildAboutPage(), "About");
-    introPages_->addTab(buildSqlPage(), "SQL Statements");
-    auto* layout = new QVBoxLayout(intro);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(introPages_);
-}
-
-QWidget* MainWindow::buildAboutPage() {
-    auto* about = new QWidget(introPages_);
-    about->setObjectName(introAbout);
-    auto* version = new QLabel("VANTO version " + programVersion, about);
-    ledDownLoadLink_ = new QLineEdit(about);
-    ledDownLoadLink_->setObjectName("ledDownLoadLink");
-    ledDownLoadLink_->setReadOnly(true);
-    ledDownLoadLink_->installEventFilter(this);
-    colorGroup_ = new QGroupBox(" Set program colors", about);
-    colorGroup_->setObjectName("gbColors");
-    colorGroup_->hide();
-    struct ColorButtonDef {
-        const char* name;
-        const char* caption;
-        const char* hint;
-    };
-    const ColorButtonDef defs[] = {{"btnDefaultColors", "default", "Restore the Default color scheme"},
-                                   {"btnTitleColor", "Title", "Set the Menu color"},
-                                   {"btnDkBGColor", "DkBG", "Set the Dark Background color"},
-                                   {"btnLtBGColor", "LtBG", "Set the Light Background color"},
-                                   {"btnAppColor", "App", "Set the Applicability Fields color"},
-                                   {"btnClassColor", "Class", "Set the Classification Fields color"},
-                                   {"btnRevColor", "Rev", "Set the Review Record color"}};
-    const ColorButton roles[] = {ColorButton::Title,           ColorButton::DarkBackground,
-                                 ColorButton::LightBackground, ColorButton::Applicability,
-                                 ColorButton::Classification,  ColorButton::Review};
-    auto* colors = new QHBoxLayout(colorGroup_);
-    for (int i = 0; i < 7; ++i) {
-        auto* button = new QPushButton(defs[i].caption, colorGroup_);
-        button->setObjectName(defs[i].name);
-        button->setToolTip(defs[i].hint);
-        button->setStatusTip(defs[i].hint);
-        colors->addWidget(button);
-        if (i == 0)
-            connect(button, &QPushButton::clicked, this, &MainWindow::defaultColorsClick);
-        else
-            connect(button, &QPushButton::clicked, this,
-                    [this, role = roles[i - 1]] { colorButtonClick(role); });
-    }
-    auto* link = new QHBoxLayout;
-    link->addWidget(new QLabel("Program download link:", about));
-    link->addWidget(ledDownLoadLink_, 1);
-    auto* layout = new QVBoxLayout(about);
-    layout->addWidget(version);
-    layout->addLayout(link);
-    layout->addWidget(colorGroup_);
-    layout->addStretch();
-    return about;
-}
-
-QWidget* MainWindow::buildSqlPage() {
-    auto* sql = new QWidget(introPages_);
-    sql->setObjectName(introSql);
-    auto* label =
-        new QLabel("This box contains the most recent SQL statements used by the program to retrieve data "
-                   "from the central PostgresQL database. The SQL code documents how the database tables "
-                   "are used by VANTO to present data.",
-                   sql);
-    label->setWordWrap(true);
-    memo3_ = new QPlainTextEdit(sql);
-    memo3_->setObjectName("Memo3");
-    memo3_->setReadOnly(true);
-    memo3_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    memo3_->setFont(mono);
-    auto* layout = new QVBoxLayout(sql);
-    layout->addWidget(label);
-    layout->addWidget(memo3_, 1);
-    return sql;
-}
-
-QAction* MainWindow::action(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
-void MainWindow::buildMenus() {
-    QMenu* view = menuBar()->addMenu("View    ");
-    menShowTitle_ = action(view, "menShowTitle", "Show Title bar");
-    menShowTitle_->setCheckable(true);
-    menShowTitle_->setChecked(true);
-    connect(menShowTitle_, &QAction::triggered, this, &MainWindow::menShowTitleClick);
-    connect(action(view, "menViewSQL", "Latest SQL statement"), &QAction::triggered, this,
-            &MainWindow::menViewSQLClick);
-    connect(action(view, "Options1", "Options"), &QAction::triggered, this, &MainWindow::Options1Click);
-    QMenu* startUpOptions = view->addMenu("Start-up Options");
-    startUpOptions->menuAction()->setObjectName("menStartUpOptions");
-    startUpOptions->setEnabled(false);
-    for (const auto& [name, caption] : {std::pair{"MenuReadMsrFromCSV", "Read Local Measures"},
-                                        std::pair{"menReadLocalImpl", "Read Local Implementations"},
-                                        std::pair{"menReadLocalEnImp", "Read Local Energy Impacts"},
-                                        std::pair{"menReadLocalCosts", "Read Local Measure Costs"}})
-        action(startUpOptions, name, caption)->setCheckable(true);
-    menComments_ = action(view, "menComments", "View Comments Window");
-    menComments_->setEnabled(false);
-
-    QMenu* tools = menuBar()->addMenu(" Tools    ");
-    QMenu* selectDb = tools->addMenu("Select database");
-    selectDb->menuAction()->setObjectName("menSelectDB");
-    auto* dbGroup = new QActionGroup(this);
-    eaDb_ = action(selectDb, "EAdb", "Official Ex Ante database");
-    bpDb_ = action(selectDb, "BPdb", "Preliminary Review database");
-    for (QAction* a : {eaDb_, bpDb_}) {
-        a->setCheckable(true);
-        dbGroup->addAction(a);
-    }
-    eaDb_->setChecked(true);
-    connect(eaDb_, &QAction::triggered, this, [this] { ChangeCurrentDB(false); });
-    connect(bpDb_, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
-    menNewScaledMsr_ = action(tools, "TMenNewScaledMsr", "Create New Scaled Measure");
-    menNewScaledMsr_->setEnabled(false);
-    QMenu* import = tools->addMenu("Import Local Data");
-    import->menuAction()->setObjectName("menImportLocal");
-    action(import, "menImportImpl", "Implementations")->setEnabled(false);
-    action(import, "menImportMeasures", "Measure Definitions");
-    action(import, "menImportImpacts", "Energy Impacts")->setEnabled(false);
-    action(import, "menImportCosts", "Measure Costs")->setEnabled(false);
-    menUpdateMeasEnImp_ = action(tools, "menUpdateMeasEnImp", "Update Measure Energy Impact table");
-    menUpdateMeasEnImp_->setEnabled(false);
-    menKestra_ = action(tools, "DownloadKESTRAsupporttableworkbook1",
-                        "Download KESTRA support workbook (Best Practices only)");
-    menKestra_->setEnabled(false);
-
-    QMenu* help = menuBar()->addMenu("Help    ");
-    action(help, "menGoToHelp", "Go to Help screens");
-    menAbout_ = action(help, "menAbout", "About VANTO");
-    connect(menAbout_, &QAction::triggered, this, &MainWindow::menAboutClick);
-    menGetUpdate_ = action(help, "menGetUpdate", "Get Program Update");
-    menGetUpdate_->setStatusTip("Get update if a newer program is available");
-    menGetUpdate_->setEnabled(false);
-    connect(menGetUpdate_, &QAction::triggered, this, &MainWindow::btnGetUpdateClick);
+void MainWindow::connectMenus() {
+    connect(m_menus.showTitle, &QAction::triggered, this, &MainWindow::menShowTitleClick);
+    connect(m_menus.viewSql, &QAction::triggered, this, &MainWindow::menViewSQLClick);
+    connect(m_menus.options, &QAction::triggered, this, &MainWindow::Options1Click);
+    connect(m_menus.exanteDb, &QAction::triggered, this, [this] { ChangeCurrentDB(false); });
+    connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
+    connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);
+    connect(m_menus.getUpdate, &QAction::triggered, this, &MainWindow::btnGetUpdateClick);
 }
 
 void MainWindow::buildStatusBar() {
-    statusBar_ = new StatusBar1(this);
-    statusBar_->setObjectName("StatusBar1");
-    statusBar_->setSizeGripEnabled(false);
-    setStatusBar(statusBar_);
-    statusBar_->setToolTip(loginmsg::initialHint);
-    statusBar_->setStatusTip(loginmsg::initialHint);
+    m_statusBar = new StatusBar1(this);
+    m_statusBar->setObjectName("StatusBar1");
+    m_statusBar->setSizeGripEnabled(false);
+    setStatusBar(m_statusBar);
+    m_statusBar->setToolTip(loginmsg::initialHint);
+    m_statusBar->setStatusTip(loginmsg::initialHint);
     DisplayHint(loginmsg::initialHint);
 }
 
-QWidget* MainWindow::page(const QString& objectName) const {
-    return pageControl_->findChild<QWidget*>(objectName);
-}
-
 void MainWindow::splashLine(const QString& line) {
-    if (splash_ != nullptr)
-        splash_->addLine(shownLine(line));
+    if (m_splash != nullptr)
+        m_splash->addLine(shownLine(line));
 }
 
 bool MainWindow::startUp(SplashWindow* splash) {
-    splash_ = splash;
-    setWindowState(Qt::WindowNoState);
-    UpdateTechTable = false;
-    UpdateCommentTable = false;
-    setWindowTitle("VANTO v." + programVersion);
-    menAbout_->setText("About VANTO (v" + programVersion + ")");
-    splashLine("Starting VANTO version " + programVersion);
-    splashLine("");
-    splashLine("Reading INI file data.");
-    loadSettings();
-    applyWorkArea();
-    colorGroup_->show();
-    pages_->applyProgramCostState();
-    pageControl_->setCurrentIndex(0);
-    introPages_->setCurrentIndex(0);
-    if (auto* classPages = findChild<QTabWidget*>("PageControl3")) {
-        // Only select it: the classification data are loaded once the start-up dialog is through.
-        const QSignalBlocker quiet(classPages);
-        classPages->setCurrentIndex(0);
-    }
-    pageControl_->setTabEnabled(pageControl_->indexOf(page("TabImpacts")), false);
-    pageControl_->setTabVisible(pageControl_->indexOf(page("TabAddMeas")), false);
-    pages_->hideStartupPanels(!roomyWorkArea(workAreaHeight()));
-    checkUserCredentials();
-    if (!runStartupDialog())
-        return false;
-    decideSavedLayouts();
-    if (!session_->connection().isConnected()) {
-        splashLine("Prompting user to login ...");
-        QString msg;
-        if (LogInToDB(false, msg)) {
-            splashLine("Second attempt to connect was successful.");
-            splashLine("Updating help screens ...");
-        } else {
-            splashLine("Second attempt to connect failed.");
-            splashLine("Checking database server status ...");
-        }
-    }
-    applyUserLevel();
-    menShowTitleClick();
-    pageControl_->setCurrentWidget(page("TabClass"));
-    startedUp_ = true;
-    PageControl1Change();
-    return true;
+    m_splash = splash;
+    return RunStartUp(*this);
 }
 
 WindowPlacement MainWindow::designedPlacement() const {
@@ -432,60 +225,63 @@ WindowPlacement MainWindow::currentPlacement() const {
 }
 
 void MainWindow::loadSettings() {
-    settings_ = settingsFile_.load({session_->deploy().publicPassword, designedPlacement()});
-    cleanShutdownAtStart_ = settings_.vantoOkay;
-    Session& s = *session_;
-    s.user = settings_.user;
-    s.password = settings_.password;
-    s.requireSSL = settings_.requireSSL;
-    s.hostIndex = settings_.hostIndex;
-    s.rememberPassword = true;
-    s.desiredUserStatus = settings_.desiredUserStatus;
-    s.connection().setStatementTimeoutSeconds(settings_.statementTimeout);
-    s.connection().setLockTimeoutSeconds(settings_.lockTimeout);
-    s.settingsDatabase = settings_.database;
-    s.dbComment = settings_.dbComment;
-    s.dbDescription = settings_.dbDescription;
-    splashLine(settings_.user + " last visited on " + formatShortDate(settings_.lastVisit));
-    applyPlacement(settings_.mainWindow);
+    setWindowState(Qt::WindowNoState);
+    UpdateTechTable = false;
+    UpdateCommentTable = false;
+    m_menus.about->setText("About VANTO (v" + programVersion + ")");
+    m_settings = m_settingsFile.load({m_session->deploy().publicPassword, designedPlacement()});
+    m_cleanShutdownAtStart = m_settings.vantoOkay;
+    m_session->takeSettings(m_settings);
+    splashLine(m_settings.user + " last visited on " + formatShortDate(m_settings.lastVisit));
+    applyPlacement(m_settings.mainWindow);
     SetFontSizes();
     SetColors();
-    if (!session_->deploy().loaded())
-        prompter().message(session_->deploy().problem, MsgIcon::Warning);
+    if (!m_session->deploy().loaded())
+        m_prompter.message(m_session->deploy().problem, MsgIcon::Warning);
+}
+
+void MainWindow::prepareWindow() {
+    applyWorkArea();
+    m_intro->showColorButtons();
+    m_pageControl->setCurrentIndex(0);
+    m_intro->showFirstSubPage();
+    m_pageControl->setTabEnabled(static_cast<int>(MainTab::EnergyImpacts), false);
+    m_pageControl->setTabVisible(static_cast<int>(MainTab::AddMeasure), false);
+    m_pages->prepareStartUp(!roomyWorkArea(workAreaHeight()));
 }
 
 void MainWindow::applyWorkArea() {
     const int workArea = workAreaHeight();
     if (workArea > 0 && height() > workArea)
         resize(width(), std::max(workArea, minimumHeight()));
-    menShowTitle_->setChecked(roomyWorkArea(workArea));
+    m_menus.showTitle->setChecked(roomyWorkArea(workArea));
 }
 
 void MainWindow::checkUserCredentials() {
     splashLine("Checking user credentials ...");
-    session_->checkUserCreds();
-    const Rights& r = session_->rights();
+    m_session->checkUserCreds();
+    const Rights& r = m_session->rights();
     if (r.canWriteComments)
         splashLine("  User can write comments");
     if (r.canReadAllComments)
         splashLine("  User can read ALL comments");
-    menComments_->setEnabled(r.canReadComments);
+    m_menus.comments->setEnabled(r.canReadComments);
 }
 
 bool MainWindow::runStartupDialog() {
     splashLine("Setting up program options ...");
-    SelectionOptions& options = settings_.selection;
+    SelectionOptions& options = m_settings.selection;
     options.validDates = validDatesOnFill(options);
     StartupDialog dialog(options, this);
-    if (prompter().runDialog(dialog) != QDialog::Accepted)
+    if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return false;
     const StartupChoices choices = dialog.choices();
-    ignorePrefs_ = choices.ignorePrefs;
-    takeStartupChoices(choices, options, settings_.customTabs);
-    session_->setUpCurrentDB(choices.preliminary);
-    splashLine((settings_.requireSSL ? "Establishing an SSL connection to database: "
-                                     : "Establishing a connection to database: ") +
-               session_->database());
+    m_ignorePrefs = choices.ignorePrefs;
+    takeStartupChoices(choices, options, m_settings.customTabs);
+    m_session->setUpCurrentDB(choices.preliminary);
+    splashLine((m_settings.requireSSL ? "Establishing an SSL connection to database: "
+                                      : "Establishing a connection to database: ") +
+               m_session->database());
     QString msg;
     LogInToDB(true, msg);
     SetProgCaption();
@@ -506,32 +302,49 @@ void MainWindow::reportLogIn(const QString& msg) {
 
 void MainWindow::decideSavedLayouts() {
     const LayoutDecision decision =
-        vanto::decideSavedLayouts(settings_.lastVantoVersion, cleanShutdownAtStart_, ignorePrefs_);
+        vanto::decideSavedLayouts(m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs);
     if (!decision.message.isEmpty())
-        prompter().message(decision.message, MsgIcon::Information);
-    layoutsLoaded_ = decision.load;
+        m_prompter.message(decision.message, MsgIcon::Information);
+    m_layoutsLoaded = decision.load;
     if (decision.load)
-        gridLayouts_.loadAll(layoutFolder());
+        m_gridLayouts.loadAll(layoutFolder());
+}
+
+bool MainWindow::isConnected() const {
+    return m_session->connection().isConnected();
+}
+
+bool MainWindow::logInAgain() {
+    QString msg;
+    return LogInToDB(false, msg);
+}
+
+void MainWindow::showFirstPage() {
+    applyUserLevel();
+    menShowTitleClick();
+    m_pageControl->setCurrentWidget(tab(MainTab::Classification));
+    m_startedUp = true;
+    PageControl1Change();
 }
 
 void MainWindow::applyUserLevel() {
-    pages_->rightsChanged(session_->rights());
-    const bool operatorLevel = session_->userLevel() == 4;
-    for (const QString& name : operatorToolNames) {
-        if (QWidget* w = findChild<QWidget*>(name))
-            w->setVisible(operatorLevel);
+    const PageAccess access{m_session->rights(), m_session->userLevel(), m_session->programOptions()};
+    m_pages->applyAccess(access);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property("vantoOperatorOnly").toBool())
+            w->setVisible(access.operatorLevel());
     }
-    menUpdateMeasEnImp_->setEnabled(operatorLevel);
+    m_menus.updateMeasEnImp->setEnabled(access.operatorLevel());
 }
 
 bool MainWindow::LogInToDB(bool startup, QString& msg) {
-    const bool ok = session_->logInToDB(startup, msg);
+    const bool ok = m_session->logInToDB(startup, msg);
     applyUserLevel();
     return ok;
 }
 
 bool MainWindow::EnsureConnected() {
-    return session_->ensureConnected();
+    return m_session->ensureConnected();
 }
 
 void MainWindow::StatusBar1DblClick() {
@@ -540,45 +353,46 @@ void MainWindow::StatusBar1DblClick() {
 }
 
 void MainWindow::ChangeCurrentDB(bool preliminary) {
-    if (!session_->changeCurrentDB(preliminary))
+    if (!m_session->changeCurrentDB(preliminary))
         return;
     applyUserLevel();
-    pages_->databaseChanged();
-    pageControl_->setCurrentWidget(page("TabClass"));
+    m_pages->databaseChanged();
+    m_pageControl->setCurrentWidget(tab(MainTab::Classification));
     PageControl1Change();
 }
 
 void MainWindow::PageControl1Change() {
-    Q_EMIT pageShown(pageControl_->currentWidget());
+    const int index = m_pageControl->currentIndex();
+    if (index < 0)
+        return;
+    m_pages->tabShown(static_cast<MainTab>(index));
+    Q_EMIT tabShown(static_cast<MainTab>(index));
 }
 
 void MainWindow::SetProgCaption() {
-    setWindowTitle(programCaption(session_->dbComment, settings_.selection));
+    setWindowTitle(programCaption(m_session->dbComment, m_settings.selection));
 }
 
 void MainWindow::SetUpProgramScreenTab() {
     TabVisibilityInput in;
-    in.mode = settings_.screenOption;
-    in.custom = settings_.customTabs;
+    in.mode = m_settings.screenOption;
+    in.custom = m_settings.customTabs;
     in.custom.forceFixed();
-    in.options = session_->programOptions();
-    in.userCanReadComments = session_->rights().canReadComments;
+    in.options = m_session->programOptions();
+    in.userCanReadComments = m_session->rights().canReadComments;
     for (int t = 0; t < mainTabCount; ++t) {
-        const auto tab = static_cast<MainTab>(t);
-        if (tab == MainTab::AddMeasure)
-            continue;
-        pageControl_->setTabVisible(pageControl_->indexOf(page(pageOfTab[t])), tabVisible(tab, in));
+        const auto shown = static_cast<MainTab>(t);
+        if (shown != MainTab::AddMeasure)
+            m_pageControl->setTabVisible(t, tabVisible(shown, in));
     }
-    if (QWidget* img = findChild<QWidget*>("imgTTable"))
-        img->setVisible(in.options.screenOptionsTT);
 }
 
 void MainWindow::SetColors() {
-    const ColorScheme& c = settings_.colors;
+    const ColorScheme& c = m_settings.colors;
     setBackground(this, c.lightBackground);
-    for (int i = 0; i < pageControl_->count(); ++i)
-        setBackground(pageControl_->widget(i), c.lightBackground);
-    setBackground(panHeader_, headerColor(c, session_->database()));
+    for (QWidget* container : m_tabs)
+        setBackground(container, c.lightBackground);
+    setBackground(m_header, headerColor(c, m_session->database()));
     const std::pair<const char*, unsigned> roles[] = {{"light", c.lightBackground},
                                                       {"dark", c.darkBackground},
                                                       {"applicability", c.applicabilityFields},
@@ -594,28 +408,28 @@ void MainWindow::SetColors() {
 
 void MainWindow::SetFontSizes() {
     QFont f = font();
-    f.setPointSize(basePointSize(settings_.fontSize));
-    for (int i = 0; i < pageControl_->count(); ++i)
-        pageControl_->widget(i)->setFont(f);
+    f.setPointSize(basePointSize(m_settings.fontSize));
+    for (QWidget* container : m_tabs)
+        container->setFont(f);
 }
 
 void MainWindow::colorButtonClick(ColorButton button) {
-    const QString db = session_->database();
-    const auto chosen = prompter().color(currentColor(settings_.colors, button, db), QString());
+    const QString db = m_session->database();
+    const auto chosen = m_prompter.color(currentColor(m_settings.colors, button, db), QString());
     if (!chosen)
         return;
-    if (const auto message = applyChosenColor(settings_.colors, button, *chosen, db))
-        prompter().message(*message, MsgIcon::Information);
+    if (const auto message = applyChosenColor(m_settings.colors, button, *chosen, db))
+        m_prompter.message(*message, MsgIcon::Information);
     SetColors();
 }
 
 void MainWindow::defaultColorsClick() {
-    settings_.colors = ColorScheme::defaults();
+    m_settings.colors = ColorScheme::defaults();
     SetColors();
 }
 
 void MainWindow::DisplayHint(const QString& hint) {
-    statusBar_->showMessage(shownLine(longHintPart(hint)));
+    m_statusBar->showMessage(shownLine(longHintPart(hint)));
 }
 
 bool MainWindow::event(QEvent* e) {
@@ -626,90 +440,74 @@ bool MainWindow::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == ledDownLoadLink_ && e->type() == QEvent::MouseButtonDblClick)
-        btnGetUpdateClick();
-    return QMainWindow::eventFilter(watched, e);
-}
-
 void MainWindow::menShowTitleClick() {
-    panHeader_->setVisible(menShowTitle_->isChecked());
+    m_header->setVisible(m_menus.showTitle->isChecked());
 }
 
 void MainWindow::menViewSQLClick() {
-    pageControl_->setCurrentWidget(page("TabIntro"));
-    introPages_->setCurrentWidget(introPages_->findChild<QWidget*>(introSql));
+    m_pageControl->setCurrentWidget(tab(MainTab::Intro));
+    m_intro->showSqlStatements();
 }
 
 void MainWindow::menAboutClick() {
-    pageControl_->setCurrentWidget(page("TabIntro"));
-    introPages_->setCurrentWidget(introPages_->findChild<QWidget*>(introAbout));
+    m_pageControl->setCurrentWidget(tab(MainTab::Intro));
+    m_intro->showAbout();
 }
 
 void MainWindow::Options1Click() {
-    OptionsState state{settings_.fontSize, settings_.screenOption, settings_.customTabs, settings_.selection};
-    OptionsDialog dialog(state, session_->programOptions(), this);
-    if (prompter().runDialog(dialog) != QDialog::Accepted)
+    OptionsState state{m_settings.fontSize, m_settings.screenOption, m_settings.customTabs,
+                       m_settings.selection};
+    OptionsDialog dialog(state, m_session->programOptions(), this);
+    if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     state = dialog.state();
-    settings_.fontSize = state.fontSize;
-    settings_.screenOption = state.tabMode;
-    settings_.customTabs = state.customTabs;
-    settings_.selection = state.selection;
-    settings_.selection.recomputeAllPAs();
-    showEverythingConfirmed_ = state.selection.showEverything;
+    m_settings.fontSize = state.fontSize;
+    m_settings.screenOption = state.tabMode;
+    m_settings.customTabs = state.customTabs;
+    m_settings.selection = state.selection;
+    m_settings.selection.recomputeAllPAs();
+    m_showEverythingConfirmed = state.selection.showEverything;
     SetFontSizes();
     SetUpProgramScreenTab();
-    for (const auto& reload : {reloadMeasureDefinitions, reloadCatalog, reloadTechnologyCosts}) {
-        if (reload)
-            reload();
-    }
+    m_pages->reloadAfterOptions();
 }
 
 void MainWindow::btnGetUpdateClick() {
-    const QString link = ledDownLoadLink_->text();
+    const QString link = m_intro->downloadLink();
     if (link.isEmpty())
         return;
-    prompter().message("VANTO will attempt to download \"" + link +
+    m_prompter.message("VANTO will attempt to download \"" + link +
                            "\". If that is unsuccessful, please visit the VANTO help web site " +
-                           session_->deploy().helpSite + " for the latest version of VANTO.",
+                           m_session->deploy().helpSite + " for the latest version of VANTO.",
                        MsgIcon::Information);
     QDesktopServices::openUrl(QUrl(link));
 }
 
 void MainWindow::writeSettings() {
-    Settings& s = settings_;
-    const Session& session = *session_;
-    s.user = session.user;
-    s.password = session.password;
-    s.requireSSL = session.requireSSL;
-    s.hostIndex = session.hostIndex;
-    s.database = session_->database();
-    s.dbComment = session.dbComment;
-    s.dbDescription = session.dbDescription;
-    s.mainWindow = currentPlacement();
-    settingsFile_.save(s, session.rememberPassword, showEverythingConfirmed_);
+    m_session->storeSettings(m_settings);
+    m_settings.mainWindow = currentPlacement();
+    m_settingsFile.save(m_settings, m_session->rememberPassword, m_showEverythingConfirmed);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (startedUp_) {
+    if (m_startedUp) {
         writeSettings();
-        gridLayouts_.saveAll(layoutFolder());
+        m_gridLayouts.saveAll(layoutFolder());
     }
     event->accept();
 }
 
 void MainWindow::showMessage(const QString& text) {
-    prompter().message(text, MsgIcon::Information);
+    m_prompter.message(text, MsgIcon::Information);
 }
 
 bool MainWindow::confirm(const QString& question) {
-    return prompter().message(question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    return m_prompter.message(question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 bool MainWindow::runLoginDialog(LoginDialogValues& values) {
     LoginDialog dialog(values, this);
-    if (prompter().runDialog(dialog) != QDialog::Accepted)
+    if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return false;
     values = dialog.values();
     return true;
@@ -732,8 +530,8 @@ void MainWindow::showTitle(const QString& title) {
 }
 
 void MainWindow::logInFailed() {
-    menNewScaledMsr_->setEnabled(false);
-    pageControl_->setEnabled(false);
+    m_menus.newScaledMeasure->setEnabled(false);
+    m_pageControl->setEnabled(false);
 }
 
 void MainWindow::connected() {
@@ -741,15 +539,15 @@ void MainWindow::connected() {
 }
 
 void MainWindow::setPagesEnabled(bool enabled) {
-    pageControl_->setEnabled(enabled);
+    m_pageControl->setEnabled(enabled);
 }
 
 void MainWindow::versionChecked(const VersionVerdict& verdict) {
-    ledDownLoadLink_->setText(verdict.downloadLink);
-    menGetUpdate_->setEnabled(verdict.updateEnabled);
+    m_intro->setDownloadLink(verdict.downloadLink);
+    m_menus.getUpdate->setEnabled(verdict.updateEnabled);
     if (verdict.updateRequired) {
-        panHeader_->show();
-        btnGetUpdate_->show();
+        m_header->show();
+        m_getUpdate->show();
     }
 }
 
@@ -759,46 +557,25 @@ void MainWindow::programOptionsRead() {
 
 void MainWindow::commentsSwitchedOff() {
     UpdateCommentTable = false;
-    menComments_->setEnabled(false);
+    m_menus.comments->setEnabled(false);
 }
 
 void MainWindow::makeFieldsReadOnly() {
-    for (const QString& name : readOnlyFieldNames) {
-        QWidget* w = findChild<QWidget*>(name);
-        if (auto* view = qobject_cast<QAbstractItemView*>(w))
-            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        else if (w != nullptr)
-            w->setProperty("readOnly", true);
-    }
+    applyUserLevel();
 }
 
 void MainWindow::setConnectionSummary(const QString& summary) {
     setStatusTip(summary);
-    statusBar_->setStatusTip(summary);
-    statusBar_->setToolTip(summary);
+    m_statusBar->setStatusTip(summary);
+    m_statusBar->setToolTip(summary);
     DisplayHint(summary);
 }
 
 void MainWindow::databaseSelected(bool preliminary) {
-    (preliminary ? bpDb_ : eaDb_)->setChecked(true);
-    menKestra_->setEnabled(preliminary);
-    showReviewComments(preliminary);
+    (preliminary ? m_menus.reviewDb : m_menus.exanteDb)->setChecked(true);
+    m_menus.kestra->setEnabled(preliminary);
+    m_pages->databaseSelected(preliminary);
     SetColors();
-}
-
-void MainWindow::showReviewComments(bool review) {
-    // The catalog's "Comment To Display" choice; a click so the shown comment follows.
-    if (auto* choice = findChild<QGroupBox*>("rgImpComment")) {
-        const QString wanted = review ? QStringLiteral("Review") : QStringLiteral("Implementation");
-        for (QRadioButton* item : choice->findChildren<QRadioButton*>()) {
-            if (item->text() == wanted)
-                item->click();
-        }
-    }
-    for (const char* name : {"chkReviewComment", "chkCostReviewComment"}) {
-        if (auto* box = findChild<QCheckBox*>(name))
-            box->setChecked(review);
-    }
 }
 
 } // namespace vanto

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "app/main_menus_qt.h"
+#include "app/startup_sequence.h"
 #include "db/sql_log.h"
+#include "model/prompter.h"
 #include "session/session.h"
 #include "settings/grid_layout.h"
+#include "settings/screen_layout.h"
 #include "settings/settings.h"
 
 #include <QMainWindow>
-#include <functional>
+#include <array>
 #include <memory>
 
-class QAction;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -22,46 +22,45 @@ class QWidget;
 
 namespace vanto {
 
+class IntroPage;
 class PageHub;
 class SplashWindow;
 
 // Pops the button's menu up with its top-left corner at the button's bottom-left corner.
 void ShowPopUp(QWidget* button, QMenu* menu);
 
-// The program's one long-lived window: it owns the tab pages, the connection and the options.
-// Panels of other pages take part in the colour scheme through the dynamic property "vantoBackground"
-// ("light", "dark", "applicability" or "classification").
-class MainWindow : public QMainWindow, public SessionView {
+// The program's one long-lived window: it owns the tabs, the connection and the options, and joins
+// the pages through the page hub. Panels of the pages take part in the colour scheme through the
+// dynamic property "vantoBackground" ("light", "dark", "applicability" or "classification"); widgets
+// with the property "vantoOperatorOnly" set are shown at the operator level only.
+class MainWindow : public QMainWindow, public SessionView, private StartupSteps {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(Prompter& prompter = vanto::prompter(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The start-up sequence after the window is built; false when the start-up dialog was cancelled,
     // in which case the program ends without writing its settings.
     bool startUp(SplashWindow* splash = nullptr);
 
-    QTabWidget* pageControl() const { return pageControl_; }
-    QWidget* page(const QString& objectName) const;
-    Session& session() { return *session_; }
-    Settings& settings() { return settings_; }
-    SelectionOptions& selectionOptions() { return settings_.selection; }
-    SqlLog& sqlLog() { return sqlLog_; }
-    GridLayouts& gridLayouts() { return gridLayouts_; }
-    PageHub& pages() { return *pages_; }
-    const QString& settingsFolder() const { return settingsFile_.folder(); }
-    QString layoutFolder() const { return settingsFile_.layoutFolder(session_->database()); }
-    int UserLevel() const { return session_->userLevel(); }
+    QTabWidget* pageControl() const { return m_pageControl; }
+    // The container of a main tab.
+    QWidget* tab(MainTab tab) const { return m_tabs[static_cast<int>(tab)]; }
+    Prompter& prompter() const { return m_prompter; }
+    Session& session() { return *m_session; }
+    Settings& settings() { return m_settings; }
+    SelectionOptions& selectionOptions() { return m_settings.selection; }
+    SqlLog& sqlLog() { return m_sqlLog; }
+    GridLayouts& gridLayouts() { return m_gridLayouts; }
+    PageHub& pages() { return *m_pages; }
+    const QString& settingsFolder() const { return m_settingsFile.folder(); }
+    QString layoutFolder() const { return m_settingsFile.layoutFolder(m_session->database()); }
+    int UserLevel() const { return m_session->userLevel(); }
     // Whether the saved grid layouts were used at this start.
-    bool savedLayoutsLoaded() const { return layoutsLoaded_; }
+    bool savedLayoutsLoaded() const { return m_layoutsLoaded; }
 
     bool UpdateTechTable = false;
     bool UpdateCommentTable = false;
-
-    // Reloads after the options dialog, in this order; each does nothing when its data set is closed.
-    std::function<void()> reloadMeasureDefinitions;
-    std::function<void()> reloadCatalog;
-    std::function<void()> reloadTechnologyCosts;
 
     bool LogInToDB(bool startup, QString& msg);
     bool EnsureConnected();
@@ -100,69 +99,59 @@ public:
     void databaseSelected(bool preliminary) override;
 
 Q_SIGNALS:
-    // PageControl1Change: a main page is shown; pages load their data the first time.
-    void pageShown(QWidget* page);
+    // PageControl1Change: a main tab is shown; its page loads its data the first time.
+    void tabShown(vanto::MainTab tab);
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildHeader();
-    void buildPages();
-    void buildIntroPages(QWidget* intro);
-    QWidget* buildAboutPage();
-    QWidget* buildSqlPage();
-    void buildMenus();
+    void buildTabs();
+    void connectMenus();
     void buildStatusBar();
-    QAction* action(QMenu* menu, const char* name, const QString& caption);
 
-    void splashLine(const QString& line);
-    void loadSettings();
+    // StartupSteps
+    void splashLine(const QString& line) override;
+    void loadSettings() override;
+    void prepareWindow() override;
+    void checkUserCredentials() override;
+    bool runStartupDialog() override;
+    void decideSavedLayouts() override;
+    bool isConnected() const override;
+    bool logInAgain() override;
+    void showFirstPage() override;
+
     void applyWorkArea();
-    void checkUserCredentials();
-    bool runStartupDialog();
-    void decideSavedLayouts();
     void reportLogIn(const QString& msg);
     void applyUserLevel();
-    // The review comments are the ones shown on the preliminary review database.
-    void showReviewComments(bool review);
     void writeSettings();
     WindowPlacement designedPlacement() const;
     void applyPlacement(const WindowPlacement& p);
     WindowPlacement currentPlacement() const;
 
-    SettingsFile settingsFile_;
-    Settings settings_;
-    std::unique_ptr<Session> session_;
-    SqlLog sqlLog_;
-    GridLayouts gridLayouts_;
-    SplashWindow* splash_ = nullptr;
-    bool startedUp_ = false;
-    bool cleanShutdownAtStart_ = false;
-    bool ignorePrefs_ = false;
-    bool layoutsLoaded_ = false;
-    bool showEverythingConfirmed_ = false;
+    Prompter& m_prompter;
+    SettingsFile m_settingsFile;
+    Settings m_settings;
+    std::unique_ptr<Session> m_session;
+    SqlLog m_sqlLog;
+    GridLayouts m_gridLayouts;
+    SplashWindow* m_splash = nullptr;
+    bool m_startedUp = false;
+    bool m_cleanShutdownAtStart = false;
+    bool m_ignorePrefs = false;
+    bool m_layoutsLoaded = false;
+    bool m_showEverythingConfirmed = false;
 
-    QWidget* panHeader_ = nullptr;
-    QPushButton* btnGetUpdate_ = nullptr;
-    QTabWidget* pageControl_ = nullptr;
-    QTabWidget* introPages_ = nullptr;
-    PageHub* pages_ = nullptr;
-    QPlainTextEdit* memo3_ = nullptr;
-    QLineEdit* ledDownLoadLink_ = nullptr;
-    QGroupBox* colorGroup_ = nullptr;
-    QStatusBar* statusBar_ = nullptr;
-    QAction* menShowTitle_ = nullptr;
-    QAction* menComments_ = nullptr;
-    QAction* eaDb_ = nullptr;
-    QAction* bpDb_ = nullptr;
-    QAction* menNewScaledMsr_ = nullptr;
-    QAction* menUpdateMeasEnImp_ = nullptr;
-    QAction* menKestra_ = nullptr;
-    QAction* menAbout_ = nullptr;
-    QAction* menGetUpdate_ = nullptr;
+    MainMenus m_menus;
+    QWidget* m_header = nullptr;
+    QPushButton* m_getUpdate = nullptr;
+    QTabWidget* m_pageControl = nullptr;
+    std::array<QWidget*, mainTabCount> m_tabs{};
+    IntroPage* m_intro = nullptr;
+    PageHub* m_pages = nullptr;
+    QStatusBar* m_statusBar = nullptr;
 };
 
 } // namespace vanto

@@ -6,17 +6,15 @@
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
-#include "db/db_error.h"
-#include "impacts/chart_window.h"
-#include "impacts/energy_impacts.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/impacts_page.h"
 #include "model/prompter.h"
-#include "session/session.h"
+#include "session/page_services.h"
 #include "tech/support_page.h"
 #include "widgets/busy_window.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_sections_widget.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 
 #include <QEventLoop>
@@ -28,139 +26,97 @@
 
 namespace vanto {
 
-namespace {
-
-void fill(QWidget* page, QWidget* content) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(content);
-}
-
-} // namespace
-
-PageHub::PageHub(MainWindow& window) : QObject(&window), window_(window) {
-    buildClassification();
-    const BrowseServices services = browseServices();
-    buildCatalog(services);
-    buildMeasures(services);
-    buildCosts(services);
-    buildSupport(services);
-    buildImpacts(services);
-    connectPages();
+PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
+    buildPages();
+    connectNavigation();
     connectImpacts();
     connectLookUps();
-    downloads_ = new CsvDownloads(window_, *this);
+    m_downloads = new CsvDownloads(m_window, *this);
 }
 
 PageHub::~PageHub() = default;
 
-void PageHub::buildClassification() {
-    QWidget* tab = window_.page("TabClass");
-    classification_ = new ClassificationPage(&window_.session().connection(), window_.selectionOptions(),
-                                             window_.settings().colors, treeSwitches_, prompter(), tab);
-    ClassificationHooks hooks;
-    hooks.ensureConnected = [this] { return window_.EnsureConnected(); };
-    hooks.showBusy = [](const QString& text) { ShowBusyMessage(text); };
-    hooks.hideBusy = [] { HideBusyMessage(); };
-    hooks.showError = [](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); };
-    classification_->setHooks(std::move(hooks));
-    fill(tab, classification_);
+template <typename Page> Page* PageHub::place(MainTab tab, Page* page) {
+    QWidget* container = m_window.tab(tab);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(page);
+    m_pages[static_cast<int>(tab)] = page;
+    for (DataGridView* grid : page->layoutGrids()) {
+        grid->setLayoutFolder([this] { return m_window.layoutFolder(); });
+        m_window.gridLayouts().registerGrid(grid->layoutGrid());
+    }
+    return page;
 }
 
 BrowseServices PageHub::browseServices() {
     BrowseServices s;
-    s.connection = &window_.session().connection();
-    s.options = &window_.selectionOptions();
-    s.sqlLog = &window_.sqlLog();
-    s.colors = &window_.settings().colors;
-    s.programOptions = &window_.session().programOptions();
-    s.ensureConnected = [this] { return window_.EnsureConnected(); };
+    s.connection = &m_window.session().connection();
+    s.options = &m_window.selectionOptions();
+    s.sqlLog = &m_window.sqlLog();
+    s.colors = &m_window.settings().colors;
+    s.programOptions = &m_window.session().programOptions();
+    s.ensureConnected = [this] { return m_window.EnsureConnected(); };
     s.showBusy = [](const QString& text) { ShowBusyMessage(text); };
     s.updateBusy = [](const QString& text) { UpdateBusyMessage(text); };
     s.hideBusy = [] { HideBusyMessage(); };
-    s.report = [](const QString& text) { prompter().message(text); };
+    s.report = [this](const QString& text) { m_window.prompter().message(text); };
     return s;
 }
 
-void PageHub::buildCatalog(const BrowseServices& services) {
-    QWidget* tab = window_.page("TabMeasImp");
-    catalog_ = new CatalogPage(services, tab);
-    fill(tab, catalog_);
-    keepLayout(catalog_->grid());
-    window_.reloadCatalog = [this] {
-        if (catalog_->list().isOpen())
-            guarded([this] { catalog_->load(); });
-    };
-}
-
-void PageHub::buildMeasures(const BrowseServices& services) {
-    QWidget* tab = window_.page("TabMeasures");
-    measures_ = new MeasuresPage(services, tab);
-    fill(tab, measures_);
-    keepLayout(measures_->grid());
-    window_.reloadMeasureDefinitions = [this] {
-        if (measures_->list().isOpen())
-            guarded([this] { measures_->load(); });
-    };
-}
-
-void PageHub::buildCosts(const BrowseServices& services) {
-    QWidget* tab = window_.page("TabCosts");
-    costs_ = new CostsPage(services, tab);
-    fill(tab, costs_);
-    keepLayout(costs_->grid());
-    window_.reloadTechnologyCosts = [this] {
-        if (costs_->list().isOpen())
-            guarded([this] { costs_->load(); });
-    };
-}
-
-void PageHub::buildSupport(const BrowseServices& services) {
-    QWidget* tab = window_.page("TabSupport");
-    support_ = new SupportPage(services, tab);
-    fill(tab, support_);
-}
-
-void PageHub::buildImpacts(const BrowseServices& services) {
-    QWidget* tab = window_.page("TabImpacts");
-    impacts_ = new ImpactsPage(services, tab);
-    fill(tab, impacts_);
-    keepLayout(impacts_->grid());
-    impacts_->setSourceProvider([this] { return sourceFor(measures_->list().panel()); });
+void PageHub::buildPages() {
+    m_classification =
+        place(MainTab::Classification,
+              new ClassificationPage(&m_window.session().connection(), m_window.selectionOptions(),
+                                     m_window.settings().colors, m_treeSwitches, m_window.prompter()));
+    ClassificationHooks hooks;
+    hooks.ensureConnected = [this] { return m_window.EnsureConnected(); };
+    hooks.showBusy = [](const QString& text) { ShowBusyMessage(text); };
+    hooks.hideBusy = [] { HideBusyMessage(); };
+    hooks.showError = [](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); };
+    m_classification->setHooks(std::move(hooks));
+    const BrowseServices services = browseServices();
+    m_catalog = place(MainTab::Implementations, new CatalogPage(services));
+    m_measures = place(MainTab::Measures, new MeasuresPage(services));
+    m_costs = place(MainTab::TechnologyCosts, new CostsPage(services));
+    m_support = place(MainTab::SupportTables, new SupportPage(services));
+    m_impacts = place(MainTab::EnergyImpacts, new ImpactsPage(services));
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
-    loadedMeasureInfo_ = impactItemFor(panel, window_.selectionOptions()).info;
-    return impactSourceFor(panel, window_.selectionOptions());
+    m_loadedMeasureInfo = impactItemFor(panel, m_window.selectionOptions()).info;
+    return impactSourceFor(panel, m_window.selectionOptions());
 }
 
 void PageHub::connectImpacts() {
-    connect(measures_, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
+    connect(m_measures, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
         // The load shows the impacts tab before its rows arrive; that is no visit to an empty tab.
-        const QScopedValueRollback loading(loadingImpacts_, true);
-        impacts_->sbGetEnImpactsClick(sourceFor(measures_->list().panel()), viewButton);
+        const QScopedValueRollback loading(m_loadingImpacts, true);
+        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel()), viewButton);
     });
-    connect(impacts_, &ImpactsPage::impactsTabRequested, this, [this] {
-        QTabWidget* tabs = window_.pageControl();
-        tabs->setTabEnabled(tabs->indexOf(window_.page("TabImpacts")), true);
-        showTab("TabImpacts");
+    connect(m_impacts, &ImpactsPage::currentSourceRequested, this,
+            [this](MeasureImpactSource* source, bool* answered) {
+                *source = sourceFor(m_measures->list().panel());
+                *answered = true;
+            });
+    connect(m_impacts, &ImpactsPage::impactsTabRequested, this, [this] {
+        QTabWidget* tabs = m_window.pageControl();
+        tabs->setTabEnabled(tabs->indexOf(m_window.tab(MainTab::EnergyImpacts)), true);
+        showTab(MainTab::EnergyImpacts);
     });
-    connect(impacts_, &ImpactsPage::measureRequested, this, &PageHub::showMeasure);
-    connect(impacts_, &ImpactsPage::supportTableRequested, this, [this](const SupportTableRequest& request) {
-        showTab("TabSupport");
-        support_->showSupportTable(request);
-    });
+    connect(m_impacts, &ImpactsPage::measureRequested, this, &PageHub::showMeasure);
+    connect(m_impacts, &ImpactsPage::supportTableRequested, this, &PageHub::showSupportTable);
 }
 
 void PageHub::showCurrentImpacts() {
-    const QScopedValueRollback loading(loadingImpacts_, true);
-    impacts_->sbGetEnImpactsClick(sourceFor(measures_->list().panel()), false);
+    const QScopedValueRollback loading(m_loadingImpacts, true);
+    m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel()), false);
 }
 
 ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& filterText,
                                       const QString& progressPrefix) {
-    const QScopedValueRollback loading(loadingImpacts_, true);
-    return impacts_->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true);
+    const QScopedValueRollback loading(m_loadingImpacts, true);
+    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true);
 }
 
 void PageHub::impactsNotLoaded() {
@@ -169,132 +125,127 @@ void PageHub::impactsNotLoaded() {
     QTimer::singleShot(2500, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     HideBusyMessage();
-    showTab("TabMeasures");
+    showTab(MainTab::Measures);
 }
 
 void PageHub::showMeasure(const QString& measureId) {
-    showTab("TabMeasures");
-    MeasureList& list = measures_->list();
+    showTab(MainTab::Measures);
+    MeasureList& list = m_measures->list();
     if (list.isOpen() && !list.measures().locate("MeasureID", measureId)) {
         // Hidden by the measure filters: show every measure, then find it.
-        measures_->resetFilters();
+        m_measures->resetFilters();
         list.measures().locate("MeasureID", measureId);
     }
     // Coming from its impacts, the measure is shown with all its details.
-    DetailSectionsWidget* sections = measures_->detailSections();
+    DetailSectionsWidget* sections = m_measures->detailSections();
     if (!sections->showMoreButton()->isHidden())
         sections->showAllSections();
 }
 
-void PageHub::keepLayout(DataGridView* grid) {
-    grid->setLayoutFolder([this] { return window_.layoutFolder(); });
-    window_.gridLayouts().registerGrid(grid->layoutGrid());
+void PageHub::loadMeasure(MeasureLoadRequest* request) {
+    request->answered = true;
+    request->found = m_measures->loadImpMeasure(request->measureId, request->qualifierId, request->message);
 }
 
-void PageHub::connectPages() {
-    connect(classification_, &ClassificationPage::navigationRequested, this, &PageHub::navigate);
-    catalog_->setMeasureLoader([this](const QString& msrId, const QString& qualId, QString& msg) {
-        return measures_->loadImpMeasure(msrId, qualId, msg);
+void PageHub::connectNavigation() {
+    connect(m_classification, &ClassificationPage::navigationRequested, this, &PageHub::navigate);
+    connect(m_catalog, &CatalogPage::measureLoadRequested, this, &PageHub::loadMeasure);
+    connect(m_measures, &MeasuresPage::findImplementationsRequested, this, [this](const QString& id) {
+        m_window.settings().customTabs[MainTab::Implementations] = true;
+        m_window.SetUpProgramScreenTab();
+        showTab(MainTab::Implementations);
+        m_catalog->findImplementationsForMeasure(id);
     });
-    connect(measures_, &MeasuresPage::findImplementationsRequested, this, [this](const QString& id) {
-        window_.settings().customTabs[MainTab::Implementations] = true;
-        window_.SetUpProgramScreenTab();
-        showTab("TabMeasImp");
-        catalog_->findImplementationsForMeasure(id);
+    connect(m_catalog, &CatalogPage::listFilterRequested, this, [this](const CatalogListFilter& filter) {
+        m_measures->applyCatalogList(filter.measureIds);
+        m_costs->applyCatalogList(filter.costIds);
     });
-    connect(catalog_, &CatalogPage::listFilterRequested, this, [this](const CatalogListFilter& filter) {
-        measures_->applyCatalogList(filter.measureIds);
-        costs_->applyCatalogList(filter.costIds);
+    connect(m_costs, &CostsPage::findImplementationsRequested, this, [this](const QString& id) {
+        showTab(MainTab::Implementations);
+        m_catalog->findImplementationsForCost(id);
     });
-    connect(costs_, &CostsPage::findImplementationsRequested, this, [this](const QString& id) {
-        showTab("TabMeasImp");
-        catalog_->findImplementationsForCost(id);
-    });
-    connect(costs_, &CostsPage::activationRequested, this, [this] { showTab("TabCosts"); });
-    connect(measures_, &MeasuresPage::activationRequested, this, [this] { showTab("TabMeasures"); });
+    connect(m_costs, &CostsPage::activationRequested, this, [this] { showTab(MainTab::TechnologyCosts); });
+    connect(m_measures, &MeasuresPage::activationRequested, this, [this] { showTab(MainTab::Measures); });
+}
+
+void PageHub::showSupportTable(const SupportTableRequest& request) {
+    showTab(MainTab::SupportTables);
+    m_support->showSupportTable(request);
 }
 
 void PageHub::connectLookUps() {
-    connect(catalog_, &CatalogPage::catalogCostLookupRequested, costs_, &CostsPage::FindImpCostRecord);
-    connect(measures_, &MeasuresPage::measureCostLookupRequested, costs_, &CostsPage::FindMsrCostRecord);
-    const auto showSupport = [this](const SupportTableRequest& request) {
-        showTab("TabSupport");
-        support_->showSupportTable(request);
-    };
-    connect(catalog_, &CatalogPage::supportTableRequested, this, showSupport);
-    connect(measures_, &MeasuresPage::supportTableRequested, this, showSupport);
+    connect(m_catalog, &CatalogPage::catalogCostLookupRequested, m_costs, &CostsPage::FindImpCostRecord);
+    connect(m_measures, &MeasuresPage::measureCostLookupRequested, m_costs, &CostsPage::FindMsrCostRecord);
+    connect(m_catalog, &CatalogPage::supportTableRequested, this, &PageHub::showSupportTable);
+    connect(m_measures, &MeasuresPage::supportTableRequested, this, &PageHub::showSupportTable);
 }
 
-void PageHub::showTab(const char* name) {
-    window_.pageControl()->setCurrentWidget(window_.page(name));
+void PageHub::showTab(MainTab tab) {
+    m_window.pageControl()->setCurrentWidget(m_window.tab(tab));
 }
 
 void PageHub::navigate(const NavigationRequest& request) {
     switch (request.target) {
     case NavTarget::Catalog:
-        showTab("TabMeasImp");
-        catalog_->filterBy(request);
+        showTab(MainTab::Implementations);
+        m_catalog->filterBy(request);
         break;
     case NavTarget::Measures:
-        showTab("TabMeasures");
-        measures_->filterBy(request);
+        showTab(MainTab::Measures);
+        m_measures->filterBy(request);
         break;
     case NavTarget::Costs:
-        showTab("TabCosts");
-        costs_->filterBy(request);
+        showTab(MainTab::TechnologyCosts);
+        m_costs->filterBy(request);
         break;
     }
 }
 
-void PageHub::guarded(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
-    }
-}
-
-void PageHub::pageShown(QWidget* page) {
-    if (!page)
-        return;
-    window_.repaint();
-    const QString name = page->objectName();
-    if (name == "TabClass")
-        guarded([this] { classification_->load(); });
-    else if (name == "TabMeasImp")
-        guarded([this] { catalog_->showPage(); });
-    else if (name == "TabMeasures")
-        guarded([this] { measures_->showPage(); });
-    else if (name == "TabCosts")
-        guarded([this] { costs_->showPage(); });
-    else if (name == "TabSupport")
-        guarded([this] { support_->showPage(); });
-    else if (name == "TabImpacts" && !loadingImpacts_ && !impacts_->impactDataSet().isOpen())
+void PageHub::tabShown(MainTab tab) {
+    m_window.repaint();
+    if (tab == MainTab::EnergyImpacts && !m_loadingImpacts && !m_impacts->impactDataSet().isOpen()) {
         impactsNotLoaded();
+        return;
+    }
+    if (TabPage* shown = page(tab))
+        Guarded([shown] { shown->showPage(); });
 }
 
-void PageHub::rightsChanged(const Rights& rights) {
-    classification_->setUserCanWriteComments(rights.canWriteComments);
-}
-
-void PageHub::applyProgramCostState() {
-    catalog()->applyProgramCostState();
-}
-
-void PageHub::hideStartupPanels(bool lowWorkArea) {
-    impacts()->closeDownloadPanel();
-    measures()->hideMeasureTree();
-    measures()->hideStartupSections(lowWorkArea);
-    costs()->hideDescription();
+void PageHub::reloadAfterOptions() {
+    for (const MainTab tab : {MainTab::Measures, MainTab::Implementations, MainTab::TechnologyCosts}) {
+        bool reloaded = false;
+        Guarded([&] { reloaded = page(tab)->reloadIfOpen(); });
+        if (reloaded)
+            Q_EMIT pageReloaded(tab);
+    }
 }
 
 void PageHub::databaseChanged() {
-    classification_->closeData();
-    catalog_->list().dataSet().close();
-    measures_->list().measures().close();
-    costs_->databaseChanged();
-    support_->databaseChanged();
-    impacts_->impactDataSet().close();
+    for (TabPage* each : m_pages) {
+        if (each)
+            each->closeData();
+    }
+}
+
+void PageHub::applyAccess(const PageAccess& access) {
+    for (TabPage* each : m_pages) {
+        if (each)
+            each->applyAccess(access);
+    }
+}
+
+void PageHub::prepareStartUp(bool lowWorkArea) {
+    for (TabPage* each : m_pages) {
+        if (each)
+            each->prepareStartUp(lowWorkArea);
+    }
+}
+
+void PageHub::databaseSelected(bool preliminary) {
+    for (TabPage* each : m_pages) {
+        if (each)
+            each->databaseSelected(preliminary);
+    }
 }
 
 } // namespace vanto

@@ -3,11 +3,11 @@
 #include "classify/tree_builder.h"
 #include "export/csv_writer.h"
 #include "impacts/energy_impacts.h"
+#include "settings/screen_layout.h"
+#include "widgets/tab_page.h"
 
 #include <QObject>
-#include <functional>
-
-class QWidget;
+#include <array>
 
 namespace vanto {
 
@@ -15,31 +15,34 @@ class CatalogPage;
 class ClassificationPage;
 class CostsPage;
 class CsvDownloads;
-class DataGridView;
 class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
 struct BrowseServices;
+struct MeasureLoadRequest;
 struct NavigationRequest;
-struct Rights;
+struct SupportTableRequest;
 
-// The content of the main window's tab pages and the tab dispatcher that loads each page's data the
-// first time it is shown. It also carries the requests one page makes of another (navigation from
-// the classification counts, impacts of a measure).
+// The content of the main window's tab pages, held by tab, and the one channel between them: the
+// tab dispatcher that loads a page's data when it is shown, and the typed requests one page makes
+// of another (navigation from the classification counts and look-ups, impacts of a measure). Every
+// page action it runs goes through the error guard.
 class PageHub : public QObject {
     Q_OBJECT
 public:
     explicit PageHub(MainWindow& window);
     ~PageHub() override;
 
-    ClassificationPage* classification() const { return classification_; }
-    CatalogPage* catalog() const { return catalog_; }
-    MeasuresPage* measures() const { return measures_; }
-    CostsPage* costs() const { return costs_; }
-    SupportPage* support() const { return support_; }
-    ImpactsPage* impacts() const { return impacts_; }
-    CsvDownloads* downloads() const { return downloads_; }
+    ClassificationPage* classification() const { return m_classification; }
+    CatalogPage* catalog() const { return m_catalog; }
+    MeasuresPage* measures() const { return m_measures; }
+    CostsPage* costs() const { return m_costs; }
+    SupportPage* support() const { return m_support; }
+    ImpactsPage* impacts() const { return m_impacts; }
+    CsvDownloads* downloads() const { return m_downloads; }
+    // The page of a tab; nullptr for a tab whose page is not built.
+    TabPage* page(MainTab tab) const { return m_pages[static_cast<int>(tab)]; }
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
     void showCurrentImpacts();
@@ -48,55 +51,56 @@ public:
     ImpactLoadResult loadImpacts(const MeasurePanel& panel, const QString& filterText,
                                  const QString& progressPrefix);
     // The measure panel's values for the impacts loaded last, their extended info in a download.
-    const ExtendedMeasureInfo& loadedMeasureInfo() const { return loadedMeasureInfo_; }
+    const ExtendedMeasureInfo& loadedMeasureInfo() const { return m_loadedMeasureInfo; }
 
-    // PageControl1Change for the page now shown.
-    void pageShown(QWidget* page);
+    // PageControl1Change for the tab now shown.
+    void tabShown(MainTab tab);
+    // After the options dialog: the measures, catalog and costs fetch again, in that order, when
+    // they hold data.
+    void reloadAfterOptions();
     // After a change of database every page fetches its data again when next shown.
     void databaseChanged();
-    // After each log-in: the commands that need comment rights follow them.
-    void rightsChanged(const Rights& rights);
-    // At start-up: the "Show Program Cost Info" state of the catalog.
-    void applyProgramCostState();
-    // At start-up: the impact download panel folded, the measure tree hidden, measure sections 4
-    // and 3 hidden (2 too on a low work area), the cost description hidden.
-    void hideStartupPanels(bool lowWorkArea);
+    // After each log-in.
+    void applyAccess(const PageAccess& access);
+    // At start-up, before the start-up dialog: the panels as the start-up leaves them.
+    void prepareStartUp(bool lowWorkArea);
+    // The database in use was chosen.
+    void databaseSelected(bool preliminary);
+
+Q_SIGNALS:
+    // A page fetched its data again after the options dialog.
+    void pageReloaded(vanto::MainTab tab);
 
 private:
-    void buildClassification();
-    void buildCatalog(const BrowseServices& services);
-    void buildMeasures(const BrowseServices& services);
-    void buildCosts(const BrowseServices& services);
-    void buildSupport(const BrowseServices& services);
-    void buildImpacts(const BrowseServices& services);
+    template <typename Page> Page* place(MainTab tab, Page* page);
+    BrowseServices browseServices();
+    void buildPages();
+    void connectNavigation();
     void connectImpacts();
+    void connectLookUps();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
     void impactsNotLoaded();
     // The header double-click of the impacts tab: back to that measure on the measures tab.
     void showMeasure(const QString& measureId);
-    void connectLookUps();
-    BrowseServices browseServices();
-    void connectPages();
-    // The grid keeps a saved layout in the folder of the database in use.
-    void keepLayout(DataGridView* grid);
-    void showTab(const char* name);
+    void loadMeasure(MeasureLoadRequest* request);
+    void showSupportTable(const SupportTableRequest& request);
+    void showTab(MainTab tab);
     void navigate(const NavigationRequest& request);
-    // Runs a page's load with the database errors reported in the standard box.
-    void guarded(const std::function<void()>& load);
 
-    MainWindow& window_;
-    TreeSwitches treeSwitches_;
-    ClassificationPage* classification_ = nullptr;
-    CatalogPage* catalog_ = nullptr;
-    MeasuresPage* measures_ = nullptr;
-    CostsPage* costs_ = nullptr;
-    SupportPage* support_ = nullptr;
-    ImpactsPage* impacts_ = nullptr;
-    CsvDownloads* downloads_ = nullptr;
-    bool loadingImpacts_ = false;
-    ExtendedMeasureInfo loadedMeasureInfo_;
+    MainWindow& m_window;
+    TreeSwitches m_treeSwitches;
+    std::array<TabPage*, mainTabCount> m_pages{};
+    ClassificationPage* m_classification = nullptr;
+    CatalogPage* m_catalog = nullptr;
+    MeasuresPage* m_measures = nullptr;
+    CostsPage* m_costs = nullptr;
+    SupportPage* m_support = nullptr;
+    ImpactsPage* m_impacts = nullptr;
+    CsvDownloads* m_downloads = nullptr;
+    bool m_loadingImpacts = false;
+    ExtendedMeasureInfo m_loadedMeasureInfo;
 };
 
 } // namespace vanto

@@ -5,6 +5,7 @@
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
 #include "widgets/detail_sections_widget.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 #include "widgets/support_lookup_qt.h"
 
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -130,11 +132,7 @@ CatalogPage::CatalogPage(BrowseServices services, QWidget* parent)
 }
 
 template <typename Action> void CatalogPage::guarded(Action&& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
-    }
+    Guarded(action);
 }
 
 void CatalogPage::buildLayout() {
@@ -338,24 +336,20 @@ void CatalogPage::lookUpCost(DetailEdit* edit) {
 }
 
 void CatalogPage::lookUpMeasure() {
-    if (!m_loadMeasure)
-        return;
-    QString msg;
-    const QString measureId = field(QStringLiteral("ledImpMeasureID"))->text();
-    if (!m_loadMeasure(measureId, field(QStringLiteral("ledImpMeasQual"))->text(), msg))
-        prompter().message(msg);
+    MeasureLoadRequest request;
+    request.measureId = field(QStringLiteral("ledImpMeasureID"))->text();
+    request.qualifierId = field(QStringLiteral("ledImpMeasQual"))->text();
+    Q_EMIT measureLoadRequested(&request);
+    if (request.answered && !request.found)
+        prompter().message(request.message);
 }
 
 bool CatalogPage::load() {
-    m_loading = true;
     bool loaded = false;
-    try {
+    {
+        const QScopedValueRollback loading(m_loading, true);
         loaded = m_list.load(m_grid->viewport()->width());
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     if (loaded) {
         m_validity->setText(m_list.validityLabel());
         afterListChange();
@@ -371,15 +365,16 @@ void CatalogPage::showPage() {
 
 void CatalogPage::reload() {
     guarded([this] {
-        m_loading = true;
-        const bool loaded = m_list.reload(m_grid->viewport()->width());
-        m_loading = false;
+        bool loaded = false;
+        {
+            const QScopedValueRollback loading(m_loading, true);
+            loaded = m_list.reload(m_grid->viewport()->width());
+        }
         if (loaded) {
             afterListChange();
             showRow();
         }
     });
-    m_loading = false;
 }
 
 void CatalogPage::removeFilters() {
@@ -485,6 +480,19 @@ void CatalogPage::filterMeasuresAndCosts() {
         return;
     Q_EMIT listFilterRequested(m_list.listIds());
     prompter().message(kCatalogListFilteredMessage);
+}
+
+bool CatalogPage::reloadIfOpen() {
+    return m_list.isOpen() && load();
+}
+
+void CatalogPage::closeData() {
+    m_list.dataSet().close();
+}
+
+void CatalogPage::databaseSelected(bool preliminary) {
+    // A click, so that the comment shown follows the choice.
+    m_commentChoice->button(preliminary ? 1 : 0)->click();
 }
 
 } // namespace vanto

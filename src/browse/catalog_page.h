@@ -2,6 +2,7 @@
 
 #include "browse/catalog_list.h"
 #include "model/support_lookup.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
 #include <functional>
@@ -25,10 +26,20 @@ class DetailSectionsWidget;
 
 // The tab "Measure Catalog": the catalog grid dbg_Implement, the detail panels of the current
 // record above it, its search strip, and the look-ups of its fields.
-class CatalogPage : public QWidget {
+class CatalogPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     explicit CatalogPage(BrowseServices services, QWidget* parent = nullptr);
+
+    // TabPage
+    void showPage() override;
+    bool reloadIfOpen() override;
+    void closeData() override;
+    QMenu* exportMenu() const override { return m_exportMenu; }
+    QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
+    void prepareStartUp(bool) override { applyProgramCostState(); }
+    // "Comment To Display" shows the review comment on the review database.
+    void databaseSelected(bool preliminary) override;
 
     DetailSectionsWidget* detailSections() const { return m_sections; }
     // The program-cost section follows the "Show Program Cost Info" check box.
@@ -36,13 +47,9 @@ public:
 
     CatalogList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
-    // The export button's drop-down, for the export commands of other parts.
-    QMenu* exportMenu() const { return m_exportMenu; }
 
     // LoadMeasureCatalog. False when the connection check failed; throws DbError.
     bool load();
-    // The tab dispatcher: loads the catalog when it is closed. Throws DbError.
-    void showPage();
     // "Reload Table" (errors shown here).
     void reload();
 
@@ -57,15 +64,12 @@ public:
     // The search box's Enter.
     void applySearch();
 
-    // Double-clicking "Measure ID:" asks the measures tab for the measure (LoadImpMeasure);
-    // its message is shown when it fails.
-    using MeasureLoader = std::function<bool(const QString& msrId, const QString& qualId, QString& msg)>;
-    void setMeasureLoader(MeasureLoader loader) { m_loadMeasure = std::move(loader); }
-
     // The detail field whose double-click looks its value up (for tests and the shell).
     DetailEdit* field(const QString& objectName) const;
 
 Q_SIGNALS:
+    // Double-clicking "Measure ID:": the measures tab loads the measure and answers the request.
+    void measureLoadRequested(vanto::MeasureLoadRequest* request);
     // The row changed (not while loading): the comments window follows with the catalog ID and PA.
     void recordChanged(const QString& implementationId, const QString& pa);
     // Double-click, "View CEV table for this record" (force false) and "Force recalculation of
@@ -107,7 +111,6 @@ private:
 
     CatalogList m_list;
     SupportLookup m_lookup;
-    MeasureLoader m_loadMeasure;
     bool m_loading = false;
 
     DataGridView* m_grid = nullptr;

@@ -4,8 +4,10 @@
 #include "model/prompter.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -305,26 +308,19 @@ DetailEdit* CostsPage::field(const QString& objectName) const {
 }
 
 template <typename Action> void CostsPage::listAction(Action&& action) {
-    m_loading = true;
-    try {
-        action();
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+    {
+        const QScopedValueRollback loading(m_loading, true);
+        Guarded(action);
     }
-    m_loading = false;
     afterListChange();
 }
 
 bool CostsPage::load() {
-    m_loading = true;
     bool loaded = false;
-    try {
+    {
+        const QScopedValueRollback loading(m_loading, true);
         loaded = m_list.load();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     afterListChange();
     return loaded;
 }
@@ -468,6 +464,18 @@ bool CostsPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_strip && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &CostsPage::fitValidityLabel, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+bool CostsPage::reloadIfOpen() {
+    return m_list.isOpen() && load();
+}
+
+void CostsPage::applyAccess(const PageAccess&) {
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void CostsPage::databaseSelected(bool preliminary) {
+    m_reviewComment->setChecked(preliminary);
 }
 
 } // namespace vanto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/cost_list.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
 
@@ -20,10 +21,21 @@ class DetailEdit;
 // The tab "Technology Costs" (TabCosts): the cost grid dbg_Costs with the three detail panels of the
 // current cost record above it, the search strip, the column boxes and the cost look-ups that other
 // tabs open.
-class CostsPage : public QWidget {
+class CostsPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     explicit CostsPage(BrowseServices services, QWidget* parent = nullptr);
+
+    // TabPage
+    void showPage() override;
+    bool reloadIfOpen() override;
+    void closeData() override { databaseChanged(); }
+    QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
+    // The cost grid is read-only after every log-in.
+    void applyAccess(const PageAccess& access) override;
+    void prepareStartUp(bool) override { hideDescription(); }
+    // "Review Comment" is ticked on the review database.
+    void databaseSelected(bool preliminary) override;
 
     CostList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
@@ -32,8 +44,6 @@ public:
 
     // LoadMeasCosts. False when the connection check failed; throws DbError.
     bool load();
-    // The tab dispatcher: loads the costs when closed. Throws DbError.
-    void showPage();
     // "Reload Table" (errors shown here).
     void reload();
     // After a change of database.

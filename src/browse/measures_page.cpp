@@ -5,6 +5,7 @@
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
 #include "widgets/detail_sections_widget.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 #include "widgets/support_lookup_qt.h"
 
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -134,13 +136,7 @@ MeasuresPage::MeasuresPage(BrowseServices services, QWidget* parent)
 }
 
 template <typename Action> bool MeasuresPage::guarded(Action&& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
-        return false;
-    }
+    return Guarded(action);
 }
 
 void MeasuresPage::buildLayout() {
@@ -417,16 +413,12 @@ void MeasuresPage::lookUp(SupportLookupField lookupField, const QString& value) 
 }
 
 bool MeasuresPage::load() {
-    m_loading = true;
     bool loaded = false;
-    try {
+    {
+        const QScopedValueRollback loading(m_loading, true);
         m_list.clientWidth = m_grid->viewport()->width();
         loaded = m_list.load();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     if (loaded)
         afterLoad();
     return loaded;
@@ -440,14 +432,15 @@ void MeasuresPage::showPage() {
 
 void MeasuresPage::reload() {
     guarded([this] {
-        m_loading = true;
-        m_list.clientWidth = m_grid->viewport()->width();
-        const bool loaded = m_list.reload();
-        m_loading = false;
+        bool loaded = false;
+        {
+            const QScopedValueRollback loading(m_loading, true);
+            m_list.clientWidth = m_grid->viewport()->width();
+            loaded = m_list.reload();
+        }
         if (loaded)
             afterLoad();
     });
-    m_loading = false;
 }
 
 void MeasuresPage::afterLoad() {
@@ -637,6 +630,23 @@ void MeasuresPage::setTreeWidth(int width, int minimum) {
     QList<int> sizes = m_split->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), width + 400);
     m_split->setSizes({width, total - width});
+}
+
+bool MeasuresPage::reloadIfOpen() {
+    return m_list.isOpen() && load();
+}
+
+void MeasuresPage::closeData() {
+    m_list.measures().close();
+}
+
+void MeasuresPage::prepareStartUp(bool lowWorkArea) {
+    hideMeasureTree();
+    hideStartupSections(lowWorkArea);
+}
+
+void MeasuresPage::databaseSelected(bool preliminary) {
+    m_reviewComment->setChecked(preliminary);
 }
 
 } // namespace vanto

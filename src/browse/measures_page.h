@@ -3,6 +3,7 @@
 #include "browse/measure_list.h"
 #include "browse/measure_tree.h"
 #include "model/support_lookup.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
 
@@ -26,10 +27,20 @@ class DetailSectionsWidget;
 
 // The tab "   Measures   ": the measure grid dbG_MeasList with the detail panels of the current
 // measure, its qualifier strip, the measure-list tree and the look-ups of its fields.
-class MeasuresPage : public QWidget {
+class MeasuresPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     explicit MeasuresPage(BrowseServices services, QWidget* parent = nullptr);
+
+    // TabPage
+    void showPage() override;
+    bool reloadIfOpen() override;
+    void closeData() override;
+    QMenu* exportMenu() const override { return m_exportMenu; }
+    QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
+    void prepareStartUp(bool lowWorkArea) override;
+    // "Review Comment" is ticked on the review database.
+    void databaseSelected(bool preliminary) override;
 
     MeasureList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
@@ -39,14 +50,9 @@ public:
     // At start-up: sections 4 and 3 hidden, and section 2 too on a low work area.
     void hideStartupSections(bool lowWorkArea);
     void hideMeasureTree();
-    // The download button's drop-down, for the export commands of other parts.
-    QMenu* exportMenu() const { return m_exportMenu; }
 
     // LoadMeasures. False when the connection check failed; throws DbError.
     bool load();
-    // The tab dispatcher: loads the measures when closed, then scrolls the detail area fully
-    // left. Throws DbError.
-    void showPage();
     // "Reload Table" (errors shown here).
     void reload();
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -484,6 +485,11 @@ void ClassificationPage::syncShowAllBoxes(bool showAll) {
         const QSignalBlocker blocker(widgets.showAll);
         widgets.showAll->setChecked(showAll);
     }
+}
+
+void ClassificationPage::prepareStartUp(bool) {
+    const QSignalBlocker quiet(pageControl3_);
+    pageControl3_->setCurrentIndex(0);
 }
 
 } // namespace vanto

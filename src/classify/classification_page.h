@@ -4,6 +4,7 @@
 #include "grid/grid_columns.h"
 #include "model/selection_options.h"
 #include "settings/screen_layout.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
 #include <array>
@@ -26,13 +27,23 @@ class Prompter;
 // Categories" and "Sector && Subsector" (PageControl3), each a tree beside a group grid and a member
 // grid. A double-click on a count asks, through navigationRequested, for the catalog, measures or
 // costs filtered to the class; the page that shows that table applies the request.
-class ClassificationPage : public QWidget {
+class ClassificationPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     // The options and colours are read at each load and colouring; the switches are the program's.
     ClassificationPage(Connection* connection, const SelectionOptions& options, const ColorScheme& colors,
                        TreeSwitches& switches, Prompter& prompter, QWidget* parent = nullptr);
     ~ClassificationPage() override;
+
+    // TabPage
+    void showPage() override { load(); }
+    void closeData() override;
+    QMenu* exportMenu() const override { return exportMenu_; }
+    void applyAccess(const PageAccess& access) override {
+        setUserCanWriteComments(access.rights.canWriteComments);
+    }
+    // Only the first sub-page is selected: its data are loaded once the start-up dialog is through.
+    void prepareStartUp(bool lowWorkArea) override;
 
     // EnsureConnected, the busy message and the error box of the main window. Without them the page
     // checks the connection itself, shows the busy window and puts errors in the standard box.
@@ -48,14 +59,10 @@ public:
     void setShowAllClassifications(bool showAll);
     // After the colour scheme changed: the count columns take the ClassificationFields colour.
     void applyColors();
-    // After a change of database: the next load fetches everything again.
-    void closeData();
 
     ClassificationTables& tables() { return tables_; }
     DataGridView* grid(ClassGrid grid) const { return grids_[static_cast<int>(grid)]; }
     ClassTreeWidget* tree(ClassPage page) const { return trees_[static_cast<int>(page)]; }
-    // The download button's drop-down beside the sub-page tabs, for the export commands.
-    QMenu* exportMenu() const { return exportMenu_; }
 
 Q_SIGNALS:
     void navigationRequested(const vanto::NavigationRequest& request);

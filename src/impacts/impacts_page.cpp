@@ -4,6 +4,7 @@
 #include "impacts/impact_format_delegate.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 #include "widgets/support_lookup_qt.h"
 
@@ -78,11 +79,7 @@ ImpactsPage::~ImpactsPage() {
 }
 
 template <typename Action> void ImpactsPage::guarded(Action&& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
-    }
+    Guarded(action);
 }
 
 void ImpactsPage::buildLayout() {
@@ -339,8 +336,11 @@ void ImpactsPage::setField(const char* objectName, const QString& text) {
 
 // --- Loads
 
-MeasureImpactSource ImpactsPage::currentSource() const {
-    return m_sourceProvider ? m_sourceProvider() : m_lastSource;
+MeasureImpactSource ImpactsPage::currentSource() {
+    MeasureImpactSource source = m_lastSource;
+    bool answered = false;
+    Q_EMIT currentSourceRequested(&source, &answered);
+    return answered ? source : m_lastSource;
 }
 
 void ImpactsPage::sbGetEnImpactsClick(const MeasureImpactSource& source, bool senderIsViewButton) {

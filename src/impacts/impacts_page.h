@@ -3,6 +3,7 @@
 #include "impacts/chart_window.h"
 #include "impacts/energy_impacts.h"
 #include "model/support_lookup.h"
+#include "widgets/tab_page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,11 +24,17 @@ class DetailEdit;
 // The content of the tab "Energy Impacts" (TabImpacts): the header copied from the measure panel,
 // the detail panels of the current impact row, the impact grid dbG_EnImp with its column filters,
 // "Display Graph" with the chart window, and the "Download Options" side panel.
-class ImpactsPage : public QWidget, private ImpactLoadView {
+class ImpactsPage : public QWidget, public TabPage, private ImpactLoadView {
     Q_OBJECT
 public:
     explicit ImpactsPage(BrowseServices services, QWidget* parent = nullptr);
     ~ImpactsPage() override;
+
+    // TabPage: the impacts are loaded from the measures tab, never on a visit.
+    void showPage() override {}
+    void closeData() override { impactDataSet().close(); }
+    QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
+    void prepareStartUp(bool) override { closeDownloadPanel(); }
 
     // The impact data set and its loads, for the chart, the exports and the batch operations.
     EnergyImpacts& impacts() { return m_impacts; }
@@ -49,10 +56,6 @@ public:
     // "Include extended Measure info with Energy Impact table": the same load again, then the
     // filters reset.
     void cbExtendedInfoClick();
-    // The measure panel as it is now, for the reloads of this tab; unset: the last source loaded.
-    void setSourceProvider(std::function<MeasureImpactSource()> provider) {
-        m_sourceProvider = std::move(provider);
-    }
 
     void PgQ_EnImpAfterScroll();
     void ImpactFilterChange();
@@ -80,6 +83,9 @@ public:
     void setDetailPanels(const ImpactDetailPanels& panels);
 
 Q_SIGNALS:
+    // The reloads of this tab ask for the measure panel as it is now; unanswered, the last source
+    // loaded is used.
+    void currentSourceRequested(vanto::MeasureImpactSource* source, bool* answered);
     // TabImpacts should become the active page and be enabled.
     void impactsTabRequested();
     // A double-click on the header's measure ID or description: the measures tab locates it.
@@ -113,7 +119,7 @@ private:
     void lookUp(SupportLookupField field, const QString& value);
     QWidget* optionalPanel(QWidget* panel, int index);
 
-    MeasureImpactSource currentSource() const;
+    MeasureImpactSource currentSource();
     void showHeader();
     void showGrid();
     void showPanels();
@@ -124,7 +130,6 @@ private:
     EnergyImpacts m_impacts;
     SupportLookup m_lookup;
     MeasureImpactSource m_lastSource;
-    std::function<MeasureImpactSource()> m_sourceProvider;
     ImpactDetailPanels m_panels;
     QPointer<ChartWindow> m_chart;
 

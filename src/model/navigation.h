@@ -83,6 +83,16 @@ std::optional<QString> ApplyNavigationFilters(const NavigationRequest& request, 
     return std::nullopt;
 }
 
+// "Measure ID:" of the catalog asks the measures tab for a measure (LoadImpMeasure); the page that
+// answers fills in the outcome, and its message is shown when the measure was not found.
+struct MeasureLoadRequest {
+    QString measureId;
+    QString qualifierId;
+    bool answered = false;
+    bool found = false;
+    QString message;
+};
+
 } // namespace vanto
 
 Q_DECLARE_METATYPE(vanto::NavigationRequest)

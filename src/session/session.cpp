@@ -301,4 +301,28 @@ bool Session::changeCurrentDB(bool preliminary) {
     return true;
 }
 
+void Session::takeSettings(const Settings& settings) {
+    user = settings.user;
+    password = settings.password;
+    requireSSL = settings.requireSSL;
+    hostIndex = settings.hostIndex;
+    rememberPassword = true;
+    desiredUserStatus = settings.desiredUserStatus;
+    connection_.setStatementTimeoutSeconds(settings.statementTimeout);
+    connection_.setLockTimeoutSeconds(settings.lockTimeout);
+    settingsDatabase = settings.database;
+    dbComment = settings.dbComment;
+    dbDescription = settings.dbDescription;
+}
+
+void Session::storeSettings(Settings& settings) const {
+    settings.user = user;
+    settings.password = password;
+    settings.requireSSL = requireSSL;
+    settings.hostIndex = hostIndex;
+    settings.database = database();
+    settings.dbComment = dbComment;
+    settings.dbDescription = dbDescription;
+}
+
 } // namespace vanto

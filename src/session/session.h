@@ -4,6 +4,7 @@
 #include "model/program_options.h"
 #include "session/version_check.h"
 #include "settings/deploy_settings.h"
+#include "settings/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,10 @@ public:
     QString dbDescription;
 
     const Rights& rights() const { return rights_; }
+    // The log-in values of the settings file, and back.
+    void takeSettings(const Settings& settings);
+    void storeSettings(Settings& settings) const;
+
     int userLevel() const { return userLevel_; }
     const ProgramOptions& programOptions() const { return options_; }
     const QString& connectionSummary() const { return summary_; }

@@ -3,6 +3,7 @@
 #include "model/prompter.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
+#include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 
 #include <QAction>
@@ -288,11 +289,7 @@ QWidget* SupportPage::groupPanel(int group) const {
 
 template <typename Action> bool SupportPage::guarded(Action&& action) {
     bool done = false;
-    try {
-        done = action();
-    } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
-    }
+    Guarded([&] { done = action(); });
     buildButtons();
     afterLoad();
     return done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tech/support_tables.h"
+#include "widgets/tab_page.h"
 
 #include <QWidget>
 #include <vector>
@@ -20,20 +21,20 @@ class DataGridView;
 // The tab " Support Tables " (TabSupport): the group panels with one button per support table
 // ("Select a table to display"), the chosen table in the read-only grid dbg_Support with its
 // boxes, search, filters and row count, and the HTML text of its rows in NGV_Support.
-class SupportPage : public QWidget {
+class SupportPage : public QWidget, public TabPage {
     Q_OBJECT
 public:
     explicit SupportPage(BrowseServices services, QWidget* parent = nullptr);
 
+    // TabPage
+    void showPage() override;
+    void closeData() override { databaseChanged(); }
+    QMenu* exportMenu() const override { return m_exportMenu; }
+
     SupportTables& tables() { return m_tables; }
     DataGridView* grid() const { return m_grid; }
     QTextBrowser* htmlView() const { return m_html; }
-    // The export button's drop-down, also the grid's right-click menu.
-    QMenu* exportMenu() const { return m_exportMenu; }
 
-    // The tab dispatcher: when no table is open, the list is built and the table marked
-    // "ShowOnStartup" shown. Throws DbError.
-    void showPage();
     // sbSupportClick and the other tabs: LoadSupportTable by label (errors shown here).
     void LoadSupportTable(const QString& label);
     // After a change of database: the buttons and the table are built again when next shown.

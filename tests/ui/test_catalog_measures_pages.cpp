@@ -259,8 +259,10 @@ private Q_SLOTS:
         ScriptedPrompter prompts;
         CatalogPage catalog(services());
         MeasuresPage measures(services());
-        catalog.setMeasureLoader([&](const QString& id, const QString& q, QString& msg) {
-            return measures.loadImpMeasure(id, q, msg);
+        connect(&catalog, &CatalogPage::measureLoadRequested, &measures, [&](MeasureLoadRequest* request) {
+            request->answered = true;
+            request->found =
+                measures.loadImpMeasure(request->measureId, request->qualifierId, request->message);
         });
         connect(&catalog, &CatalogPage::listFilterRequested, &measures,
                 [&](const CatalogListFilter& f) { measures.applyCatalogList(f.measureIds); });

@@ -136,7 +136,7 @@ public:
     }
 
     PageHub& pages() { return window.pages(); }
-    void showTab(const char* name) { window.pageControl()->setCurrentWidget(window.page(name)); }
+    void showTab(const char* name) { window.pageControl()->setCurrentWidget(tabNamed(window, name)); }
     QString file(const QString& name) const { return out.filePath(name); }
     QString lastProposedName() const {
         return prompter.saveRequests.empty()

@@ -182,10 +182,10 @@ private Q_SLOTS:
 
     void theHeaderColourFollowsTheDatabase() {
         ShellTestEnv env;
+        ScriptedPrompter prompter;
         MainWindow w;
         w.session().setUpCurrentDB(false);
         QCOMPARE(headerColour(w), w.settings().colors.topMenu);
-        ScriptedPrompter prompter;
         w.session().setUpCurrentDB(true);
         QCOMPARE(headerColour(w), w.settings().colors.topMenuBP);
         QVERIFY(menuAction(w, "BPdb")->isChecked());
@@ -193,8 +193,8 @@ private Q_SLOTS:
 
     void colourButtonsStoreTheColourAndTellTheUser() {
         ShellTestEnv env;
-        MainWindow w;
         ScriptedPrompter prompter;
+        MainWindow w;
         prompter.nextColor(0xFF102030);
         w.findChild<QPushButton*>("btnTitleColor")->click();
         QCOMPARE(w.settings().colors.topMenu, 0xFF102030u);
@@ -215,7 +215,9 @@ private Q_SLOTS:
         ShellTestEnv env;
         MainWindow w;
         QTabWidget* tabs = w.pageControl();
-        const auto shown = [&](const char* page) { return tabs->isTabVisible(tabs->indexOf(w.page(page))); };
+        const auto shown = [&](const char* page) {
+            return tabs->isTabVisible(tabs->indexOf(tabNamed(w, page)));
+        };
         w.settings().screenOption = TabMode::All;
         w.SetUpProgramScreenTab();
         QVERIFY(shown("TabTech"));

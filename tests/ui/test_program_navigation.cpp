@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::mouseClick(measureGrid->viewport(), Qt::LeftButton, {}, firstRow);
         QTest::mouseDClick(measureGrid->viewport(), Qt::LeftButton, {}, firstRow);
         QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabImpacts"));
-        QVERIFY(w.pageControl()->isTabEnabled(w.pageControl()->indexOf(w.page("TabImpacts"))));
+        QVERIFY(w.pageControl()->isTabEnabled(w.pageControl()->indexOf(tabNamed(w, "TabImpacts"))));
         DataSet& impacts = w.pages().impacts()->impactDataSet();
         QVERIFY(impacts.isOpen());
         QVERIFY(impacts.recordCount() > 0);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         };
         for (const auto& t : tabs) {
             QVERIFY2(!t.data().isOpen(), t.tab);
-            w.pageControl()->setCurrentWidget(w.page(t.tab));
+            w.pageControl()->setCurrentWidget(tabNamed(w, t.tab));
             QVERIFY2(t.data().isOpen(), t.tab);
             QVERIFY2(t.data().recordCount() > 0, t.tab);
             QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         w.ChangeCurrentDB(true);
         QCOMPARE(w.pageControl()->currentWidget()->objectName(), QString("TabClass"));
         QVERIFY(!pages.catalog()->list().dataSet().isOpen());
-        w.pageControl()->setCurrentWidget(w.page("TabMeasImp"));
+        w.pageControl()->setCurrentWidget(tabNamed(w, "TabMeasImp"));
         QVERIFY(pages.catalog()->list().dataSet().isOpen());
         QCOMPARE(w.session().connection().database(), QString("currentbp"));
         // On the review database the panels show the review comments.

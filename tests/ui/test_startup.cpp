@@ -1,6 +1,8 @@
 #include "app/main_window.h"
+#include "app/page_hub_qt.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
+#include "browse/costs_page.h"
 #include "settings/ini_file.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -64,7 +66,7 @@ private Q_SLOTS:
         probe.registerWith(w);
         SplashWindow splash;
         int shown = 0;
-        connect(&w, &MainWindow::pageShown, this, [&] { ++shown; });
+        connect(&w, &MainWindow::tabShown, this, [&] { ++shown; });
         QVERIFY(w.startUp(&splash));
         QVERIFY(QDir(env.settingsDir()).exists());
         QCOMPARE(prompter.dialogsShown, QStringList({"TfrmStartUp"}));
@@ -175,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(!anyStartsWith(prompter.messages, notClosed));
         QVERIFY(!probe.restored.has_value());
         QCOMPARE(w.settings().fontSize, FontSize::Large);
-        QCOMPARE(w.page("TabMeasures")->font().pointSize(), 10);
+        QCOMPARE(tabNamed(w, "TabMeasures")->font().pointSize(), 10);
     }
 
     void ignoringSavedPreferencesShowsNoMessage() {
@@ -247,9 +249,9 @@ private Q_SLOTS:
         QCOMPARE(w.UserLevel(), 3);
         QVERIFY(w.statusBar()->currentMessage().endsWith("User name: vt_reviewer (can write comments)"));
         QTabWidget* tabs = w.pageControl();
-        QVERIFY(tabs->isTabVisible(tabs->indexOf(w.page("TabMeasures"))));
-        QVERIFY(!tabs->isTabVisible(tabs->indexOf(w.page("TabAddMeas"))));
-        QVERIFY(!tabs->isTabEnabled(tabs->indexOf(w.page("TabImpacts"))));
+        QVERIFY(tabs->isTabVisible(tabs->indexOf(tabNamed(w, "TabMeasures"))));
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(tabNamed(w, "TabAddMeas"))));
+        QVERIFY(!tabs->isTabEnabled(tabs->indexOf(tabNamed(w, "TabImpacts"))));
         w.close();
         QVERIFY(!env.readIni().contains(reviewerPassword));
     }
@@ -324,8 +326,9 @@ private Q_SLOTS:
             ScriptedPrompter prompter;
             prompter.onDialog("TfrmStartUp", acceptDialog);
             MainWindow w;
-            auto* tool = new QPushButton("Add standard weights", w.page("TabWeights"));
+            auto* tool = new QPushButton("Add standard weights", tabNamed(w, "TabWeights"));
             tool->setObjectName("btnAddStdWts");
+            tool->setProperty("vantoOperatorOnly", true);
             QVERIFY(w.startUp());
             QCOMPARE(w.session().connection().userName(), QString("TARNop"));
             QCOMPARE(w.UserLevel(), c.tools ? 4 : 1);
@@ -340,12 +343,15 @@ private Q_SLOTS:
         prompter.onDialog("TfrmStartUp", acceptDialog);
         MainWindow w;
         QVERIFY(w.startUp());
-        QStringList reloads;
-        w.reloadMeasureDefinitions = [&] { reloads << "measures"; };
-        w.reloadCatalog = [&] { reloads << "catalog"; };
-        w.reloadTechnologyCosts = [&] { reloads << "costs"; };
         QTabWidget* tabs = w.pageControl();
-        QVERIFY(!tabs->isTabVisible(tabs->indexOf(w.page("TabWeights"))));
+        // The three tables the options reload, each loaded once by a visit.
+        for (const char* name : {"TabCosts", "TabMeasImp", "TabMeasures"})
+            tabs->setCurrentWidget(tabNamed(w, name));
+        QVERIFY(w.pages().costs()->list().isOpen());
+        QStringList reloads;
+        connect(&w.pages(), &PageHub::pageReloaded, this,
+                [&](MainTab tab) { reloads << QString::number(static_cast<int>(tab)); });
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(tabNamed(w, "TabWeights"))));
 
         prompter.onDialog("TfrmOptions", [](QDialog&) { return int(QDialog::Rejected); });
         w.findChild<QAction*>("Options1")->trigger();
@@ -356,9 +362,10 @@ private Q_SLOTS:
             return int(QDialog::Accepted);
         });
         w.findChild<QAction*>("Options1")->trigger();
-        QCOMPARE(reloads, QStringList({"measures", "catalog", "costs"}));
+        // Measures, catalog, costs: MainTab values 3, 2, 6.
+        QCOMPARE(reloads, QStringList({"3", "2", "6"}));
         QCOMPARE(w.settings().screenOption, TabMode::All);
-        QVERIFY(tabs->isTabVisible(tabs->indexOf(w.page("TabWeights"))));
+        QVERIFY(tabs->isTabVisible(tabs->indexOf(tabNamed(w, "TabWeights"))));
         QVERIFY(w.selectionOptions().notAvailable);
         w.close();
         IniFile ini(env.iniPath());

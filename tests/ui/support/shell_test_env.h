@@ -61,4 +61,9 @@ inline QString saveShot(QWidget& w, const QString& name) {
     return path;
 }
 
+// A main tab's container by its object name ("TabMeasures"), as the tests name the tabs.
+template <typename Window> QWidget* tabNamed(Window& window, const char* name) {
+    return window.pageControl()->template findChild<QWidget*>(QString::fromLatin1(name));
+}
+
 } // namespace vanto::test
