@@ -1,5 +1,8 @@
 #include "app/intro_page.h"
 
+#include "app/help_links_widget.h"
+#include "app/overview_page.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -42,11 +45,12 @@ QPushButton* colorButton(const ColorButtonDef& def, QWidget* parent) {
 
 } // namespace
 
-IntroPage::IntroPage(QWidget* parent) : QWidget(parent) {
+IntroPage::IntroPage(const QString& helpSite, QWidget* parent) : QWidget(parent) {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("PageControl2");
-    auto* overview = new QWidget(m_pages);
-    overview->setObjectName("TabOverview");
+    auto* overview = new OverviewPage(helpSite, m_pages);
+    connect(overview, &OverviewPage::helpSiteDoubleClicked, this,
+            [this] { Q_EMIT helpRequested(QString()); });
     m_pages->addTab(overview, "Overview");
     m_pages->addTab(buildAboutPage(), "About");
     m_pages->addTab(buildSqlPage(), "SQL Statements");
@@ -82,6 +86,9 @@ QWidget* IntroPage::buildAboutPage() {
     auto* layout = new QVBoxLayout(m_about);
     layout->addWidget(version);
     layout->addLayout(link);
+    auto* helpLinks = new HelpLinksWidget(m_about);
+    connect(helpLinks, &HelpLinksWidget::sectionRequested, this, &IntroPage::helpRequested);
+    layout->addWidget(helpLinks);
     layout->addWidget(m_colors);
     layout->addStretch();
     return m_about;

@@ -17,7 +17,7 @@ namespace vanto {
 class IntroPage : public QWidget {
     Q_OBJECT
 public:
-    explicit IntroPage(QWidget* parent = nullptr);
+    explicit IntroPage(const QString& helpSite, QWidget* parent = nullptr);
 
     void showFirstSubPage();
     void showAbout();
@@ -32,6 +32,8 @@ Q_SIGNALS:
     void defaultColorsClicked();
     // A double-click on the download link: the program update.
     void downloadLinkActivated();
+    // Help: a section of the help site, or (empty) the page in view.
+    void helpRequested(const QString& section);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -77,7 +77,7 @@ void buildTools(QMainWindow& window, QMenuBar* bar, MainMenus& m) {
 
 void buildHelp(QMenuBar* bar, MainMenus& m) {
     QMenu* help = bar->addMenu("Help    ");
-    add(help, {"menGoToHelp", "Go to Help screens"});
+    m.goToHelp = add(help, {"menGoToHelp", "Go to Help screens"});
     m.about = add(help, {"menAbout", "About VANTO"});
     m.getUpdate = add(help, {"menGetUpdate", "Get Program Update"});
     m.getUpdate->setStatusTip("Get update if a newer program is available");

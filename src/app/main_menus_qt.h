@@ -16,6 +16,7 @@ struct MainMenus {
     QAction* newScaledMeasure = nullptr;
     QAction* updateMeasEnImp = nullptr;
     QAction* kestra = nullptr;
+    QAction* goToHelp = nullptr;
     QAction* about = nullptr;
     QAction* getUpdate = nullptr;
 };

@@ -1,19 +1,23 @@
 #include "app/main_window.h"
 
+#include "app/help_commands_qt.h"
 #include "app/intro_page.h"
 #include "app/login_dialog.h"
 #include "app/options_dialog.h"
 #include "app/page_hub_qt.h"
+#include "app/server_status_widget.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
+#include "session/server_status.h"
+#include "tech/support_page.h"
 #include "widgets/busy_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -25,7 +29,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -82,7 +85,8 @@ void ShowPopUp(QWidget* button, QMenu* menu) {
 
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_prompter(prompter), m_settingsFile(SettingsFile::defaultFolder()),
-      m_session(std::make_unique<Session>(loadDeploySettings(), *this)) {
+      m_session(std::make_unique<Session>(loadDeploySettings(), *this)),
+      m_help(std::make_unique<HelpCommands>(m_session->connection(), [this] { return EnsureConnected(); })) {
     setObjectName("TForm1");
     setWindowTitle("VANTO v." + programVersion);
     setMinimumSize(788, 613);
@@ -94,7 +98,9 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     layout->setSpacing(0);
     buildHeader();
     buildTabs();
+    m_serverStatus = new ServerStatusWidget(central);
     layout->addWidget(m_header);
+    layout->addWidget(m_serverStatus);
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     buildStatusBar();
@@ -144,6 +150,7 @@ void MainWindow::buildHeader() {
     layout->addWidget(regulator);
     layout->addWidget(help);
     connect(m_getUpdate, &QPushButton::clicked, this, &MainWindow::btnGetUpdateClick);
+    connect(help, &QToolButton::clicked, this, [this] { infoSPTClick(); });
 }
 
 void MainWindow::buildTabs() {
@@ -159,13 +166,14 @@ void MainWindow::buildTabs() {
         m_pageControl->addTab(container, QString::fromUtf8(kTabs[t].second));
         m_tabs[t] = container;
     }
-    m_intro = new IntroPage(tab(MainTab::Intro));
+    m_intro = new IntroPage(m_session->deploy().helpSite, tab(MainTab::Intro));
     auto* introLayout = new QVBoxLayout(tab(MainTab::Intro));
     introLayout->setContentsMargins(0, 0, 0, 0);
     introLayout->addWidget(m_intro);
     connect(m_intro, &IntroPage::colorButtonClicked, this, &MainWindow::colorButtonClick);
     connect(m_intro, &IntroPage::defaultColorsClicked, this, &MainWindow::defaultColorsClick);
     connect(m_intro, &IntroPage::downloadLinkActivated, this, &MainWindow::btnGetUpdateClick);
+    connect(m_intro, &IntroPage::helpRequested, this, &MainWindow::infoSPTClick);
     m_pages = new PageHub(*this);
 }
 
@@ -177,6 +185,7 @@ void MainWindow::connectMenus() {
     connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);
     connect(m_menus.getUpdate, &QAction::triggered, this, &MainWindow::btnGetUpdateClick);
+    connect(m_menus.goToHelp, &QAction::triggered, this, [this] { infoSPTClick(); });
 }
 
 void MainWindow::buildStatusBar() {
@@ -319,6 +328,14 @@ bool MainWindow::logInAgain() {
     return LogInToDB(false, msg);
 }
 
+void MainWindow::checkServerStatus() {
+    const QString file = QDir(settingsFolder()).filePath(statusPageFileName);
+    const StatusPageResult result = fetchStatusPage(m_session->deploy().statusPage, file);
+    splashLine(result.report);
+    if (result.saved)
+        m_serverStatus->showPage(file);
+}
+
 void MainWindow::showFirstPage() {
     applyUserLevel();
     menShowTitleClick();
@@ -449,6 +466,12 @@ void MainWindow::menViewSQLClick() {
     m_intro->showSqlStatements();
 }
 
+void MainWindow::infoSPTClick(const QString& linkSection) {
+    const QWidget* current = m_pageControl->currentWidget();
+    m_help->infoSPTClick(current != nullptr ? current->objectName() : QString(),
+                         m_pages->support()->tables().tableName(), linkSection);
+}
+
 void MainWindow::menAboutClick() {
     m_pageControl->setCurrentWidget(tab(MainTab::Intro));
     m_intro->showAbout();
@@ -473,14 +496,7 @@ void MainWindow::Options1Click() {
 }
 
 void MainWindow::btnGetUpdateClick() {
-    const QString link = m_intro->downloadLink();
-    if (link.isEmpty())
-        return;
-    m_prompter.message("VANTO will attempt to download \"" + link +
-                           "\". If that is unsuccessful, please visit the VANTO help web site " +
-                           m_session->deploy().helpSite + " for the latest version of VANTO.",
-                       MsgIcon::Information);
-    QDesktopServices::openUrl(QUrl(link));
+    m_help->getUpdate(m_intro->downloadLink(), m_session->deploy().helpSite);
 }
 
 void MainWindow::writeSettings() {
@@ -535,6 +551,7 @@ void MainWindow::logInFailed() {
 }
 
 void MainWindow::connected() {
+    m_help->reload();
     SetProgCaption();
 }
 
@@ -545,9 +562,11 @@ void MainWindow::setPagesEnabled(bool enabled) {
 void MainWindow::versionChecked(const VersionVerdict& verdict) {
     m_intro->setDownloadLink(verdict.downloadLink);
     m_menus.getUpdate->setEnabled(verdict.updateEnabled);
+    m_getUpdate->setVisible(verdict.updateRequired);
     if (verdict.updateRequired) {
+        // Kept in view when the start-up applies "Show Title bar" after the log-in.
+        m_menus.showTitle->setChecked(true);
         m_header->show();
-        m_getUpdate->show();
     }
 }
 

@@ -22,8 +22,10 @@ class QWidget;
 
 namespace vanto {
 
+class HelpCommands;
 class IntroPage;
 class PageHub;
+class ServerStatusWidget;
 class SplashWindow;
 
 // Pops the button's menu up with its top-left corner at the button's bottom-left corner.
@@ -74,6 +76,9 @@ public:
     void menShowTitleClick();
     void menViewSQLClick();
     void menAboutClick();
+    // "Help for current screen" and the help commands: the section of the page in view, or the
+    // section of a link button.
+    void infoSPTClick(const QString& linkSection = QString());
     void Options1Click();
     void btnGetUpdateClick();
     void PageControl1Change();
@@ -121,6 +126,7 @@ private:
     void decideSavedLayouts() override;
     bool isConnected() const override;
     bool logInAgain() override;
+    void checkServerStatus() override;
     void showFirstPage() override;
 
     void applyWorkArea();
@@ -135,6 +141,7 @@ private:
     SettingsFile m_settingsFile;
     Settings m_settings;
     std::unique_ptr<Session> m_session;
+    std::unique_ptr<HelpCommands> m_help;
     SqlLog m_sqlLog;
     GridLayouts m_gridLayouts;
     SplashWindow* m_splash = nullptr;
@@ -147,6 +154,7 @@ private:
     MainMenus m_menus;
     QWidget* m_header = nullptr;
     QPushButton* m_getUpdate = nullptr;
+    ServerStatusWidget* m_serverStatus = nullptr;
     QTabWidget* m_pageControl = nullptr;
     std::array<QWidget*, mainTabCount> m_tabs{};
     IntroPage* m_intro = nullptr;

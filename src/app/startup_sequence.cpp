@@ -22,6 +22,7 @@ bool RunStartUp(StartupSteps& steps) {
         } else {
             steps.splashLine(QStringLiteral("Second attempt to connect failed."));
             steps.splashLine(QStringLiteral("Checking database server status ..."));
+            steps.checkServerStatus();
         }
     }
     steps.showFirstPage();

@@ -21,6 +21,8 @@ public:
     virtual bool isConnected() const = 0;
     // The log-in after the silent one failed; true when connected.
     virtual bool logInAgain() = 0;
+    // After two failed log-ins: the server status page.
+    virtual void checkServerStatus() = 0;
     virtual void showFirstPage() = 0;
 };
 

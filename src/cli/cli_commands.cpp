@@ -6,6 +6,7 @@
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
 #include "cli/cli_session.h"
+#include "cli/cli_version.h"
 #include "db/dataset.h"
 #include "db/read_only.h"
 #include "db/sql_log.h"
@@ -84,6 +85,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  version                                                          the program's version and the "
+    "register's verdict\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -483,6 +486,7 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"version", connectionOptions(), versionHelp, runVersion},
     };
     return list;
 }

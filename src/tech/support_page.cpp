@@ -2,6 +2,7 @@
 
 #include "model/prompter.h"
 #include "widgets/data_grid_view.h"
+#include "widgets/desktop_links_qt.h"
 #include "widgets/detail_field_widget.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
@@ -148,7 +149,10 @@ QWidget* SupportPage::buildTableArea() {
     buildGrid();
     m_html = new QTextBrowser(m_tablePanel);
     m_html->setObjectName(QStringLiteral("NGV_Support"));
-    m_html->setOpenExternalLinks(true);
+    // The text comes from the database: its links go to the desktop only when they are web addresses.
+    m_html->setOpenLinks(false);
+    connect(m_html, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { followBrowserLink(*m_html, url); });
     m_split = new QSplitter(Qt::Vertical, m_tablePanel);
     m_split->setObjectName(QStringLiteral("splitSupportHTML"));
     m_split->addWidget(m_grid);

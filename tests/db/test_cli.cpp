@@ -626,3 +626,72 @@ TEST_F(Cli, SslOnASocketFolderIsRefused) {
 }
 
 } // namespace
+
+// vanto-cli version over a register of the test's own in the scratch database.
+class CliVersion : public Cli {
+protected:
+    void SetUp() override {
+        Cli::SetUp();
+        test::connectScratch(admin);
+        admin.exec("CREATE SCHEMA IF NOT EXISTS spt");
+        admin.exec("DROP TABLE IF EXISTS spt.\"rezavavev\"");
+        admin.exec("CREATE TABLE spt.\"rezavavev\" (\"version\" text PRIMARY KEY, \"index\" integer NOT NULL "
+                   "UNIQUE, \"compindex\" integer NOT NULL, \"updateURL\" text, \"comment\" text)");
+        const QString role = admin.escapeIdentifier(test::kScratchRole);
+        admin.exec("GRANT USAGE ON SCHEMA spt TO " + role);
+        admin.exec("GRANT SELECT ON spt.\"rezavavev\" TO " + role);
+    }
+
+    CliRun version() const {
+        return cli(
+            {"version", "--database", test::kScratchDb, "--user", test::kScratchRole, "--no-settings"});
+    }
+
+    Connection admin;
+};
+
+TEST_F(CliVersion, PrintsTheVersionAndTheRegistersVerdict) {
+    admin.exec("INSERT INTO spt.\"rezavavev\" VALUES ('2.4.7', 5, 2, 'https://example.org/a.zip', 'ours')");
+    CliRun run = version();
+    EXPECT_EQ(run.exitCode, 0) << run.all();
+    EXPECT_EQ(run.out, "VANTO 2.4.7\nverdict: usable\n");
+
+    admin.exec("INSERT INTO spt.\"rezavavev\" VALUES ('2.4.9', 6, 2, 'https://example.org/b.zip', 'fixes')");
+    run = version();
+    EXPECT_EQ(run.exitCode, 0) << run.all();
+    EXPECT_EQ(run.out, "VANTO 2.4.7\nverdict: usable\nThere is a newer version of VANTO registered with the "
+                       "central database: \"2.4.9\": ours\n\nThis program (version \"2.4.7\") is compatible "
+                       "with this database, but you should update soon, as some features may not fully "
+                       "function. (see \"Help\" on the main menu)\n");
+
+    admin.exec("INSERT INTO spt.\"rezavavev\" VALUES ('2.5.0', 7, 3, 'https://example.org/c.zip', 'layout')");
+    run = version();
+    EXPECT_EQ(run.exitCode, 2) << run.all();
+    EXPECT_EQ(run.out, "VANTO 2.4.7\nverdict: locked out\nThe oldest VANTO that is compatible with this "
+                       "database is \"2.5.0\".\n\nThis program is version \"2.4.7\". You will need to update "
+                       "the program.\n");
+}
+
+TEST_F(CliVersion, WithoutARegisterOrAServerItIsAConnectionError) {
+    admin.exec("DROP TABLE spt.\"rezavavev\"");
+    CliRun run = version();
+    EXPECT_EQ(run.exitCode, 2) << run.all();
+    EXPECT_EQ(run.out, "VANTO 2.4.7\n");
+    EXPECT_NE(run.err.find("database error: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("(42P01)"), std::string::npos) << run.err;
+
+    run = cli({"version", "--server", "/nonexistent/vanto-no-server", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 2) << run.all();
+    EXPECT_EQ(run.out, "VANTO 2.4.7\n");
+}
+
+TEST_F(CliVersion, HelpAndUsage) {
+    CliRun run = cli({"version", "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("usage: vanto-cli version [OPTIONS]", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--database VALUE"), std::string::npos) << run.out;
+    run = cli({"version", "extra"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("unexpected argument extra"), std::string::npos) << run.err;
+    EXPECT_NE(cli({"--help"}).out.find("  version "), std::string::npos);
+}

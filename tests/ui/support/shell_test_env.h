@@ -12,23 +12,24 @@ namespace vanto::test {
 
 class ShellTestEnv {
 public:
-    // serverZero replaces the first endpoint, for example with an unreachable one.
-    explicit ShellTestEnv(const QString& serverZero = pgHost()) {
+    // serverZero replaces the first endpoint, for example with an unreachable one; statusPage is the
+    // server status address.
+    explicit ShellTestEnv(const QString& serverZero = pgHost(), const QString& statusPage = QString()) {
         settingsDir_ = dir_.filePath("settings/VANTO_2.4");
         qputenv("VANTO_SETTINGS_DIR", settingsDir_.toLocal8Bit());
         const QString deploy = dir_.filePath("vanto-deploy.ini");
         QFile f(deploy);
         f.open(QIODevice::WriteOnly);
-        f.write(
-            QStringLiteral(
-                "[Servers]\nServer0=%1\nServer1=/nonexistent/vanto-test-socket\nServer2=127.0.0.1:%2\n"
-                "Label0=local test server\nLabel2=127.0.0.1\n[Accounts]\nPublicUser=rezavavev\n"
-                "PublicPassword=%3\nRightsUser=%4\nRightsPassword=%5\n[Help]\n"
-                "HelpSite=https://example.org/vanto/help/\n")
-                .arg(serverZero)
-                .arg(pgTcpPort())
-                .arg(demoAccount("PublicPassword"), demoAccount("RightsUser"), demoAccount("RightsPassword"))
-                .toUtf8());
+        f.write(QStringLiteral(
+                    "[Servers]\nServer0=%1\nServer1=/nonexistent/vanto-test-socket\nServer2=127.0.0.1:%2\n"
+                    "Label0=local test server\nLabel2=127.0.0.1\n[Accounts]\nPublicUser=rezavavev\n"
+                    "PublicPassword=%3\nRightsUser=%4\nRightsPassword=%5\n[Help]\n"
+                    "HelpSite=https://example.org/vanto/help/\nStatusPage=%6\n")
+                    .arg(serverZero)
+                    .arg(pgTcpPort())
+                    .arg(demoAccount("PublicPassword"), demoAccount("RightsUser"),
+                         demoAccount("RightsPassword"), statusPage)
+                    .toUtf8());
         f.close();
         qputenv("VANTO_DEPLOY", deploy.toLocal8Bit());
     }
