@@ -59,3 +59,44 @@ REVOKE EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint),
                            pg_catalog.lo_from_bytea(oid, bytea), pg_catalog.lo_import(text),
                            pg_catalog.lo_import(text, oid)
     FROM PUBLIC;
+
+-- ================================================================ reviewer comments
+-- Row security of comment."Comments". The program decides what it shows from the reviewer's
+-- rights; the server refuses the rest to any SQL client, since the public password is handed to
+-- everybody:
+--   every account        reads the public comments that are not withdrawn (flag >= 0), without
+--                        their authors (no privilege on the column "user")
+--   vanto_all_comments   reads every comment with its author
+--   the shared reviewer  adds and edits comments for the reviewers it stands for: any author but
+--                        a reviewer who connects under his own name
+--   another reviewer     adds and edits only comments whose "user" is his own name (letter case
+--                        ignored, as the program compares author names)
+-- Nobody deletes: a withdrawal sets flag -1.
+
+REVOKE SELECT ON comment."Comments" FROM rezavavev, "TARNop", :"reviewer_user";
+GRANT SELECT ("table", fn1val, fn2val, "timestamp", "public", "comment", "flag", ipaddress)
+    ON comment."Comments" TO rezavavev;
+GRANT SELECT ON comment."Comments" TO vanto_all_comments;
+
+ALTER TABLE comment."Comments" ENABLE ROW LEVEL SECURITY;
+DROP POLICY IF EXISTS comments_public ON comment."Comments";
+DROP POLICY IF EXISTS comments_all ON comment."Comments";
+DROP POLICY IF EXISTS comments_add ON comment."Comments";
+DROP POLICY IF EXISTS comments_edit ON comment."Comments";
+
+CREATE POLICY comments_public ON comment."Comments" FOR SELECT
+    USING ("public" AND "flag" >= 0);
+CREATE POLICY comments_all ON comment."Comments" FOR SELECT TO vanto_all_comments
+    USING (true);
+
+-- Whose comments the connected reviewer may write.
+SELECT format($policy$
+CREATE POLICY %1$I ON comment."Comments" FOR %2$s TO %3$I
+    %4$s (CASE WHEN current_user = %3$L
+              THEN NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r
+                               WHERE r.rolcanlogin AND r.rolname <> current_user
+                                 AND lower(r.rolname) = lower("user"))
+              ELSE lower("user") = lower(current_user) END)$policy$,
+              name, command, :'reviewer_user', clause)
+FROM (VALUES ('comments_add', 'INSERT', 'WITH CHECK'),
+             ('comments_edit', 'UPDATE', 'USING')) AS p(name, command, clause) \gexec

@@ -4,6 +4,8 @@
 --   reviewer_user, reviewer_password, and the demo reviewers writer_user/_password,
 --   halfproxy_user/_password and reader_user/_password.
 -- What each role may do in a database is set per database by grants.sql.
+-- Besides the log-in roles, one group role: vanto_all_comments, the accounts whose reviewer rights
+-- let them read every comment, non-public ones and their authors included.
 
 SET client_min_messages = warning;
 
@@ -30,6 +32,17 @@ SELECT format('GRANT %I TO %I', member_of, rolname)
 FROM demo_role
 WHERE member_of IS NOT NULL
   AND NOT pg_has_role(rolname, member_of, 'MEMBER') \gexec
+
+-- Readers of all comments: the operator, the shared reviewer account (it stands for several
+-- reviewers, and a proxy reviewer must find his own non-public comments to edit them; the
+-- program shows each reviewer what his rights allow) and the reviewers with that right who
+-- connect under their own name. The writer inherits it through the shared reviewer account.
+SELECT 'CREATE ROLE vanto_all_comments NOLOGIN'
+WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vanto_all_comments') \gexec
+
+SELECT format('GRANT vanto_all_comments TO %I', rolname)
+FROM (VALUES ('TARNop'), (:'reviewer_user'), (:'halfproxy_user')) AS reader(rolname)
+WHERE NOT pg_has_role(rolname, 'vanto_all_comments', 'MEMBER') \gexec
 
 DROP TABLE demo_role;
 

@@ -17,6 +17,10 @@ CsvDownload measureCostsDownload() {
     return {QStringLiteral("MeasureCosts.csv"), QStringLiteral("MeasureCost")};
 }
 
+CsvDownload reviewerCommentsDownload() {
+    return {QStringLiteral("ReviewerComments.csv"), QStringLiteral("Comments")};
+}
+
 CsvDownload energyImpactsDownload(const QString& measureID) {
     return {energyImpactsFileName(measureID), QStringLiteral("EnImpact")};
 }

@@ -22,6 +22,7 @@ struct CsvDownload {
 CsvDownload measureCatalogDownload();
 CsvDownload measureListDownload();
 CsvDownload measureCostsDownload();
+CsvDownload reviewerCommentsDownload();
 // The impacts tab's measure ID names the file.
 CsvDownload energyImpactsDownload(const QString& measureID);
 CsvDownload supportTableDownload(const QString& tableName);

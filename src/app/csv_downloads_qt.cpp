@@ -6,6 +6,7 @@
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
+#include "comments/comments_page.h"
 #include "db/db_error.h"
 #include "impacts/impacts_page.h"
 #include "model/prompter.h"
@@ -164,6 +165,7 @@ void CsvDownloads::addEntries() {
         view->addAction(action);
     }
     connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
+    connect(pages_.comments(), &CommentsPage::downloadRequested, this, &CsvDownloads::menDownCommentsClick);
     connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
     connect(pages_.impacts(), &ImpactsPage::listDownloadRequested, this, &CsvDownloads::btnDownGroupImpClick);
 }
@@ -180,6 +182,10 @@ void CsvDownloads::popDownMeasList() {
 
 void CsvDownloads::menDownCostsClick() {
     downloader_.download(pages_.costs()->list().dataSet(), measureCostsDownload(), false);
+}
+
+void CsvDownloads::menDownCommentsClick() {
+    downloader_.download(pages_.comments()->list().dataSet(), reviewerCommentsDownload(), false);
 }
 
 void CsvDownloads::popDLSuppGrpWBClick() {

@@ -23,6 +23,7 @@ public:
     void popMsrCatDownloadClick();
     void popDownMeasList();
     void menDownCostsClick();
+    void menDownCommentsClick();
     // "Download Support table to CSV file".
     void popDLSuppGrpWBClick();
     // "Download Table as CSV" of the impact grid and "Save Energy Impacts for Current Measure".

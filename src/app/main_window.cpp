@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/header_widget.h"
 #include "app/help_commands_qt.h"
 #include "app/intro_page.h"
 #include "app/login_dialog.h"
@@ -14,6 +15,7 @@
 #include "widgets/busy_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
+#include "widgets/window_roles_qt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,12 +36,6 @@
 namespace vanto {
 
 namespace {
-
-// The height of the primary screen's work area; 0 when there is no screen.
-int workAreaHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().height() : 0;
-}
 
 // The main tabs in MainTab order: the page's object name and its caption as stored (a doubled
 // ampersand shows as one).
@@ -63,13 +59,6 @@ protected:
 private:
     MainWindow* m_window;
 };
-
-void setBackground(QWidget* w, unsigned argb) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor::fromRgba(argb));
-    w->setPalette(p);
-}
 
 QString longHintPart(const QString& hint) {
     const qsizetype bar = hint.indexOf('|');
@@ -118,39 +107,9 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildHeader() {
-    m_header = new QWidget(this);
-    m_header->setObjectName("panHeader");
-    auto* title = new QLabel("VANTO", m_header);
-    title->setObjectName("lblHeaderMain");
-    QFont big = title->font();
-    big.setPointSize(22);
-    big.setBold(true);
-    title->setFont(big);
-    auto* line = new QLabel("A utility for viewing ORKA's database of Ex-Ante measure information", m_header);
-    auto* regulator = new QLabel("ORKA", m_header);
-    regulator->setObjectName("panRegulator");
-    regulator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    regulator->setMargin(6);
-    m_getUpdate = new QPushButton("Get Program Update!", m_header);
-    m_getUpdate->setObjectName("btnGetUpdate");
-    m_getUpdate->setToolTip("Get the latest REQUIRED version of the program.");
-    m_getUpdate->hide();
-    auto* help = new QToolButton(m_header);
-    help->setObjectName("infoSPT");
-    help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    help->setIconSize(QSize(28, 28));
-    help->setAutoRaise(true);
-    help->setToolTip("Help for current screen");
-    help->setStatusTip("Help for current screen");
-    auto* layout = new QHBoxLayout(m_header);
-    layout->addWidget(title);
-    layout->addSpacing(12);
-    layout->addWidget(line, 1);
-    layout->addWidget(m_getUpdate);
-    layout->addWidget(regulator);
-    layout->addWidget(help);
-    connect(m_getUpdate, &QPushButton::clicked, this, &MainWindow::btnGetUpdateClick);
-    connect(help, &QToolButton::clicked, this, [this] { infoSPTClick(); });
+    m_header = new HeaderPanel(this);
+    connect(m_header, &HeaderPanel::updateClicked, this, &MainWindow::btnGetUpdateClick);
+    connect(m_header, &HeaderPanel::helpClicked, this, [this] { infoSPTClick(); });
 }
 
 void MainWindow::buildTabs() {
@@ -175,6 +134,7 @@ void MainWindow::buildTabs() {
     connect(m_intro, &IntroPage::downloadLinkActivated, this, &MainWindow::btnGetUpdateClick);
     connect(m_intro, &IntroPage::helpRequested, this, &MainWindow::infoSPTClick);
     m_pages = new PageHub(*this);
+    connect(m_menus.comments, &QAction::triggered, m_pages, &PageHub::menViewCommentsClick);
 }
 
 void MainWindow::connectMenus() {
@@ -196,11 +156,6 @@ void MainWindow::buildStatusBar() {
     m_statusBar->setToolTip(loginmsg::initialHint);
     m_statusBar->setStatusTip(loginmsg::initialHint);
     DisplayHint(loginmsg::initialHint);
-}
-
-void MainWindow::splashLine(const QString& line) {
-    if (m_splash != nullptr)
-        m_splash->addLine(shownLine(line));
 }
 
 bool MainWindow::startUp(SplashWindow* splash) {
@@ -233,124 +188,11 @@ WindowPlacement MainWindow::currentPlacement() const {
     return {g.top(), g.left(), g.width(), g.height()};
 }
 
-void MainWindow::loadSettings() {
-    setWindowState(Qt::WindowNoState);
-    UpdateTechTable = false;
-    UpdateCommentTable = false;
-    m_menus.about->setText("About VANTO (v" + programVersion + ")");
-    m_settings = m_settingsFile.load({m_session->deploy().publicPassword, designedPlacement()});
-    m_cleanShutdownAtStart = m_settings.vantoOkay;
-    m_session->takeSettings(m_settings);
-    splashLine(m_settings.user + " last visited on " + formatShortDate(m_settings.lastVisit));
-    applyPlacement(m_settings.mainWindow);
-    SetFontSizes();
-    SetColors();
-    if (!m_session->deploy().loaded())
-        m_prompter.message(m_session->deploy().problem, MsgIcon::Warning);
-}
-
-void MainWindow::prepareWindow() {
-    applyWorkArea();
-    m_intro->showColorButtons();
-    m_pageControl->setCurrentIndex(0);
-    m_intro->showFirstSubPage();
-    m_pageControl->setTabEnabled(static_cast<int>(MainTab::EnergyImpacts), false);
-    m_pageControl->setTabVisible(static_cast<int>(MainTab::AddMeasure), false);
-    m_pages->prepareStartUp(!roomyWorkArea(workAreaHeight()));
-}
-
-void MainWindow::applyWorkArea() {
-    const int workArea = workAreaHeight();
-    if (workArea > 0 && height() > workArea)
-        resize(width(), std::max(workArea, minimumHeight()));
-    m_menus.showTitle->setChecked(roomyWorkArea(workArea));
-}
-
-void MainWindow::checkUserCredentials() {
-    splashLine("Checking user credentials ...");
-    m_session->checkUserCreds();
-    const Rights& r = m_session->rights();
-    if (r.canWriteComments)
-        splashLine("  User can write comments");
-    if (r.canReadAllComments)
-        splashLine("  User can read ALL comments");
-    m_menus.comments->setEnabled(r.canReadComments);
-}
-
-bool MainWindow::runStartupDialog() {
-    splashLine("Setting up program options ...");
-    SelectionOptions& options = m_settings.selection;
-    options.validDates = validDatesOnFill(options);
-    StartupDialog dialog(options, this);
-    if (m_prompter.runDialog(dialog) != QDialog::Accepted)
-        return false;
-    const StartupChoices choices = dialog.choices();
-    m_ignorePrefs = choices.ignorePrefs;
-    takeStartupChoices(choices, options, m_settings.customTabs);
-    m_session->setUpCurrentDB(choices.preliminary);
-    splashLine((m_settings.requireSSL ? "Establishing an SSL connection to database: "
-                                      : "Establishing a connection to database: ") +
-               m_session->database());
-    QString msg;
-    LogInToDB(true, msg);
-    SetProgCaption();
-    reportLogIn(msg);
-    return true;
-}
-
-void MainWindow::reportLogIn(const QString& msg) {
-    const qsizetype bar = msg.indexOf('|');
-    if (bar < 0) {
-        splashLine(msg);
-        return;
-    }
-    splashLine(msg.left(bar));
-    splashLine("");
-    splashLine(msg.mid(bar + 1));
-}
-
-void MainWindow::decideSavedLayouts() {
-    const LayoutDecision decision =
-        vanto::decideSavedLayouts(m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs);
-    if (!decision.message.isEmpty())
-        m_prompter.message(decision.message, MsgIcon::Information);
-    m_layoutsLoaded = decision.load;
-    if (decision.load)
-        m_gridLayouts.loadAll(layoutFolder());
-}
-
-bool MainWindow::isConnected() const {
-    return m_session->connection().isConnected();
-}
-
-bool MainWindow::logInAgain() {
-    QString msg;
-    return LogInToDB(false, msg);
-}
-
-void MainWindow::checkServerStatus() {
-    const QString file = QDir(settingsFolder()).filePath(statusPageFileName);
-    const StatusPageResult result = fetchStatusPage(m_session->deploy().statusPage, file);
-    splashLine(result.report);
-    if (result.saved)
-        m_serverStatus->showPage(file);
-}
-
-void MainWindow::showFirstPage() {
-    applyUserLevel();
-    menShowTitleClick();
-    m_pageControl->setCurrentWidget(tab(MainTab::Classification));
-    m_startedUp = true;
-    PageControl1Change();
-}
-
 void MainWindow::applyUserLevel() {
-    const PageAccess access{m_session->rights(), m_session->userLevel(), m_session->programOptions()};
+    const PageAccess access{m_session->user, m_session->rights(), m_session->userLevel(),
+                            m_session->programOptions()};
     m_pages->applyAccess(access);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->property("vantoOperatorOnly").toBool())
-            w->setVisible(access.operatorLevel());
-    }
+    ShowOperatorTools(*this, access.operatorLevel());
     m_menus.updateMeasEnImp->setEnabled(access.operatorLevel());
 }
 
@@ -406,21 +248,10 @@ void MainWindow::SetUpProgramScreenTab() {
 
 void MainWindow::SetColors() {
     const ColorScheme& c = m_settings.colors;
-    setBackground(this, c.lightBackground);
+    ApplyColorScheme(*this, c);
     for (QWidget* container : m_tabs)
-        setBackground(container, c.lightBackground);
-    setBackground(m_header, headerColor(c, m_session->database()));
-    const std::pair<const char*, unsigned> roles[] = {{"light", c.lightBackground},
-                                                      {"dark", c.darkBackground},
-                                                      {"applicability", c.applicabilityFields},
-                                                      {"classification", c.classificationFields}};
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString role = w->property("vantoBackground").toString();
-        for (const auto& [name, color] : roles) {
-            if (role == QLatin1String(name))
-                setBackground(w, color);
-        }
-    }
+        SetBackground(container, c.lightBackground);
+    SetBackground(m_header, headerColor(c, m_session->database()));
 }
 
 void MainWindow::SetFontSizes() {
@@ -562,7 +393,7 @@ void MainWindow::setPagesEnabled(bool enabled) {
 void MainWindow::versionChecked(const VersionVerdict& verdict) {
     m_intro->setDownloadLink(verdict.downloadLink);
     m_menus.getUpdate->setEnabled(verdict.updateEnabled);
-    m_getUpdate->setVisible(verdict.updateRequired);
+    m_header->setUpdateRequired(verdict.updateRequired);
     if (verdict.updateRequired) {
         // Kept in view when the start-up applies "Show Title bar" after the log-in.
         m_menus.showTitle->setChecked(true);

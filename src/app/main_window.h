@@ -22,6 +22,7 @@ class QWidget;
 
 namespace vanto {
 
+class HeaderPanel;
 class HelpCommands;
 class IntroPage;
 class PageHub;
@@ -152,8 +153,7 @@ private:
     bool m_showEverythingConfirmed = false;
 
     MainMenus m_menus;
-    QWidget* m_header = nullptr;
-    QPushButton* m_getUpdate = nullptr;
+    HeaderPanel* m_header = nullptr;
     ServerStatusWidget* m_serverStatus = nullptr;
     QTabWidget* m_pageControl = nullptr;
     std::array<QWidget*, mainTabCount> m_tabs{};

@@ -6,6 +6,8 @@
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
 #include "classify/classification_page.h"
+#include "comments/comments_page.h"
+#include "comments/comments_window.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/impacts_page.h"
 #include "model/prompter.h"
@@ -31,6 +33,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     connectNavigation();
     connectImpacts();
     connectLookUps();
+    connectCommentsWindow();
     m_downloads = new CsvDownloads(m_window, *this);
 }
 
@@ -81,6 +84,13 @@ void PageHub::buildPages() {
     m_costs = place(MainTab::TechnologyCosts, new CostsPage(services));
     m_support = place(MainTab::SupportTables, new SupportPage(services));
     m_impacts = place(MainTab::EnergyImpacts, new ImpactsPage(services));
+    CommentServices comments;
+    comments.connection = &m_window.session().connection();
+    comments.sqlLog = &m_window.sqlLog();
+    comments.ensureConnected = [this] { return m_window.EnsureConnected(); };
+    comments.report = [this](const QString& text) { m_window.prompter().message(text); };
+    m_comments = place(MainTab::Comments, new CommentsPage(std::move(comments)));
+    connect(m_comments, &CommentsPage::goToRecordRequested, this, &PageHub::goToCommentedRecord);
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
@@ -178,6 +188,128 @@ void PageHub::connectLookUps() {
     connect(m_measures, &MeasuresPage::measureCostLookupRequested, m_costs, &CostsPage::FindMsrCostRecord);
     connect(m_catalog, &CatalogPage::supportTableRequested, this, &PageHub::showSupportTable);
     connect(m_measures, &MeasuresPage::supportTableRequested, this, &PageHub::showSupportTable);
+}
+
+ReviewCommentsWindow* PageHub::commentsWindow() const {
+    return m_commentsWindow.data();
+}
+
+void PageHub::connectCommentsWindow() {
+    connect(m_catalog, &CatalogPage::recordChanged, this, [this](const QString& id, const QString& pa) {
+        followInCommentsWindow({kCommentOnCatalog, id, pa});
+    });
+    connect(m_measures, &MeasuresPage::recordChanged, this, [this](const QString& id, const QString& pa) {
+        followInCommentsWindow({kCommentOnMeasure, id, pa});
+    });
+    connect(m_costs, &CostsPage::recordChanged, this, [this](const QString& id, const QString& pa) {
+        followInCommentsWindow({kCommentOnCost, id, pa});
+    });
+}
+
+void PageHub::followInCommentsWindow(const CommentedRecord& record) {
+    if (!m_window.UpdateCommentTable || !m_commentsWindow)
+        return;
+    // After a change of database the comments are read again for the window.
+    CommentList& comments = m_comments->list();
+    if (!comments.isOpen() && comments.user().rights.canReadComments)
+        Guarded([this] { m_comments->showPage(); });
+    m_commentsWindow->follow(record);
+}
+
+void PageHub::menViewCommentsClick() {
+    if (!m_commentsWindow) {
+        ReviewCommentsHooks hooks;
+        hooks.followedRecord = [this] { return commentableRecord(); };
+        hooks.advanceFollowed = [this] { advanceCommentedTab(); };
+        m_commentsWindow = new ReviewCommentsWindow(m_comments->list(), std::move(hooks), &m_window);
+        connect(m_commentsWindow, &ReviewCommentsWindow::shown, this,
+                [this] { m_window.UpdateCommentTable = true; });
+        connect(m_commentsWindow, &ReviewCommentsWindow::closed, this,
+                [this] { m_window.UpdateCommentTable = false; });
+    }
+    m_commentsWindow->show();
+    m_commentsWindow->raise();
+    m_window.settings().customTabs[MainTab::Comments] = true;
+    m_window.SetUpProgramScreenTab();
+    Guarded([this] { m_comments->showPage(); });
+    m_window.UpdateCommentTable = true;
+    if (const std::optional<CommentedRecord> record = commentableRecord())
+        m_commentsWindow->follow(*record);
+}
+
+std::optional<CommentedRecord> PageHub::commentableRecord() const {
+    const auto recordOf = [](const DataSet& data, const QString& table,
+                             const QString& idField) -> std::optional<CommentedRecord> {
+        if (!data.isOpen() || data.isEmpty())
+            return std::nullopt;
+        return CommentedRecord{table, data.field(idField).asString(),
+                               data.field(QStringLiteral("PA")).asString()};
+    };
+    switch (static_cast<MainTab>(m_window.pageControl()->currentIndex())) {
+    case MainTab::Implementations:
+        return recordOf(m_catalog->list().dataSet(), kCommentOnCatalog, QStringLiteral("ImplementationID"));
+    case MainTab::Measures:
+        return recordOf(m_measures->list().measures(), kCommentOnMeasure, QStringLiteral("MeasureID"));
+    case MainTab::TechnologyCosts:
+        return recordOf(m_costs->list().dataSet(), kCommentOnCost, QStringLiteral("MeasCostID"));
+    default:
+        return std::nullopt;
+    }
+}
+
+void PageHub::advanceCommentedTab() {
+    switch (static_cast<MainTab>(m_window.pageControl()->currentIndex())) {
+    case MainTab::Implementations:
+        m_catalog->list().dataSet().next();
+        break;
+    case MainTab::Measures:
+        m_measures->list().measures().next();
+        break;
+    case MainTab::TechnologyCosts:
+        m_costs->list().dataSet().next();
+        break;
+    default:
+        break;
+    }
+    m_window.activateWindow();
+}
+
+void PageHub::goToCommentedRecord(const CommentedRecord& record) {
+    if (record.table == kCommentOnCatalog) {
+        showTab(MainTab::Implementations);
+        m_catalog->removeFilters();
+        if (!m_catalog->list().dataSet().locate(QStringLiteral("ImplementationID"), record.id))
+            m_window.prompter().message(kCommentedRecordNotFound);
+    } else if (record.table == kCommentOnMeasure) {
+        showTab(MainTab::Measures);
+        m_measures->resetFilters();
+        if (!m_measures->list().measures().locate(QStringLiteral("MeasureID"), record.id))
+            m_window.prompter().message(kCommentedRecordNotFound);
+    } else if (record.table == kCommentOnCost) {
+        goToCommentedCost(record.id);
+    } else {
+        m_window.prompter().message(CommentedTableNotRecognized(record.table));
+    }
+}
+
+void PageHub::goToCommentedCost(const QString& costId) {
+    showTab(MainTab::TechnologyCosts);
+    CostList& list = m_costs->list();
+    m_costs->removeFilters();
+    const QString field = QStringLiteral("MeasCostID");
+    if (list.dataSet().locate(field, costId))
+        return;
+    if (list.showAllCostRecords()) {
+        m_window.prompter().message(kCommentedRecordNotFound);
+        return;
+    }
+    list.setShowAllCostRecords(true);
+    m_costs->removeFilters();
+    if (list.dataSet().locate(field, costId))
+        return;
+    m_window.prompter().message(kCommentedCostNotFound);
+    list.setShowAllCostRecords(false);
+    m_costs->removeFilters();
 }
 
 void PageHub::showTab(MainTab tab) {

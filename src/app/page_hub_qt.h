@@ -1,17 +1,21 @@
 #pragma once
 
 #include "classify/tree_builder.h"
+#include "comments/comment_list.h"
 #include "export/csv_writer.h"
 #include "impacts/energy_impacts.h"
 #include "settings/screen_layout.h"
 #include "widgets/tab_page.h"
 
 #include <QObject>
+#include <QPointer>
 #include <array>
 
 namespace vanto {
 
 class CatalogPage;
+class CommentsPage;
+class ReviewCommentsWindow;
 class ClassificationPage;
 class CostsPage;
 class CsvDownloads;
@@ -40,6 +44,11 @@ public:
     CostsPage* costs() const { return m_costs; }
     SupportPage* support() const { return m_support; }
     ImpactsPage* impacts() const { return m_impacts; }
+    CommentsPage* comments() const { return m_comments; }
+    // The comments window while it is open.
+    ReviewCommentsWindow* commentsWindow() const;
+    // "View Comments Window".
+    void menViewCommentsClick();
     CsvDownloads* downloads() const { return m_downloads; }
     // The page of a tab; nullptr for a tab whose page is not built.
     TabPage* page(MainTab tab) const { return m_pages[static_cast<int>(tab)]; }
@@ -87,6 +96,13 @@ private:
     void loadMeasure(MeasureLoadRequest* request);
     void showSupportTable(const SupportTableRequest& request);
     void showTab(MainTab tab);
+    // The catalog, measure and cost tabs' row changes shown in the comments window.
+    void connectCommentsWindow();
+    void followInCommentsWindow(const CommentedRecord& record);
+    std::optional<CommentedRecord> commentableRecord() const;
+    void advanceCommentedTab();
+    void goToCommentedRecord(const CommentedRecord& record);
+    void goToCommentedCost(const QString& costId);
     void navigate(const NavigationRequest& request);
 
     MainWindow& m_window;
@@ -98,6 +114,8 @@ private:
     CostsPage* m_costs = nullptr;
     SupportPage* m_support = nullptr;
     ImpactsPage* m_impacts = nullptr;
+    CommentsPage* m_comments = nullptr;
+    QPointer<ReviewCommentsWindow> m_commentsWindow;
     CsvDownloads* m_downloads = nullptr;
     bool m_loadingImpacts = false;
     ExtendedMeasureInfo m_loadedMeasureInfo;

@@ -5,6 +5,7 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_comments.h"
 #include "cli/cli_session.h"
 #include "cli/cli_version.h"
 #include "db/dataset.h"
@@ -99,9 +100,10 @@ QString exportHelp() {
                "[OPTIONS]\n\n"
                "Writes the measure catalog, the measure definitions (with their versions and qualifiers), "
                "the\n"
-               "technology costs, a support table (by its label, floats unrounded) or the public reviewer\n"
-               "comments as the program's download does: header block, column titles, one line per row.\n"
-               "Rows go from the server straight to the file.\n\noptions:\n") +
+               "technology costs, a support table (by its label, floats unrounded) or the reviewer comments\n"
+               "the settings' user may read (his rights looked up as the program does) as the program's\n"
+               "download does: header block, column titles, one line per row. Rows go from the server\n"
+               "straight to the file.\n\noptions:\n") +
            optionHelp(join({&outputOptions(), &selectionOptions(), &connectionOptions()}));
 }
 
@@ -169,22 +171,6 @@ void locateMeasure(MeasureList& list, const ParsedArgs& args) {
     QString message;
     if (!list.loadImpMeasure(id, args.value(QStringLiteral("--qualifier")), message))
         throw UsageError{id + QStringLiteral(": ") + message};
-}
-
-// The reviewer comments as the public reader sees them.
-StatementText publicCommentsStatement() {
-    StatementText s;
-    s.logHeader = QStringLiteral("-- SQL for retrieving the Comments table");
-    s.lines << QStringLiteral(
-                   "SELECT \"Comments\".\"table\", \"Comments\".\"fn1val\", \"Comments\".\"timestamp\", "
-                   "\"Comments\".\"public\", \"Comments\".\"ipaddress\", \"Comments\".\"fn2val\", "
-                   "\"Comments\".\"comment\", \"Comments\".\"flag\", \"CommentCategory\".\"Category\"")
-            << QStringLiteral("FROM comment.\"Comments\"")
-            << QStringLiteral("INNER JOIN comment.\"CommentCategory\" ON \"Comments\".\"flag\" = "
-                              "\"CommentCategory\".\"flag\"")
-            << QStringLiteral("WHERE \"Comments\".\"flag\" >= 0")
-            << QStringLiteral("  AND \"Comments\".\"public\"");
-    return s;
 }
 
 QSet<QString> readMeasureIDs(const QString& fileName) {
@@ -267,6 +253,7 @@ int runExport(const ParsedArgs& args) {
     const bool append = args.has(QStringLiteral("--append"));
 
     CliSession session(args);
+    const Rights commentRights = table == QLatin1String("comments") ? lookUpCommentRights(session) : Rights{};
     Connection& connection = session.connect();
     CancelOnInterrupt cancel(connection);
     Progress progress;
@@ -283,7 +270,8 @@ int runExport(const ParsedArgs& args) {
     if (table == QLatin1String("costs"))
         return stream(measCostStatement(options), QStringLiteral("MeasureCost"));
     if (table == QLatin1String("comments"))
-        return stream(publicCommentsStatement(), QStringLiteral("Comments"));
+        return stream(commentsExportStatement(applyCommentSwitch(connection, commentRights)),
+                      QStringLiteral("Comments"));
     if (table == QLatin1String("measures")) {
         std::unique_ptr<DataSet> qualifiers = openStatement(connection, measureQualifierStatement(options));
         return stream(measureStatement(options, qualifierGroups(*qualifiers)), QStringLiteral("Measure"),

@@ -259,10 +259,29 @@ CsvHeaderInfo CliSession::header() const {
     return info;
 }
 
-Connection& CliSession::connect() {
+QString CliSession::serverEntry() const {
     QString server = m_args.value(QStringLiteral("--server"));
     if (server.isEmpty() && m_deploy.loaded() && m_settings.hostIndex >= 0 && m_settings.hostIndex < 3)
         server = m_deploy.servers[static_cast<std::size_t>(m_settings.hostIndex)];
+    return server;
+}
+
+bool CliSession::requireSSL() const {
+    return m_args.has(QStringLiteral("--ssl")) || m_settings.requireSSL;
+}
+
+std::optional<QString> CliSession::rememberedPassword() const {
+    if (m_user != m_settings.user)
+        return std::nullopt;
+    return m_settings.password;
+}
+
+void CliSession::useAccount(const QString& user, const QString& password) {
+    m_account = std::pair(user, password);
+}
+
+Connection& CliSession::connect() {
+    const QString server = serverEntry();
     if (server.isEmpty() && !m_deploy.loaded())
         throw UsageError{
             QStringLiteral("no server: give --server, or a deployment settings file (VANTO_DEPLOY). ") +
@@ -275,22 +294,27 @@ Connection& CliSession::connect() {
     m_connection.setServer(endpoint.host);
     m_connection.setPort(endpoint.port);
     m_connection.setDatabase(m_database);
-    m_connection.setUserName(m_user);
     if (m_args.has(QStringLiteral("--ssl")) && isSocketDirectory(endpoint.host))
         throw UsageError{QStringLiteral("--ssl needs a TCP server: %1 is a local socket folder, which "
                                         "is never encrypted")
                              .arg(endpoint.host)};
-    const bool ssl =
-        (m_args.has(QStringLiteral("--ssl")) || m_settings.requireSSL) && !isSocketDirectory(endpoint.host);
+    const bool ssl = requireSSL() && !isSocketDirectory(endpoint.host);
     m_connection.setSslMode(ssl ? SslMode::Require : SslMode::Prefer);
     m_connection.setStatementTimeoutSeconds(m_settings.statementTimeout);
     m_connection.setLockTimeoutSeconds(m_settings.lockTimeout);
-    if (m_user == m_settings.user && m_settings.password)
-        m_connection.setPassword(*m_settings.password);
+    if (m_account) {
+        m_connection.setUserName(m_account->first);
+        m_connection.setPassword(m_account->second);
+    } else {
+        m_connection.setUserName(m_user);
+        if (const std::optional<QString> password = rememberedPassword())
+            m_connection.setPassword(*password);
+    }
     try {
         m_connection.connectToServer();
     } catch (const DbError& error) {
-        if (!needsPassword(error))
+        // The account the rights look-up chose comes with its password: nothing to ask.
+        if (!needsPassword(error) || m_account)
             throw;
         const std::optional<QString> typed = promptPassword(m_user);
         if (!typed)

@@ -140,6 +140,8 @@ public:
     // The current record, -1 when there is none.
     int currentRecord() const { return isEmpty() ? -1 : recordAt(m_row); }
     int recordAt(int row) const { return m_identity ? row : m_view[row]; }
+    // Every record held, visible or filtered out; records are numbered 0..storedRecordCount()-1.
+    int storedRecordCount() const { return static_cast<int>(m_store.rowCount()); }
 
     // --- Fields (names matched exactly, case-sensitive).
     int fieldCount() const { return static_cast<int>(m_fields.size()); }

@@ -13,6 +13,7 @@ class DataGridView;
 
 // What every page of the main window learns after a log-in.
 struct PageAccess {
+    QString userName;
     Rights rights;
     int userLevel = 0;
     ProgramOptions programOptions;

@@ -412,6 +412,53 @@ TEST_F(Cli, AFileThatCannotBeWrittenExitsWithThree) {
         << run.err;
 }
 
+// The data lines of a comments export: between the column-title line and the closing empty line.
+std::size_t commentLines(const std::string& text) {
+    const std::size_t titles = text.find("\"table\",");
+    const std::size_t end = text.rfind("\r\n\r\n");
+    if (titles == std::string::npos || end == std::string::npos || end < titles)
+        return 0;
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n", titles); at < end; at = text.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+// With a reviewer's settings the export holds what the program shows that reviewer: every
+// comment with its author for a reader of all, the public ones only through the shared
+// reviewer account for a proxy reviewer without that right.
+TEST_F(Cli, CommentsExportFollowsTheReviewersRights) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    const test::PgSession admin(test::conninfo("exante"));
+    const auto count = [&](const char* where) {
+        return std::stoul(
+            admin.exec(std::string(R"(SELECT count(*) FROM comment."Comments" WHERE )") + where).scalar());
+    };
+    const std::size_t all = count(R"("flag" >= 0)");
+    const std::size_t shown = count(R"("flag" >= 0 AND "public")");
+    ASSERT_NE(all, shown);
+    PasswordStore store(settingsDir(), false);
+    const struct {
+        const char* user;
+        const char* password;
+        bool authors;
+        std::size_t rows;
+    } cases[] = {{"WriterUser", "WriterPassword", true, all}, {"ProxyUser", "ProxyPassword", false, shown}};
+    for (const auto& c : cases) {
+        const QString user = test::demoReviewer(c.user);
+        writeSettings("[LogIn]\nUser=" + user +
+                      "\nPassword=" + store.protect(test::demoReviewer(c.password)) + "\n");
+        const CliRun run = cli({"export", "comments", "--out", path("c.csv")});
+        ASSERT_EQ(run.exitCode, 0) << c.user << ": " << run.err;
+        const std::string file = read(path("c.csv"));
+        EXPECT_EQ(file.find("\"table\",\"fn1val\",\"timestamp\",\"user\",") != std::string::npos, c.authors)
+            << c.user;
+        EXPECT_EQ(commentLines(file), c.rows) << c.user;
+        EXPECT_NE(file.find((" as " + user + ".\r\n").toStdString()), std::string::npos) << c.user;
+    }
+}
+
 TEST_F(Cli, TheRememberedPasswordConnectsAndNoPasswordIsEverShown) {
     const QString publicPassword = test::demoAccount("PublicPassword");
     writePgpass({});

@@ -57,6 +57,10 @@ const char* const kNewImpactRow =
 const char* const kNewComment =
     R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment", "flag")
        VALUES ('Measure', 'RTSTAT-001', 'Any', '2024-07-04 10:00:00', 'tester', true, 'It''s checked', 0))";
+// The same comment written under the author's name given as $1.
+const char* const kNewOwnComment =
+    R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment", "flag")
+       VALUES ('Measure', 'RTSTAT-001', 'Any', '2024-07-04 10:00:00', $1, true, 'It''s checked', 0))";
 const char* const kEditComment =
     R"(UPDATE comment."Comments" SET "comment" = 'edited', "flag" = -1, "public" = false WHERE "flag" >= 0)";
 
@@ -282,7 +286,7 @@ TEST_P(AccountRights, OperatorCannotWriteAnythingElse) {
 TEST_P(AccountRights, ReviewerAccountsWriteCommentsOnly) {
     for (const Account& a : {reviewerAccount(), writerAccount()}) {
         const PgSession s = connectAs(a);
-        const PgResult added = tryInTransaction(s, kNewComment);
+        const PgResult added = tryInTransaction(s, kNewOwnComment, {a.user.toStdString()});
         EXPECT_TRUE(added.ok) << a.user.toStdString() << ": " << added.message;
         const PgResult edited = tryInTransaction(s, kEditComment);
         EXPECT_TRUE(edited.ok) << a.user.toStdString() << ": " << edited.message;
