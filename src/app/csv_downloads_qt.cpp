@@ -1,5 +1,6 @@
 #include "app/csv_downloads_qt.h"
 
+#include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
@@ -45,71 +46,6 @@ std::optional<QString> chooseSaveFile(const SaveFileRequest& request) {
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
-
-bool startsCommand(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// While the list export lets events through once per measure: Escape pressed in the main window
-// stops it, and other input to the main window is dropped, so that no command (nor closing the
-// window) runs in the middle of the export. Messages the export shows are windows of their own
-// and stay usable.
-class EscapeWatch : public QObject {
-public:
-    explicit EscapeWatch(QWidget& window) : window_(window) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-    EscapeWatch(const EscapeWatch&) = delete;
-    EscapeWatch& operator=(const EscapeWatch&) = delete;
-
-    bool pressed() const { return pressed_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != &window_ || !startsCommand(event->type()))
-            return false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            pressed_ = true;
-        event->ignore(); // a close that is not accepted leaves the window open
-        return true;
-    }
-
-private:
-    QWidget& window_;
-    bool pressed_ = false;
-};
-
-// The measure list's row changes are muted while the export walks it (the export computes each
-// measure's panel itself); afterwards the panel shows the first measure.
-class MeasureListPaused {
-public:
-    explicit MeasureListPaused(DataSet& measures) : measures_(measures) { measures_.disableControls(); }
-    ~MeasureListPaused() {
-        measures_.enableControls();
-        if (measures_.isOpen())
-            measures_.first();
-    }
-    MeasureListPaused(const MeasureListPaused&) = delete;
-    MeasureListPaused& operator=(const MeasureListPaused&) = delete;
-
-private:
-    DataSet& measures_;
-};
 
 } // namespace
 

@@ -36,6 +36,9 @@ public:
     // "Save Energy Impacts for All Selected Measures": ExportImpactsForMeasureList, then disarmed.
     void btnDownGroupImpClick();
 
+    // The save dialog with the remembered download folder, for downloads of other commands.
+    CsvDownloader& downloader() { return downloader_; }
+
 private:
     void addEntries();
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption, void (CsvDownloads::*handler)());

@@ -4,6 +4,7 @@
 #include "app/help_commands_qt.h"
 #include "app/intro_page.h"
 #include "app/login_dialog.h"
+#include "app/meas_en_imp_qt.h"
 #include "app/options_dialog.h"
 #include "app/page_hub_qt.h"
 #include "app/server_status_widget.h"
@@ -93,6 +94,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     buildStatusBar();
+    m_measEnImp = new MeasEnImpCommands(*this, *m_pages, m_menus.updateMeasEnImp);
     connect(&m_sqlLog, &SqlLog::changed, this, [this] { m_intro->setSqlText(m_sqlLog.text()); });
     connect(m_session.get(), &Session::connectionLost, this,
             [this] { m_prompter.message(loginmsg::connectionLost, MsgIcon::Warning); });
@@ -425,6 +427,7 @@ void MainWindow::databaseSelected(bool preliminary) {
     (preliminary ? m_menus.reviewDb : m_menus.exanteDb)->setChecked(true);
     m_menus.kestra->setEnabled(preliminary);
     m_pages->databaseSelected(preliminary);
+    m_measEnImp->databaseSelected(preliminary);
     SetColors();
 }
 

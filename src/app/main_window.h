@@ -25,6 +25,7 @@ namespace vanto {
 class HeaderPanel;
 class HelpCommands;
 class IntroPage;
+class MeasEnImpCommands;
 class PageHub;
 class ServerStatusWidget;
 class SplashWindow;
@@ -159,6 +160,7 @@ private:
     std::array<QWidget*, mainTabCount> m_tabs{};
     IntroPage* m_intro = nullptr;
     PageHub* m_pages = nullptr;
+    MeasEnImpCommands* m_measEnImp = nullptr;
     QStatusBar* m_statusBar = nullptr;
 };
 

@@ -46,13 +46,11 @@ ParsedArgs parseArgs(const QStringList& args, const std::vector<OptionSpec>& spe
             parsed.switches.insert(name);
             continue;
         }
-        if (equals >= 0) {
-            parsed.values.insert(name, arg.mid(equals + 1));
-        } else if (i + 1 < args.size()) {
-            parsed.values.insert(name, args[++i]);
-        } else {
+        if (equals < 0 && i + 1 >= args.size())
             throw UsageError{QStringLiteral("%1 needs a value").arg(name)};
-        }
+        const QString value = equals >= 0 ? arg.mid(equals + 1) : args[++i];
+        parsed.values.insert(name, value);
+        parsed.allValues[name] << value;
     }
     return parsed;
 }

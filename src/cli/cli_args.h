@@ -18,7 +18,8 @@ struct OptionSpec {
 
 struct ParsedArgs {
     QStringList positionals;
-    QHash<QString, QString> values;
+    QHash<QString, QString> values;        // the last value of each option
+    QHash<QString, QStringList> allValues; // every value of each option, in order
     QSet<QString> switches;
     bool help = false;
 
@@ -26,6 +27,7 @@ struct ParsedArgs {
     QString value(const QString& name, const QString& fallback = {}) const {
         return values.value(name, fallback);
     }
+    QStringList valuesOf(const QString& name) const { return allValues.value(name); }
 };
 
 // A command line that cannot be run: the message says why (never echoing a value).

@@ -4,6 +4,7 @@
 #include "db/pg_types.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
 #include <optional>
@@ -437,6 +438,69 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params,
                                 const std::function<void(const std::vector<ColumnInfo>&)>& onColumns) {
     CallbackSink sink(onRow, onColumns);
     return stream(sql, params, sink);
+}
+
+std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, std::int64_t* rejectedLine) {
+    if (rejectedLine)
+        *rejectedLine = 0;
+    PGconn* conn = requireConnection();
+    const QByteArray text = copySql.toUtf8();
+    if (PQsendQuery(conn, text.constData()) != 1)
+        throw failure(lastError());
+    // The results of the statements before the COPY, then the COPY's own.
+    ResultPtr start;
+    for (;;) {
+        start.reset(PQgetResult(conn));
+        if (!start && PQstatus(conn) == CONNECTION_BAD)
+            throw failure(lastError());
+        if (!start)
+            throw DbError(QStringLiteral("the statement is not a COPY FROM STDIN"), QStringLiteral("42601"));
+        if (PQresultStatus(start.get()) == PGRES_COPY_IN)
+            break;
+        if (!succeeded(start.get())) {
+            const DbError error = errorOf(start.get(), conn);
+            start.reset();
+            drain(conn);
+            throw failure(error);
+        }
+    }
+    start.reset();
+    // libpq takes at most INT_MAX bytes a call; the server sees one stream.
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < data.size(); at += kChunk) {
+        const std::size_t size = std::min(kChunk, data.size() - at);
+        if (PQputCopyData(conn, data.data() + at, static_cast<int>(size)) != 1) {
+            const DbError error = lastError();
+            drain(conn);
+            throw failure(error);
+        }
+    }
+    if (PQputCopyEnd(conn, nullptr) != 1) {
+        const DbError error = lastError();
+        drain(conn);
+        throw failure(error);
+    }
+    ResultPtr end(PQgetResult(conn));
+    if (!end)
+        throw failure(lastError());
+    if (!succeeded(end.get())) {
+        const DbError error = errorOf(end.get(), conn);
+        if (rejectedLine) {
+            // The context names the row, after any trigger's lines: "COPY MeasEnImp, line 3: ...".
+            static const QRegularExpression line(QStringLiteral("COPY [^,\\n]*, line (\\d+)"));
+            const QRegularExpressionMatch m = line.match(field(end.get(), PG_DIAG_CONTEXT));
+            if (m.hasMatch())
+                *rejectedLine = m.captured(1).toLongLong();
+        }
+        end.reset();
+        drain(conn);
+        throw failure(error);
+    }
+    const char* rows = PQcmdTuples(end.get());
+    const std::int64_t copied = rows && *rows ? std::atoll(rows) : 0;
+    end.reset();
+    drain(conn);
+    return copied;
 }
 
 void Connection::cancel() {

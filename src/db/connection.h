@@ -132,6 +132,14 @@ public:
                         const std::function<bool(const ResultRow&)>& onRow,
                         const std::function<void(const std::vector<ColumnInfo>&)>& onColumns = {});
 
+    // Runs "COPY ... FROM STDIN" and sends data, rows in the format the statement names (see
+    // copy_rows.h for the binary one), in one stream; returns the number of rows the server took.
+    // The text may put statements without parameters before the COPY, separated by ";" (say
+    // "BEGIN; DELETE ...; COPY ..."): they travel with it in one round trip. When the server rejects a row
+    // the copy ends, nothing of it is kept, and DbError is thrown; rejectedLine (when given) is then set to
+    // the 1-based number of that row, or 0 when the server named none.
+    std::int64_t copyIn(const QString& copySql, std::string_view data, std::int64_t* rejectedLine = nullptr);
+
     // Asks the server to cancel the statement that is running now; safe from any thread.
     // The interrupted call throws DbError with SQLSTATE 57014.
     void cancel();

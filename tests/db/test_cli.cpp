@@ -5,6 +5,7 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "export/csv_writer.h"
+#include "impacts/meas_en_imp.h"
 #include "settings/password_store.h"
 #include "settings/startup_options.h"
 #include "support/pg_env.h"
@@ -670,6 +671,151 @@ TEST_F(Cli, SslOnASocketFolderIsRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(path("c.csv")));
+
+// meas-en-imp as the operator: the rows of the demo table are kept by the superuser and put back.
+class CliMeasEnImp : public Cli {
+protected:
+    void SetUp() override {
+        Cli::SetUp();
+        if (!demoData)
+            GTEST_SKIP() << "no demo data";
+        writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
+        writePgpass({{"TARNop", test::demoAccount("OperatorPassword")},
+                     {test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
+                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")}});
+        db.exec("CREATE TEMP TABLE kept AS SELECT * FROM meas.\"MeasEnImp\"");
+        // Every listed measure starts with one old row that an update replaces.
+        db.exec("INSERT INTO meas.\"MeasEnImp\" (\"MeasureID\", \"MeasQualifier\") SELECT DISTINCT "
+                "\"MeasureID\", "
+                "'old' FROM meas.\"MeasureExt\" WHERE \"Index\" <> 0");
+    }
+    void TearDown() override {
+        if (db.isConnected() && db.queryValue("SELECT to_regclass('pg_temp.kept') IS NOT NULL").toBool()) {
+            db.exec("DROP TRIGGER IF EXISTS refuse_rows ON meas.\"MeasEnImp\"");
+            db.exec("DELETE FROM meas.\"MeasEnImp\"");
+            db.exec("INSERT INTO meas.\"MeasEnImp\" SELECT * FROM kept");
+        }
+        Cli::TearDown();
+    }
+    qlonglong rows(const QString& id, const QString& condition = "TRUE") {
+        return db
+            .queryValue("SELECT count(*) FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = $1 AND " + condition,
+                        {id})
+            .toLongLong();
+    }
+    QString errorLog() const {
+        return QString::fromStdString(read(QDir(settingsDir()).filePath("exante/MeasEnImp_err.txt")));
+    }
+};
+
+TEST_F(CliMeasEnImp, UpdateReplacesTheRowsOfTheMeasuresNamed) {
+    const CliRun run = cli({"meas-en-imp", "--update", "--measure", "CLEDFIX-002", "RCLW-001"});
+    ASSERT_EQ(run.exitCode, 0) << run.all();
+    for (const QString& id : {QString("CLEDFIX-002"), QString("RCLW-001")}) {
+        EXPECT_EQ(rows(id, "\"MeasQualifier\" = 'old'"), 0) << id.toStdString();
+        EXPECT_GT(rows(id), 0) << id.toStdString();
+    }
+    EXPECT_EQ(rows("RREFR-001", "\"MeasQualifier\" = 'old'"), 1); // not named
+    EXPECT_NE(run.err.find("2 measures updated"), std::string::npos) << run.err;
+    EXPECT_TRUE(QFileInfo::exists(QDir(settingsDir()).filePath("exante/MeasEnImp_err.txt")));
+    EXPECT_EQ(errorLog(), "");
+}
+
+TEST_F(CliMeasEnImp, UpdateNeedsTheOperatorAndNamesOnlyListedMeasures) {
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
+    CliRun run = cli({"meas-en-imp", "--update"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("needs the operator account"), std::string::npos) << run.err;
+    writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
+    run = cli({"meas-en-imp", "--update", "--measure", "NOSUCH-001"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("NOSUCH-001: Measure not available in the current measure list."),
+              std::string::npos)
+        << run.err;
+    run = cli({"meas-en-imp", "--update", "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(rows("RCLW-001", "\"MeasQualifier\" = 'old'"), 1);
+}
+
+TEST_F(CliMeasEnImp, AFailedMeasureIsListedLoggedAndGivesExitTwo) {
+    db.exec("CREATE FUNCTION pg_temp.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.\"MeasureID\" = 'RCLW-001' THEN RAISE EXCEPTION 'refused for the test'; END IF; "
+            "RETURN NEW; END $$");
+    db.exec("CREATE TRIGGER refuse_rows BEFORE INSERT ON meas.\"MeasEnImp\" FOR EACH ROW "
+            "EXECUTE FUNCTION pg_temp.refuse()");
+    const qlonglong oldRows = rows("RCLW-001");
+    const CliRun run = cli({"meas-en-imp", "--update", "--measure", "RCLW-001", "--measure", "CLEDFIX-002"});
+    EXPECT_EQ(run.exitCode, 2) << run.all();
+    EXPECT_NE(run.err.find("1 measures failed and keep their old rows"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": RCLW-001"), std::string::npos) << run.err;
+    EXPECT_EQ(rows("RCLW-001"), oldRows);
+    EXPECT_EQ(rows("CLEDFIX-002", "\"MeasQualifier\" = 'old'"), 0);
+    EXPECT_TRUE(errorLog().startsWith("RCLW-001: first Error inserting into db for this measure: RCLW-001,"))
+        << errorLog().toStdString();
+}
+
+TEST_F(CliMeasEnImp, TheDownloadHoldsTheRowsOfTheImpactsExport) {
+    const CliRun run = cli({"meas-en-imp", "--out", path("m.csv"), "--measure", "CLEDFIX-002"});
+    ASSERT_EQ(run.exitCode, 0) << run.all();
+    const CliRun impacts = cli({"impacts", "--measure", "CLEDFIX-002", "--out", path("i.csv")});
+    ASSERT_EQ(impacts.exitCode, 0) << impacts.all();
+    const QStringList lines = QString::fromStdString(read(path("m.csv"))).split("\r\n");
+    EXPECT_EQ(lines.first(), measEnImpColumnLine());
+    // The keys PA, BldgType, BldgVint, BldgHVAC, BldgLoc of each row, in both files.
+    QStringList fromTable;
+    for (const QString& line : lines.mid(1, lines.size() - 2))
+        fromTable << line.split(',').mid(5, 5).join('|');
+    QStringList fromImpacts;
+    const QStringList impactLines = QString::fromStdString(dataLines(read(path("i.csv")))).split("\r\n");
+    for (const QString& line : impactLines) {
+        if (line.isEmpty())
+            continue;
+        QStringList f = line.mid(1, line.size() - 3).split("\",\"");
+        fromImpacts << f.mid(4, 5).join('|');
+    }
+    fromTable.sort();
+    fromImpacts.sort();
+    ASSERT_FALSE(fromImpacts.isEmpty());
+    EXPECT_EQ(fromTable, fromImpacts);
+    EXPECT_EQ(rows("CLEDFIX-002", "\"MeasQualifier\" = 'old'"), 1); // the table is not touched
+}
+
+TEST_F(CliMeasEnImp, CtrlCStopsBetweenMeasuresWithNoMeasureHalfDone) {
+    // Each measure starts with its old row alone, and its rows take a while to write, so the run
+    // lasts a few seconds.
+    db.exec("DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasQualifier\" IS DISTINCT FROM 'old'");
+    db.exec("CREATE FUNCTION pg_temp.slow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "PERFORM pg_sleep(0.4); RETURN NULL; END $$");
+    db.exec("CREATE TRIGGER refuse_rows AFTER INSERT ON meas.\"MeasEnImp\" FOR EACH STATEMENT "
+            "EXECUTE FUNCTION pg_temp.slow()");
+    QProcess process;
+    startCli(process, {"meas-en-imp", "--update"});
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    // The second progress line comes a second after the first.
+    while (err.count("vanto-cli: measure ") < 2 && process.state() == QProcess::Running) {
+        process.waitForReadyRead(30000);
+        err += process.readAllStandardError();
+    }
+    ASSERT_EQ(err.count("vanto-cli: measure "), 2) << err.toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+    EXPECT_TRUE(err.contains("interrupted; ")) << err.toStdString();
+    // Each measure has either its old row alone or new rows alone; the first was done.
+    EXPECT_EQ(db.queryValue(
+                    "SELECT count(*) FROM (SELECT \"MeasureID\" FROM meas.\"MeasEnImp\" GROUP BY 1 "
+                    "HAVING bool_or(\"MeasQualifier\" = 'old') AND bool_or(\"MeasQualifier\" <> 'old')) AS x")
+                  .toLongLong(),
+              0);
+    EXPECT_GT(
+        db.queryValue(
+              "SELECT count(DISTINCT \"MeasureID\") FROM meas.\"MeasureExt\" m WHERE \"Index\" <> 0 "
+              "AND NOT EXISTS (SELECT 1 FROM meas.\"MeasEnImp\" x WHERE x.\"MeasureID\" = m.\"MeasureID\" "
+              "AND x.\"MeasQualifier\" = 'old')")
+            .toLongLong(),
+        0);
 }
 
 } // namespace

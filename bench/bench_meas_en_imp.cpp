@@ -1,0 +1,133 @@
+// Rebuilding the measure energy-impact table for the whole measure list against the CSV export of
+// the energy impacts of the same list (every qualifier), side by side in one run on the local
+// server: both load the same impacts, so the difference is writing the rows to the server.
+// Target: the update takes at most 1.3 times as long as the export.
+
+#include "browse/measure_list.h"
+#include "db/connection.h"
+#include "impacts/impact_list_export.h"
+#include "impacts/meas_en_imp.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace vanto;
+
+namespace {
+
+constexpr double kTargetRatio = 1.3;
+constexpr int kRounds = 5;
+
+QString env(const char* name, const char* fallback) {
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(value);
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Every measure of every type and status but "NotAvailable" (which the update leaves alone);
+// "AllVintages" off: the update's loads are then the export's.
+SelectionOptions wholeList() {
+    SelectionOptions options;
+    options.statusOther = true;
+    options.component = options.basis = options.measTypeOther = true;
+    options.allVintages = false;
+    return options;
+}
+
+double timeExport(MeasureList& list, Connection& connection, const QString& file, std::int64_t& rows) {
+    ImpactListExportSettings settings;
+    settings.allQualifiers = true;
+    settings.options = wholeList();
+    CsvHeaderInfo header;
+    header.databaseName = QStringLiteral("exante");
+    header.userName = QStringLiteral("postgres");
+    DataSet impacts(&connection);
+    const auto start = std::chrono::steady_clock::now();
+    rows =
+        ExportImpactsForMeasureList(file, list.measures(), list.qualifiers(), impacts, header, settings).rows;
+    return seconds(std::chrono::steady_clock::now() - start);
+}
+
+double timeUpdate(MeasureList& list, Connection& connection, const QString& logFile, std::int64_t& rows,
+                  int& failed) {
+    MeasEnImpSettings settings;
+    settings.options = wholeList();
+    settings.today = QDate::currentDate();
+    MeasEnImpErrorLog log(logFile);
+    DataSet impacts(&connection);
+    const auto start = std::chrono::steady_clock::now();
+    const MeasEnImpResult result =
+        updateMeasEnImp(connection, list.measures(), list.qualifiers(), impacts, settings, log);
+    const double elapsed = seconds(std::chrono::steady_clock::now() - start);
+    rows = result.rows;
+    failed = static_cast<int>(result.failed.size());
+    return elapsed;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Connection connection;
+    connection.setServer(env("PGHOST", "/tmp"));
+    connection.setPort(env("PGPORT", "5432").toInt());
+    connection.setDatabase(QStringLiteral("exante"));
+    connection.setUserName(QStringLiteral("postgres"));
+    QTemporaryDir dir;
+    const SelectionOptions options = wholeList();
+    BrowseServices services;
+    services.connection = &connection;
+    services.options = &options;
+    services.report = [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
+    std::vector<double> ratios;
+    double bestExport = 1e300;
+    double bestUpdate = 1e300;
+    std::int64_t exported = 0;
+    std::int64_t written = 0;
+    int failed = 0;
+    int measures = 0;
+    try {
+        connection.connectToServer();
+        // The demo table is put back as it was after the run.
+        connection.exec(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM meas.\"MeasEnImp\""));
+        MeasureList list(services);
+        list.load();
+        measures = list.measures().recordCount();
+        for (int round = 0; round < kRounds; ++round) {
+            const double e =
+                timeExport(list, connection, dir.filePath(QStringLiteral("impacts.csv")), exported);
+            const double u = timeUpdate(list, connection, dir.filePath(QStringLiteral("MeasEnImp_err.txt")),
+                                        written, failed);
+            bestExport = std::min(bestExport, e);
+            bestUpdate = std::min(bestUpdate, u);
+            ratios.push_back(u / e);
+        }
+        connection.exec(QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\"; "
+                                       "INSERT INTO meas.\"MeasEnImp\" SELECT * FROM kept; COMMIT"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 2;
+    }
+    const double ratio = median(ratios);
+    std::printf("measures %d%s; impact rows exported %lld, table rows written %lld, failed measures %d\n",
+                measures, measures < 200 ? " (fewer than 200: is the server at scale 10?)" : "",
+                static_cast<long long>(exported), static_cast<long long>(written), failed);
+    std::printf("best of %d paired runs: impact list export %.3f s, MeasEnImp update %.3f s\n", kRounds,
+                bestExport, bestUpdate);
+    std::printf("MeasEnImp update / impact list export: median time ratio %.3f (target <= %.2f) %s\n", ratio,
+                kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
+    return ratio <= kTargetRatio && failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,189 @@
+#include "app/meas_en_imp_qt.h"
+
+#include "app/batch_run_qt.h"
+#include "app/csv_downloads.h"
+#include "app/csv_downloads_qt.h"
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/measures_page.h"
+#include "impacts/impacts_page.h"
+#include "model/prompter.h"
+#include "widgets/error_message_qt.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace vanto {
+
+namespace {
+
+// The loads of a run change "AllVintages" by the measure's calculation type; it is back as it
+// was however the run ends.
+class AllVintagesKept {
+public:
+    explicit AllVintagesKept(SelectionOptions& options) : m_options(options), m_kept(options.allVintages) {}
+    ~AllVintagesKept() { m_options.allVintages = m_kept; }
+    AllVintagesKept(const AllVintagesKept&) = delete;
+    AllVintagesKept& operator=(const AllVintagesKept&) = delete;
+
+private:
+    SelectionOptions& m_options;
+    bool m_kept;
+};
+
+bool oneTypeOrSubCategory(const GridColumns& columns) {
+    for (const char* field : {"TechType", "UseSubCategory"}) {
+        const int column = FindColumnByField(columns, QString::fromLatin1(field));
+        if (column >= 0 && columns[static_cast<std::size_t>(column)].pickList.size() == 1)
+            return true;
+    }
+    return false;
+}
+
+QString failedMessage(const MeasEnImpResult& result, const QString& logFile) {
+    return QStringLiteral("%1 measures could not be updated and keep their old rows in the MeasEnImp table: "
+                          "%2.\n\nSee %3.")
+        .arg(result.failed.size())
+        .arg(result.failed.join(QStringLiteral(", ")), QDir::toNativeSeparators(logFile));
+}
+
+} // namespace
+
+MeasEnImpCommands::MeasEnImpCommands(MainWindow& window, PageHub& pages, QAction* updateAction)
+    : QObject(&window), m_window(window), m_pages(pages) {
+    connect(updateAction, &QAction::triggered, this, &MeasEnImpCommands::menCreateMeasEnImpClick);
+    m_download = m_pages.measures()->exportMenu()->addAction(
+        QStringLiteral("Download MeasEnImp records for Filtered List"));
+    m_download->setObjectName(QStringLiteral("DownloadMeasEnImptableforMeasureList1"));
+    connect(m_download, &QAction::triggered, this,
+            &MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click);
+}
+
+void MeasEnImpCommands::databaseSelected(bool preliminary) {
+    m_download->setEnabled(!preliminary);
+}
+
+void MeasEnImpCommands::showMeasuresTab() {
+    m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Measures));
+}
+
+MeasEnImpSettings MeasEnImpCommands::runSettings() {
+    MeasEnImpSettings settings;
+    settings.options = m_window.selectionOptions();
+    settings.preferredQualifiers = m_pages.measures()->list().preferredQualifiers();
+    settings.today = QDate::currentDate();
+    return settings;
+}
+
+MeasEnImpCallbacks MeasEnImpCommands::callbacks(const EscapeWatch& escape) {
+    MeasEnImpCallbacks c;
+    c.progress = [this, &escape](int, int, const QString& status) {
+        QCoreApplication::processEvents();
+        if (escape.pressed())
+            return false;
+        m_window.statusBar()->showMessage(status);
+        return true;
+    };
+    c.status = [this](const QString& status) { m_window.statusBar()->showMessage(status); };
+    c.load = [this](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
+        m_window.selectionOptions().allVintages = item.request.options.allVintages;
+        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, {}, prefix);
+        showMeasuresTab();
+        return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
+    };
+    c.reconnect = [this] { return m_window.EnsureConnected(); };
+    return c;
+}
+
+void MeasEnImpCommands::menCreateMeasEnImpClick() {
+    if (!m_window.EnsureConnected())
+        return;
+    // The program's folder may not be writable; the layout folder is the user's own.
+    const QString folder = m_window.layoutFolder();
+    QDir().mkpath(folder);
+    std::optional<MeasEnImpErrorLog> log;
+    try {
+        log.emplace(QDir(folder).filePath(kMeasEnImpErrorLogName));
+    } catch (const CsvWriteError& e) {
+        prompter().message(QString::fromStdString(e.what()), MsgIcon::Error);
+        return;
+    }
+    if (prompter().message(kMeasEnImpUpdateConfirmation, MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return;
+    showMeasuresTab();
+    MeasureList& list = m_pages.measures()->list();
+    if (!list.isOpen())
+        return;
+    const MeasEnImpSettings settings = runSettings();
+    MeasEnImpResult result;
+    {
+        const AllVintagesKept vintages(m_window.selectionOptions());
+        const EscapeWatch escape(m_window);
+        const MeasureListPaused paused(list.measures());
+        try {
+            result = updateMeasEnImp(m_window.session().connection(), list.measures(), list.qualifiers(),
+                                     m_pages.impacts()->impactDataSet(), settings, *log, callbacks(escape));
+        } catch (const DbError& e) {
+            ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        }
+    }
+    showMeasuresTab();
+    m_window.statusBar()->showMessage(QStringLiteral("MeasEnImp table: %1 measures updated%2 (Errs:%3)")
+                                          .arg(result.measures)
+                                          .arg(result.stopped ? QStringLiteral(", stopped") : QString())
+                                          .arg(result.failed.size()));
+    if (!result.failed.isEmpty())
+        prompter().message(failedMessage(result, log->fileName()), MsgIcon::Warning);
+}
+
+bool MeasEnImpCommands::listSizeAccepted() {
+    const MeasureList& list = m_pages.measures()->list();
+    const int count = list.rowCount();
+    const int most = m_window.settings().maxImpForCEV;
+    switch (impactListSize(count, most, oneTypeOrSubCategory(list.columns()))) {
+    case ImpactListSize::TooMany:
+        prompter().message(tooManyMeasuresMessage(most));
+        return false;
+    case ImpactListSize::Large:
+        // Yes: filter the list first.
+        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
+               MsgAnswer::No;
+    case ImpactListSize::Fine:
+        break;
+    }
+    return true;
+}
+
+void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
+    MeasureList& list = m_pages.measures()->list();
+    if (!m_window.EnsureConnected() || !list.isOpen() || !listSizeAccepted())
+        return;
+    if (prompter().message(kMeasEnImpDownloadConfirmation, MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return;
+    const std::optional<QString> file =
+        m_pages.downloads()->downloader().chooseFile(measEnImpProposedFileName(QDate::currentDate()), false);
+    if (!file)
+        return;
+    const MeasEnImpSettings settings = runSettings();
+    {
+        const AllVintagesKept vintages(m_window.selectionOptions());
+        const EscapeWatch escape(m_window);
+        const MeasureListPaused paused(list.measures());
+        try {
+            downloadMeasEnImp(*file, list.measures(), list.qualifiers(), m_pages.impacts()->impactDataSet(),
+                              settings, callbacks(escape));
+        } catch (const DbError& e) {
+            ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        } catch (const CsvWriteError& e) {
+            prompter().message(QString::fromStdString(e.what()), MsgIcon::Error);
+        }
+    }
+    showMeasuresTab();
+}
+
+} // namespace vanto

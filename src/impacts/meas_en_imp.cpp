@@ -1,0 +1,425 @@
+#include "impacts/meas_en_imp.h"
+
+#include "export/csv_file.h"
+#include "export/csv_format.h"
+#include "model/catalog_row.h"
+#include "model/rounding.h"
+
+#include <QSaveFile>
+#include <optional>
+
+namespace vanto {
+
+namespace {
+
+const QString kStandardCalcType = QStringLiteral("Standard");
+const QString kDownloadPrefix; // the download's loads show no counter
+const QString kUpdatePrefix = QStringLiteral("na");
+
+const char* const kWholeBuildingValues[] = {"APreWBkWh", "APreWBkW", "APreWBtherm",
+                                            "AStdWBkWh", "AStdWBkW", "AStdWBtherm"};
+const char* const kRowKeys[] = {"PA", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc", "NormUnit"};
+const char* const kProfiles[] = {"ElecImpactProfileID", "GasImpactProfileID"};
+
+// The impact data set's columns the rows read, found once per load.
+struct ImpactColumns {
+    explicit ImpactColumns(const DataSet& impacts) {
+        auto find = [&impacts](const char* name) { return impacts.fieldIndex(QString::fromLatin1(name)); };
+        lastMod = find("LastMod");
+        for (std::size_t i = 0; i < std::size(kRowKeys); ++i)
+            keys[i] = find(kRowKeys[i]);
+        for (std::size_t i = 0; i < std::size(kWholeBuildingValues); ++i)
+            values[i] = find(kWholeBuildingValues[i]);
+        for (std::size_t i = 0; i < std::size(kProfiles); ++i)
+            profiles[i] = find(kProfiles[i]);
+    }
+    int lastMod;
+    int keys[std::size(kRowKeys)];
+    int values[std::size(kWholeBuildingValues)];
+    int profiles[std::size(kProfiles)];
+};
+
+std::optional<double> roundedValue(const DataSet& impacts, int record, int column) {
+    if (column < 0 || impacts.isNull(record, column))
+        return std::nullopt;
+    return RoundToSignificant(3, impacts.asFloat(record, column));
+}
+
+// A column the data set lacks is written empty, as the CSV file shows it.
+void textField(CopyRows& rows, const DataSet& impacts, int record, int column) {
+    if (column < 0)
+        rows.text(std::string_view());
+    else
+        rows.text(impacts, record, column);
+}
+
+QString textOf(const DataSet& impacts, int record, int column) {
+    return column < 0 ? QString() : impacts.asString(record, column);
+}
+
+QDate panelDate(const QString& shown) {
+    return shown.trimmed().isEmpty() ? QDate() : parseShortDate(shown);
+}
+
+void appendUtf8(std::string& out, const QString& text) {
+    out += text.toUtf8().toStdString();
+}
+
+// Returns the measure list to its first row on every way out.
+class FirstRowOnExit {
+public:
+    explicit FirstRowOnExit(DataSet& dataSet) : m_dataSet(dataSet) {}
+    ~FirstRowOnExit() {
+        if (m_dataSet.isOpen())
+            m_dataSet.first();
+    }
+    FirstRowOnExit(const FirstRowOnExit&) = delete;
+    FirstRowOnExit& operator=(const FirstRowOnExit&) = delete;
+
+private:
+    DataSet& m_dataSet;
+};
+
+// The loop both commands share: each visible measure with its panel, and the impact loads of
+// each of its qualifier entries.
+class MeasureWalk {
+public:
+    MeasureWalk(DataSet& measures, DataSet& qualifiers, DataSet& impacts, const MeasEnImpSettings& settings,
+                const MeasEnImpCallbacks& callbacks)
+        : m_measures(measures), m_qualifiers(qualifiers), m_impacts(impacts), m_settings(settings),
+          m_callbacks(callbacks) {}
+
+    int count() const { return m_measures.recordCount(); }
+
+    MeasurePanel panelAt(int row) {
+        m_measures.setRecNo(row);
+        return measurePanelFor(m_measures, m_qualifiers, m_settings.preferredQualifiers, false);
+    }
+
+    // Loads each qualifier entry's impacts in turn; after each load that opened, rows() gets the
+    // panel's values for them.
+    template <typename Rows>
+    void forEachQualifier(MeasurePanel& panel, const QString& prefix, const QString& statusText,
+                          Rows&& rows) {
+        const QDate measureExpiry = RowReader(m_measures).date("ExpiryDate");
+        const SelectionOptions options = measEnImpOptions(m_settings.options, panel.enImpCalcType.text);
+        for (int i = 0; i < panel.qualifiers.items.size(); ++i) {
+            panel.qualifiers.selected = i;
+            if (panel.qualifiers.visible)
+                applyQualifier(panel, m_qualifiers, panel.qualifiers.items[i], measureExpiry);
+            const QString k = QString::number(i + 1);
+            status(statusText + QStringLiteral("   Get Impacts: ") + panel.measureId.text +
+                   QStringLiteral(" Q:") + k);
+            const ImpactExportItem item = impactItemFor(panel, options);
+            const ImpactLoad load = m_callbacks.load ? m_callbacks.load(panel, item, prefix)
+                                                     : loadEnergyImpacts(m_impacts, item, prefix);
+            if (!load.notice.isEmpty() && m_callbacks.notice)
+                m_callbacks.notice(load.notice);
+            if (load.opened)
+                rows(measEnImpMeasureFor(panel));
+        }
+    }
+
+    bool proceed(int i, const QString& statusText) {
+        return !m_callbacks.progress || m_callbacks.progress(i, count(), statusText);
+    }
+    void status(const QString& text) const {
+        if (m_callbacks.status)
+            m_callbacks.status(text);
+    }
+    bool stopRequested() const { return m_callbacks.stopRequested && m_callbacks.stopRequested(); }
+    bool reconnect() const { return m_callbacks.reconnect && m_callbacks.reconnect(); }
+
+private:
+    DataSet& m_measures;
+    DataSet& m_qualifiers;
+    DataSet& m_impacts;
+    const MeasEnImpSettings& m_settings;
+    const MeasEnImpCallbacks& m_callbacks;
+};
+
+QString copyStatement() {
+    QString sql = QStringLiteral("COPY meas.\"MeasEnImp\" (");
+    for (const QString& column : measEnImpColumns())
+        sql += QLatin1Char('"') + column + QStringLiteral("\", ");
+    sql.chop(2);
+    return sql + QStringLiteral(") FROM STDIN (FORMAT binary)");
+}
+
+QString errorText(const DbError& error) {
+    QString text = error.message();
+    if (!error.code().isEmpty())
+        text += QStringLiteral(" (") + error.code() + QLatin1Char(')');
+    if (!error.detail().isEmpty())
+        text += QStringLiteral(" ") + error.detail();
+    return text;
+}
+
+// Rolls the transaction back when the measure's work fails; the server has done so already when
+// the link broke.
+class RollbackUnlessCommitted {
+public:
+    explicit RollbackUnlessCommitted(Connection& connection) : m_connection(connection) {}
+    ~RollbackUnlessCommitted() {
+        if (m_committed || !m_connection.inTransaction())
+            return;
+        try {
+            m_connection.rollback();
+        } catch (const DbError&) {
+            // The link broke meanwhile: nothing was kept.
+        }
+    }
+    RollbackUnlessCommitted(const RollbackUnlessCommitted&) = delete;
+    RollbackUnlessCommitted& operator=(const RollbackUnlessCommitted&) = delete;
+    void commit() {
+        m_committed = true;
+        m_connection.commit();
+    }
+
+private:
+    Connection& m_connection;
+    bool m_committed = false;
+};
+
+// Replaces the measure's rows in one transaction: its old rows stay when anything fails. The
+// transaction's start and the delete travel with the rows.
+std::int64_t replaceRows(Connection& connection, const QString& measureID, const CopyRows& rows,
+                         const MeasureWalk& walk, const QString& statusText, std::int64_t& rejectedLine) {
+    RollbackUnlessCommitted transaction(connection);
+    const QString del = QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = ") +
+                        connection.escapeLiteral(measureID) + QStringLiteral("; ");
+    walk.status(statusText + QStringLiteral("   DEL impacts for: ") + measureID);
+    walk.status(statusText + QStringLiteral("   Write Impacts: ") + measureID);
+    const std::int64_t written = connection.copyIn(del + copyStatement(), rows.stream(), &rejectedLine);
+    // Stopped while the rows were on their way: the measure keeps its old rows.
+    if (walk.stopRequested())
+        throw DbError(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));
+    transaction.commit();
+    return written;
+}
+
+} // namespace
+
+const QStringList& measEnImpColumns() {
+    static const QStringList columns{"MeasureID",
+                                     "MeasQualifier",
+                                     "QualVersion",
+                                     "VersionSource",
+                                     "LastMod",
+                                     "PA",
+                                     "BldgType",
+                                     "BldgVint",
+                                     "BldgHVAC",
+                                     "BldgLoc",
+                                     "NormUnit",
+                                     "APreWBkWh",
+                                     "APreWBkW",
+                                     "APreWBtherm",
+                                     "AStdWBkWh",
+                                     "AStdWBkW",
+                                     "AStdWBtherm",
+                                     "ElecImpactProfileID",
+                                     "GasImpactProfileID",
+                                     "StartDate",
+                                     "ExpiryDate"};
+    return columns;
+}
+
+QString measEnImpColumnLine() {
+    return measEnImpColumns().join(QLatin1Char(','));
+}
+
+QString measEnImpUpdateStatus(int i, int n, int errors) {
+    return QStringLiteral("Currently updating %1 of %2 Msrs. (Errs:%3) Press ESC (repeatedly) to quit.")
+        .arg(i)
+        .arg(n)
+        .arg(errors);
+}
+
+QString measEnImpDownloadStatus(int i, int n) {
+    return QStringLiteral("Currently writing %1 of %2 Msrs. (Errs:0) Press ESC (repeatedly) to quit.")
+        .arg(i)
+        .arg(n);
+}
+
+QString measEnImpProposedFileName(const QDate& today) {
+    return QStringLiteral("MeasEnImp_") + formatShortDate(today).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+SelectionOptions measEnImpOptions(const SelectionOptions& kept, const QString& calcType) {
+    SelectionOptions options = kept;
+    if (calcType != kStandardCalcType)
+        options.allVintages = false;
+    return options;
+}
+
+MeasEnImpMeasure measEnImpMeasureFor(const MeasurePanel& panel) {
+    return {panel.measureId.text,   panel.qualifiers.qualifier.text,
+            panel.qualVersion.text, panel.source.text,
+            panel.startDate.text,   panel.expiryDate.text};
+}
+
+void appendMeasEnImpRows(CopyRows& rows, const MeasEnImpMeasure& measure, const DataSet& impacts,
+                         const QDate& today) {
+    const ImpactColumns c(impacts);
+    // The measure's fields are the same on every row: escaped once.
+    CopyRows head;
+    head.text(measure.measureID);
+    head.textOrNull(measure.qualifier);
+    head.textOrNull(measure.qualVersion);
+    head.textOrNull(measure.versionSource);
+    head.text(formatShortDate(today));
+    CopyRows dates;
+    dates.date(panelDate(measure.startDate));
+    dates.date(panelDate(measure.expiryDate));
+    for (int row = 0; row < impacts.recordCount(); ++row) {
+        const int record = impacts.recordAt(row);
+        rows.fields(head);
+        for (const int column : c.keys)
+            textField(rows, impacts, record, column);
+        for (const int column : c.values)
+            rows.number(roundedValue(impacts, record, column));
+        for (const int column : c.profiles)
+            textField(rows, impacts, record, column);
+        rows.fields(dates);
+        rows.endRow();
+    }
+}
+
+void appendMeasEnImpLines(std::string& out, const MeasEnImpMeasure& measure, const DataSet& impacts) {
+    // Fields are not quoted, so a decimal comma would split a number in two.
+    static const CsvNumberFormat numbers(QLocale::c());
+    const ImpactColumns c(impacts);
+    std::string head;
+    appendUtf8(head, measure.measureID + QLatin1Char(',') + measure.qualifier + QLatin1Char(',') +
+                         measure.qualVersion + QStringLiteral(",\"") + measure.versionSource +
+                         QStringLiteral("\","));
+    std::string tail;
+    appendUtf8(tail, measure.startDate + QLatin1Char(',') + measure.expiryDate + QStringLiteral("\r\n"));
+    for (int row = 0; row < impacts.recordCount(); ++row) {
+        const int record = impacts.recordAt(row);
+        out += head;
+        if (c.lastMod >= 0 && !impacts.isNull(record, c.lastMod))
+            appendUtf8(out, formatShortDate(impacts.asDate(record, c.lastMod)));
+        out += ',';
+        for (const int column : c.keys) {
+            appendUtf8(out, textOf(impacts, record, column));
+            out += ',';
+        }
+        for (const int column : c.values) {
+            if (const std::optional<double> value = roundedValue(impacts, record, column))
+                numbers.appendGeneral(out, *value);
+            out += ',';
+        }
+        for (const int column : c.profiles) {
+            appendUtf8(out, textOf(impacts, record, column));
+            out += ',';
+        }
+        out += tail;
+    }
+}
+
+MeasEnImpErrorLog::MeasEnImpErrorLog(const QString& fileName) : m_file(fileName) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw CsvWriteError((QStringLiteral("Cannot create the file ") + fileName + QStringLiteral(": ") +
+                             m_file.errorString())
+                                .toStdString());
+}
+
+void MeasEnImpErrorLog::add(const QString& line) {
+    m_file.write((line + QLatin1Char('\n')).toUtf8());
+    m_file.flush();
+}
+
+MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataSet& qualifiers,
+                                DataSet& impacts, const MeasEnImpSettings& settings, MeasEnImpErrorLog& log,
+                                const MeasEnImpCallbacks& callbacks) {
+    MeasEnImpResult result;
+    if (!measures.isOpen())
+        return result;
+    FirstRowOnExit firstRow(measures);
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks);
+    CopyRows rows;
+    for (int row = 0; row < walk.count(); ++row) {
+        MeasurePanel panel = walk.panelAt(row);
+        const QString statusText = measEnImpUpdateStatus(row + 1, walk.count(), int(result.failed.size()));
+        if (!walk.proceed(row + 1, statusText)) {
+            result.stopped = true;
+            break;
+        }
+        if (panel.status == kNotAvailableStatus) {
+            ++result.skipped;
+            continue;
+        }
+        const QString measureID = panel.measureId.text;
+        rows.clear();
+        std::int64_t rejectedLine = 0;
+        try {
+            walk.forEachQualifier(panel, kUpdatePrefix, statusText, [&](const MeasEnImpMeasure& measure) {
+                appendMeasEnImpRows(rows, measure, impacts, settings.today);
+            });
+            result.rows += replaceRows(connection, measureID, rows, walk, statusText, rejectedLine);
+            ++result.measures;
+        } catch (const DbError& error) {
+            if (walk.stopRequested()) {
+                result.stopped = true;
+                break;
+            }
+            const QString values = rows.rowText(rejectedLine);
+            log.add(values.isEmpty()
+                        ? measureID + QStringLiteral(": ") + errorText(error)
+                        : measureID + QStringLiteral(": first Error inserting into db for this measure: ") +
+                              values + QStringLiteral("; ") + errorText(error));
+            result.failed << measureID;
+            if (!connection.isConnected() && !walk.reconnect())
+                throw;
+        }
+    }
+    return result;
+}
+
+MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, DataSet& qualifiers,
+                                  DataSet& impacts, const MeasEnImpSettings& settings,
+                                  const MeasEnImpCallbacks& callbacks) {
+    MeasEnImpResult result;
+    if (!measures.isOpen())
+        return result;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CsvWriteError(
+            (QStringLiteral("Cannot create the file ") + fileName + QStringLiteral(": ") + file.errorString())
+                .toStdString());
+    auto write = [&file, &fileName](const std::string& text) {
+        if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+            throw CsvWriteError((QStringLiteral("Cannot write to the file ") + fileName +
+                                 QStringLiteral(": ") + file.errorString())
+                                    .toStdString());
+    };
+    write(measEnImpColumnLine().toStdString() + "\r\n");
+
+    FirstRowOnExit firstRow(measures);
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks);
+    std::string lines;
+    for (int row = 0; row < walk.count(); ++row) {
+        MeasurePanel panel = walk.panelAt(row);
+        const QString statusText = measEnImpDownloadStatus(row + 1, walk.count());
+        if (!walk.proceed(row + 1, statusText)) {
+            result.stopped = true;
+            break;
+        }
+        lines.clear();
+        walk.forEachQualifier(panel, kDownloadPrefix, statusText, [&](const MeasEnImpMeasure& measure) {
+            result.rows += impacts.recordCount();
+            appendMeasEnImpLines(lines, measure, impacts);
+        });
+        write(lines);
+        ++result.measures;
+    }
+    if (!file.commit())
+        throw CsvWriteError((QStringLiteral("Cannot write to the file ") + fileName + QStringLiteral(": ") +
+                             file.errorString())
+                                .toStdString());
+    return result;
+}
+
+} // namespace vanto
