@@ -671,6 +671,7 @@ TEST_F(Cli, SslOnASocketFolderIsRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(path("c.csv")));
+}
 
 // meas-en-imp as the operator: the rows of the demo table are kept by the superuser and put back.
 class CliMeasEnImp : public Cli {
