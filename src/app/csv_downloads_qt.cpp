@@ -10,6 +10,8 @@
 #include "comments/comments_page.h"
 #include "db/db_error.h"
 #include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
 #include "tech/support_page.h"
 #include "widgets/data_grid_view.h"
@@ -100,6 +102,15 @@ void CsvDownloads::addEntries() {
         connect(action, &QAction::triggered, this, [this, grid] { popDownloadClick(grid); });
         view->addAction(action);
     }
+    for (DataGridView* view :
+         {pages_.weights()->groupsGrid(), pages_.weights()->definitionsGrid(),
+          pages_.weights()->weightsGrid(), pages_.crossMeasureWeights()->definitionsGrid(),
+          pages_.crossMeasureWeights()->weightsGrid()}) {
+        auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
+        action->setObjectName(QStringLiteral("popDownload") + view->objectName());
+        connect(action, &QAction::triggered, this, [this, view] { popDownloadClick(view); });
+        view->addAction(action);
+    }
     connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
     connect(pages_.comments(), &CommentsPage::downloadRequested, this, &CsvDownloads::menDownCommentsClick);
     connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
@@ -153,6 +164,10 @@ void CsvDownloads::popDownloadClick(ClassGrid grid) {
     ClassificationPage& page = *pages_.classification();
     downloader_.download(page.tables().dataSet(grid), gridDownload(page.grid(grid)->objectName()), false, {},
                          programFolder());
+}
+
+void CsvDownloads::popDownloadClick(DataGridView* view) {
+    downloader_.download(*view->dataSet(), gridDownload(view->objectName()), false, {}, programFolder());
 }
 
 // --- The energy impacts of every measure in the list

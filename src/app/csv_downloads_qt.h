@@ -9,6 +9,7 @@ class QMenu;
 
 namespace vanto {
 
+class DataGridView;
 class MainWindow;
 class PageHub;
 
@@ -31,6 +32,8 @@ public:
     void popDLTechTypeCSVClick();
     // "Download Table as CSV" of the sector grids.
     void popDownloadClick(ClassGrid grid);
+    // "Download Table as CSV" of the inter-measure and cross-measure weight grids.
+    void popDownloadClick(DataGridView* view);
     // "Download EnergyImpact table for Filtered List": arms the list download.
     void menDownLoadGroupClick();
     // "Save Energy Impacts for All Selected Measures": ExportImpactsForMeasureList, then disarmed.

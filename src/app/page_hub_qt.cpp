@@ -1,6 +1,7 @@
 #include "app/page_hub_qt.h"
 
 #include "app/csv_downloads_qt.h"
+#include "app/impact_batches_qt.h"
 #include "app/main_window.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
@@ -10,6 +11,8 @@
 #include "comments/comments_window.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
 #include "session/page_services.h"
 #include "tech/support_page.h"
@@ -32,9 +35,11 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     buildPages();
     connectNavigation();
     connectImpacts();
+    connectWeights();
     connectLookUps();
     connectCommentsWindow();
     m_downloads = new CsvDownloads(m_window, *this);
+    m_batches = new ImpactBatches(m_window, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -84,6 +89,8 @@ void PageHub::buildPages() {
     m_costs = place(MainTab::TechnologyCosts, new CostsPage(services));
     m_support = place(MainTab::SupportTables, new SupportPage(services));
     m_impacts = place(MainTab::EnergyImpacts, new ImpactsPage(services));
+    m_weights = place(MainTab::InterMeasureWeights, new WeightsPage(m_impacts->impacts()));
+    m_xmWeights = place(MainTab::CrossMeasureWeights, new XMWeightsPage(services));
     CommentServices comments;
     comments.connection = &m_window.session().connection();
     comments.sqlLog = &m_window.sqlLog();
@@ -116,6 +123,14 @@ void PageHub::connectImpacts() {
     });
     connect(m_impacts, &ImpactsPage::measureRequested, this, &PageHub::showMeasure);
     connect(m_impacts, &ImpactsPage::supportTableRequested, this, &PageHub::showSupportTable);
+}
+
+// "Apply Weights" runs on the weights tab over the loaded impacts and ends on the impacts tab.
+void PageHub::connectWeights() {
+    connect(m_weights, &WeightsPage::weightingStarted, this,
+            [this] { showTab(MainTab::InterMeasureWeights); });
+    connect(m_weights, &WeightsPage::weightingEnded, this, [this] { showTab(MainTab::EnergyImpacts); });
+    connect(m_impacts, &ImpactsPage::applyWeightsRequested, m_weights, &WeightsPage::btnAddStdWtsClick);
 }
 
 void PageHub::showCurrentImpacts() {

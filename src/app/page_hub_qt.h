@@ -23,6 +23,9 @@ class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
+class WeightsPage;
+class XMWeightsPage;
+class ImpactBatches;
 struct BrowseServices;
 struct MeasureLoadRequest;
 struct NavigationRequest;
@@ -44,6 +47,9 @@ public:
     CostsPage* costs() const { return m_costs; }
     SupportPage* support() const { return m_support; }
     ImpactsPage* impacts() const { return m_impacts; }
+    WeightsPage* weights() const { return m_weights; }
+    XMWeightsPage* crossMeasureWeights() const { return m_xmWeights; }
+    ImpactBatches* batches() const { return m_batches; }
     CommentsPage* comments() const { return m_comments; }
     // The comments window while it is open.
     ReviewCommentsWindow* commentsWindow() const;
@@ -86,6 +92,7 @@ private:
     void buildPages();
     void connectNavigation();
     void connectImpacts();
+    void connectWeights();
     void connectLookUps();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
@@ -114,6 +121,9 @@ private:
     CostsPage* m_costs = nullptr;
     SupportPage* m_support = nullptr;
     ImpactsPage* m_impacts = nullptr;
+    WeightsPage* m_weights = nullptr;
+    XMWeightsPage* m_xmWeights = nullptr;
+    ImpactBatches* m_batches = nullptr;
     CommentsPage* m_comments = nullptr;
     QPointer<ReviewCommentsWindow> m_commentsWindow;
     CsvDownloads* m_downloads = nullptr;

@@ -320,9 +320,16 @@ QWidget* MeasuresPage::buildSearchStrip() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_search, m_searchField, reset, m_count})
         row->addWidget(w);
     row->addStretch();
+    m_listTools = new QHBoxLayout;
+    row->addLayout(m_listTools);
     row->addWidget(m_viewImpacts);
     row->addWidget(download);
     return strip;
+}
+
+void MeasuresPage::addListTool(QWidget* tool) {
+    tool->setParent(m_listTools->parentWidget());
+    m_listTools->addWidget(tool);
 }
 
 QWidget* MeasuresPage::buildQualifierStrip() {

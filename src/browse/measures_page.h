@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -37,6 +38,8 @@ public:
     bool reloadIfOpen() override;
     void closeData() override;
     QMenu* exportMenu() const override { return m_exportMenu; }
+    // A tool button of another page's batch, placed on the measure list's strip.
+    void addListTool(QWidget* tool);
     QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
     void prepareStartUp(bool lowWorkArea) override;
     // "Review Comment" is ticked on the review database.
@@ -159,6 +162,7 @@ private:
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;
     QMenu* m_exportMenu = nullptr;
+    QHBoxLayout* m_listTools = nullptr;
 };
 
 } // namespace vanto

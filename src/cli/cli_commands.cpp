@@ -9,6 +9,7 @@
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
 #include "cli/cli_version.h"
+#include "cli/cli_weight.h"
 #include "db/dataset.h"
 #include "db/read_only.h"
 #include "db/sql_log.h"
@@ -42,9 +43,13 @@ QString withControlsEscaped(const QString& text) {
     return shown;
 }
 
+} // namespace
+
 void say(const QString& text) {
     std::fprintf(stderr, "vanto-cli: %s\n", withControlsEscaped(text).toLocal8Bit().constData());
 }
+
+namespace {
 
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -87,6 +92,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
+    "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
@@ -154,17 +161,6 @@ QStringList qualifierGroups(const DataSet& qualifiers) {
             groups << group;
     }
     return groups;
-}
-
-// The measure list as LoadMeasures loads it.
-std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
-    BrowseServices services;
-    services.connection = &connection;
-    services.options = &options;
-    services.report = [](const QString& message) { say(message); };
-    auto list = std::make_unique<MeasureList>(services);
-    list->load();
-    return list;
 }
 
 // LoadImpMeasure: the list on the measure and qualifier; the message when it is not there.
@@ -476,6 +472,10 @@ const std::vector<Command>& commands() {
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
+         runWeight},
+        {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
+         runXmeasure},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
     };
@@ -529,6 +529,16 @@ int runCommand(const Command& command, const QStringList& args) {
 }
 
 } // namespace
+
+std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
+    BrowseServices services;
+    services.connection = &connection;
+    services.options = &options;
+    services.report = [](const QString& message) { say(message); };
+    auto list = std::make_unique<MeasureList>(services);
+    list->load();
+    return list;
+}
 
 int run(const QStringList& args) {
     if (args.isEmpty())

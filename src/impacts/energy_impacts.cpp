@@ -60,6 +60,7 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
     m_graphEnabled = false; // nothing to draw until rows are loaded
 
     const ImpactRequest& r = source.request;
+    m_request = r;
     m_header = {r.energyImpactID, r.measureID, r.qualifier, source.measureDescription, r.version};
     Q_EMIT headerChanged();
     if (m_view && m_view->chartOpen() && !ShowImpactsTab)

@@ -227,6 +227,11 @@ QWidget* ImpactsPage::buildStrip() {
     row->addWidget(m_count);
     row->addWidget(removeFilters);
     row->addStretch();
+    auto* applyWeights = new QPushButton(QStringLiteral("Apply Weights"), strip);
+    applyWeights->setObjectName(QStringLiteral("btnAddStdWts"));
+    applyWeights->setProperty("vantoOperatorOnly", true);
+    connect(applyWeights, &QPushButton::clicked, this, &ImpactsPage::applyWeightsRequested);
+    row->addWidget(applyWeights);
     row->addWidget(m_graph);
     row->addWidget(download);
     return strip;

@@ -95,6 +95,8 @@ Q_SIGNALS:
     void csvDownloadRequested();
     // "Save Energy Impacts for All Selected Measures".
     void listDownloadRequested();
+    // "Apply Weights" (btnAddStdWts, operators only).
+    void applyWeightsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

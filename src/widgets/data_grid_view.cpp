@@ -371,7 +371,40 @@ void DataGridView::copySelection() {
     }
 }
 
+void DataGridView::setEditing(std::function<void()> post) {
+    post_ = std::move(post);
+    model_->setEditable(true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    connect(model_, &GridModel::cellEdited, this, [this](int) {
+        if (post_)
+            post_();
+    });
+    auto* remove = new QAction(QStringLiteral("Delete Record"), this);
+    remove->setObjectName(QStringLiteral("miDeleteRecord"));
+    connect(remove, &QAction::triggered, this, &DataGridView::deleteCurrentRecord);
+    addAction(remove);
+}
+
+void DataGridView::deleteCurrentRecord() {
+    if (!dataSet_ || !dataSet_->isOpen() || !currentIndex().isValid() ||
+        currentIndex().row() >= dataSet_->recordCount())
+        return;
+    const int record = dataSet_->recordAt(currentIndex().row());
+    if (prompter().message(QStringLiteral("Delete record?"), MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return;
+    dataSet_->deleteRecord(record);
+    if (post_)
+        post_();
+}
+
 void DataGridView::keyPressEvent(QKeyEvent* event) {
+    if (model_->editable() && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        deleteCurrentRecord();
+        event->accept();
+        return;
+    }
     if (event == QKeySequence::Copy) {
         copySelection();
         event->accept();

@@ -43,6 +43,12 @@ public:
     // The comments grid: its timestamp column toggles the sort direction.
     void setCommentsGrid(bool commentsGrid) { commentsGrid_ = commentsGrid; }
 
+    // Editing in place: an edited cell, or a row deleted after the confirmation "Delete record?"
+    // (Ctrl+Delete or "Delete Record" of the pop-up menu), is posted by the handler, which writes
+    // the data set's cached change at once.
+    void setEditing(std::function<void()> post);
+    void deleteCurrentRecord();
+
     // Column look-ups and helpers as the pages use them; the message goes through the prompter.
     int colIndexByName(const QString& colName) const;
     int findColumnByField(const QString& field) const;
@@ -111,6 +117,7 @@ private:
     TitleClickHandler titleClick_;
     std::function<void()> afterFilterChange_;
     std::function<void()> afterColumnChoice_;
+    std::function<void()> post_;
     std::function<QString()> layoutFolder_;
     QAction* selectColumnsAction_ = nullptr;
     QAction* resetLayoutAction_ = nullptr;

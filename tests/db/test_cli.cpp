@@ -819,6 +819,136 @@ TEST_F(CliMeasEnImp, CtrlCStopsBetweenMeasuresWithNoMeasureHalfDone) {
         0);
 }
 
+// --- weight and xmeasure: the dry run's rows are the rows a store writes.
+
+// The first 28 fields (the stored columns) of each data line of an export file.
+QStringList storedFieldsOfLines(const std::string& text) {
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(dataLines(text)).split("\r\n", Qt::SkipEmptyParts))
+        lines << (line.endsWith("\",") ? line.chopped(2) : line).split("\",\"").mid(0, 28).join("\",\"");
+    return lines;
+}
+
+class CliWeights : public Cli {
+protected:
+    void SetUp() override {
+        Cli::SetUp();
+        if (!demoData)
+            GTEST_SKIP() << "no demo data";
+        writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
+                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
+                     {"TARNop", test::demoAccount("OperatorPassword")}});
+        writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
+        db.exec("CREATE TEMP TABLE cli_backup AS SELECT * FROM exante.\"EnergyImpact\" "
+                "WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR \"EnergyImpactID\" = 'XLEDPRG-001'");
+    }
+    void TearDown() override {
+        if (demoData) {
+            Transaction restore(db);
+            db.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR "
+                    "\"EnergyImpactID\" = 'XLEDPRG-001'");
+            db.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM cli_backup");
+            restore.commit();
+        }
+        Cli::TearDown();
+    }
+    QString checksum() {
+        return db
+            .queryValue(
+                "SELECT md5(string_agg(t::text, ',' ORDER BY t::text)) FROM exante.\"EnergyImpact\" t")
+            .toString();
+    }
+};
+
+TEST_F(CliWeights, WeightDryRunWritesTheRowsThatStoreThenStores) {
+    const QString before = checksum();
+    const QStringList weight{"weight", "--measure", "RHPUMP-001", "--groups", "ResVintEx", "--all-vintages"};
+    const CliRun dry = cli(weight + QStringList{"--out", path("dry.csv")});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(checksum(), before) << "a dry run changes nothing";
+    const QStringList rows = storedFieldsOfLines(read(path("dry.csv")));
+    ASSERT_GT(rows.size(), 100);
+    EXPECT_NE(
+        dry.err.find(QString("%1 weighted rows of 1 measures not stored").arg(rows.size()).toStdString()),
+        std::string::npos)
+        << dry.err;
+    EXPECT_TRUE(rows.first().contains("\"SCE\",") && rows.first().contains("\"Ex\","))
+        << rows.first().toStdString();
+
+    const CliRun stored = cli(weight + QStringList{"--store", "--out", path("stored.csv")});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(storedFieldsOfLines(read(path("stored.csv"))), rows);
+    EXPECT_NE(checksum(), before);
+
+    const CliRun back =
+        cli({"impacts", "--measure", "RHPUMP-001", "--all-vintages", "--out", path("back.csv")});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const QStringList served = storedFieldsOfLines(read(path("back.csv")));
+    const QSet<QString> server(served.begin(), served.end());
+    for (const QString& row : rows)
+        ASSERT_TRUE(server.contains(row)) << row.toStdString();
+}
+
+TEST_F(CliWeights, APublicAccountStoresNothing) {
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
+    const QString before = checksum();
+    const CliRun run = cli({"weight", "--measure", "RHPUMP-001", "--groups", "ResVintEx", "--all-vintages",
+                            "--store", "--out", path("public.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("rezavavev is no operator account: nothing is stored"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(checksum(), before);
+    EXPECT_GT(storedFieldsOfLines(read(path("public.csv"))).size(), 100);
+    const CliRun noOut = cli({"weight", "--measure", "RHPUMP-001"});
+    EXPECT_EQ(noOut.exitCode, 1);
+    EXPECT_NE(noOut.err.find("--out FILE is required unless the rows are stored"), std::string::npos);
+}
+
+TEST_F(CliWeights, XmeasureDryRunWritesTheRowsThatStoreThenStores) {
+    const QStringList xm{"xmeasure", "--id", "XLEDPRG-001", "--types", "Standard,Component"};
+    const QString before = checksum();
+    const CliRun dry = cli(xm + QStringList{"--out", path("xdry.csv")});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(checksum(), before);
+    const QStringList rows = storedFieldsOfLines(read(path("xdry.csv")));
+    ASSERT_GT(rows.size(), 100);
+    const CliRun stored = cli(xm + QStringList{"--store", "--out", path("xstored.csv")});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(storedFieldsOfLines(read(path("xstored.csv"))), rows);
+    EXPECT_EQ(
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'XLEDPRG-001'")
+            .toLongLong(),
+        rows.size());
+    const CliRun back = cli({"impacts", "--measure", "XLEDPRG-001", "--out", path("xback.csv")});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const QStringList served = storedFieldsOfLines(read(path("xback.csv")));
+    const QSet<QString> server(served.begin(), served.end());
+    for (const QString& row : rows)
+        ASSERT_TRUE(server.contains(row)) << row.toStdString() << "\n" << served.value(0).toStdString();
+}
+
+TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {
+    const QString before = checksum();
+    QProcess process;
+    startCli(process, {"weight", "--all", "--all-vintages", "--types", "Standard,Component,Basis,Other",
+                       "--status", "Available,Proposed,NotAvailable,Other", "--out", path("all.csv")});
+    // Progress shows once the run has taken a second; then it is between or inside measures.
+    QByteArray err;
+    for (int i = 0; i < 400 && !err.contains("weighting "); ++i) {
+        process.waitForReadyRead(50);
+        err += process.readAllStandardError();
+    }
+    if (!err.contains("weighting "))
+        GTEST_SKIP() << "the run ended before it showed progress";
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+    EXPECT_NE(err.indexOf("interrupted"), -1) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("all.csv")));
+    EXPECT_EQ(checksum(), before);
+}
+
 } // namespace
 
 // vanto-cli version over a register of the test's own in the scratch database.
