@@ -227,9 +227,10 @@ public:
     // When the link breaks during the save, whether the server committed is not known: the next
     // call asks the server about that transaction first, and marks the changes saved (when it
     // committed and nothing was edited since) instead of writing them twice.
-    // Refuses to run inside a transaction the caller opened (DbError 25001): the changes would
-    // count as saved before that transaction commits. Throws std::logic_error when no update
-    // target (or no key for updates and deletes) is set.
+    // Inside a transaction the caller opened, a savepoint takes the place of the transaction and
+    // the caller commits; the changes then count as saved although that transaction may still
+    // roll back (the caller restores them). Throws std::logic_error when no update target (or no
+    // key for updates and deletes) is set.
     void applyUpdates();
     // Discards every pending change: edited values return, inserted records go, deleted come back.
     void cancelUpdates();
@@ -303,6 +304,7 @@ private:
     void applyUpdate(const Change& change);
     void applyInsert(const Change& change, std::vector<ReadBack>& readBack);
     bool settledByEarlierCommit();
+    void applyInCallersTransaction();
     QString keyCondition(const Change& change, SqlParams& params) const;
     std::optional<std::string> savedParamText(const Change& change, int column) const;
     void markSaved(const std::vector<ReadBack>& readBack);

@@ -9,6 +9,8 @@ namespace vanto {
 
 namespace {
 
+const QString kSavepoint = QStringLiteral("vanto_apply_updates");
+
 QVariant paramValue(const std::optional<std::string>& text) {
     return text ? QVariant(QByteArray::fromStdString(*text)) : QVariant();
 }
@@ -292,11 +294,10 @@ void DataSet::applyUpdates() {
     if (!hasPendingUpdates())
         return;
     checkWritable();
-    if (m_connection->inTransaction())
-        throw DbError(
-            QStringLiteral("cannot save inside an open transaction: the changes would count as saved "
-                           "before it commits"),
-            QStringLiteral("25001"));
+    if (m_connection->inTransaction()) {
+        applyInCallersTransaction();
+        return;
+    }
     if (settledByEarlierCommit())
         return;
     m_connection->startTransaction();
@@ -314,6 +315,28 @@ void DataSet::applyUpdates() {
         if (m_connection->isConnected() && m_connection->inTransaction()) {
             try {
                 m_connection->rollback();
+            } catch (const DbError&) {
+                // The first error is the one to report.
+            }
+        }
+        throw;
+    }
+    markSaved(readBack);
+}
+
+// Inside a transaction the caller opened, a savepoint takes the place of the transaction and the
+// caller commits; the changes count as saved from here on, so a caller that rolls back must load
+// the rows again or put its changes back.
+void DataSet::applyInCallersTransaction() {
+    m_connection->exec(QStringLiteral("SAVEPOINT ") + kSavepoint);
+    std::vector<ReadBack> readBack;
+    try {
+        applyPending(readBack);
+        m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
+    } catch (...) {
+        if (m_connection->isConnected() && m_connection->inTransaction()) {
+            try {
+                m_connection->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
             } catch (const DbError&) {
                 // The first error is the one to report.
             }

@@ -393,24 +393,16 @@ TEST_F(DataSetTest, SaveOfARowChangedMeanwhileFailsInsteadOfPassingAsDone) {
     EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG") << "the first update was rolled back";
 }
 
-// Saved inside the caller's transaction, the changes would count as saved even if it rolled back.
-TEST_F(DataSetTest, SaveInsideTheCallersTransactionIsRefused) {
+TEST_F(DataSetTest, SaveInsideTheCallersTransactionUsesASavepoint) {
     ds.setUpdateTarget("ds.Impact", "Index", {"PA"});
     conn.startTransaction();
+    conn.exec("INSERT INTO ds.\"Impact\" (\"EnergyImpactID\", \"PA\") VALUES ('EI-7', 'OUT')");
     ds.setFieldValue("PA", "IN");
-    try {
-        ds.applyUpdates();
-        FAIL() << "the save ran inside the caller's transaction";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.code(), "25001");
-    }
-    EXPECT_TRUE(ds.hasPendingUpdates());
-    EXPECT_TRUE(conn.inTransaction()) << "the caller's transaction is left to the caller";
-    conn.rollback();
-    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG");
     ds.applyUpdates();
-    EXPECT_FALSE(ds.hasPendingUpdates());
-    EXPECT_EQ(tableAsSeenByOthers(), "IN,pge,SCE,PGE,SDG");
+    EXPECT_TRUE(conn.inTransaction()) << "the caller's transaction stays open";
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG");
+    conn.commit();
+    EXPECT_EQ(tableAsSeenByOthers(), "IN,pge,SCE,PGE,SDG,OUT");
 }
 
 // The server numbers new rows ("Index" is serial); the saved record takes its number, so it can be
