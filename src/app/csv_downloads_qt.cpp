@@ -14,6 +14,7 @@
 #include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/error_message_qt.h"
 
@@ -112,6 +113,8 @@ void CsvDownloads::addEntries() {
         view->addAction(action);
     }
     connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
+    connect(pages_.technologies(), &TechnologiesPage::downloadRequested, this,
+            &CsvDownloads::popDownTechClick);
     connect(pages_.comments(), &CommentsPage::downloadRequested, this, &CsvDownloads::menDownCommentsClick);
     connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
     connect(pages_.impacts(), &ImpactsPage::listDownloadRequested, this, &CsvDownloads::btnDownGroupImpClick);
@@ -139,6 +142,13 @@ void CsvDownloads::popDLSuppGrpWBClick() {
     SupportTables& tables = pages_.support()->tables();
     downloader_.download(tables.table(), supportTableDownload(tables.tableName()), false,
                          CsvExportRules::supportTable(), programFolder());
+}
+
+void CsvDownloads::popDownTechClick() {
+    TechnologyTable& table = pages_.technologies()->list().table();
+    const TechTypeInfo& type = table.type();
+    downloader_.download(table.technologies(), {TechnologyCsvFileName(type), TechnologyCsvLabel(type)}, false,
+                         {}, programFolder());
 }
 
 void CsvDownloads::popDownEnImpacts() {

@@ -27,6 +27,7 @@ public:
     void menDownCommentsClick();
     // "Download Support table to CSV file".
     void popDLSuppGrpWBClick();
+    void popDownTechClick();
     // "Download Table as CSV" of the impact grid and "Save Energy Impacts for Current Measure".
     void popDownEnImpacts();
     void popDLTechTypeCSVClick();

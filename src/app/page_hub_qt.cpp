@@ -1,8 +1,11 @@
 #include "app/page_hub_qt.h"
 
+#include "app/cev_host_qt.h"
 #include "app/csv_downloads_qt.h"
 #include "app/impact_batches_qt.h"
 #include "app/main_window.h"
+#include "app/tech_type_tree_qt.h"
+#include "authoring/local_csv_reader.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
@@ -16,6 +19,7 @@
 #include "model/prompter.h"
 #include "session/page_services.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 #include "widgets/busy_window.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_sections_widget.h"
@@ -24,6 +28,7 @@
 
 #include <QEventLoop>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -37,9 +42,11 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     connectImpacts();
     connectWeights();
     connectLookUps();
+    connectTechnologies();
     connectCommentsWindow();
     m_downloads = new CsvDownloads(m_window, *this);
     m_batches = new ImpactBatches(m_window, *this);
+    m_cev = new CevHost(m_window, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -98,6 +105,71 @@ void PageHub::buildPages() {
     comments.report = [this](const QString& text) { m_window.prompter().message(text); };
     m_comments = place(MainTab::Comments, new CommentsPage(std::move(comments)));
     connect(m_comments, &CommentsPage::goToRecordRequested, this, &PageHub::goToCommentedRecord);
+    m_technologies = place(MainTab::Technologies, new TechnologiesPage(services));
+    m_technologies->setTypeTree(
+        std::make_unique<TechTypeTreeQt>(*m_classification, m_treeSwitches, [this](bool classification) {
+            showTab(classification ? MainTab::Classification : MainTab::Technologies);
+        }));
+    m_technologies->setStartupTypeIndex([this] { return m_window.settings().startUpTechID; });
+}
+
+void PageHub::connectTechnologies() {
+    connect(m_technologies, &TechnologiesPage::activationRequested, this,
+            [this] { showTab(MainTab::Technologies); });
+    connect(m_technologies, &TechnologiesPage::techIndexChanged, this, [this](const QString& index) {
+        if (!index.isEmpty())
+            m_window.settings().startUpTechID = index;
+    });
+    connect(m_classification, &ClassificationPage::technologiesRequested, this,
+            [this](const TechnologyRequest& request) {
+                if (request.kind == TechnologyRequest::Kind::ShowType)
+                    m_technologies->ShowTechnology(true, QString::number(request.typeIndex));
+                else
+                    m_technologies->viewTechnologies(request.typeIndex);
+            });
+    connect(m_costs, &CostsPage::technologyRequested, this,
+            [this](const QString& techId) { m_technologies->ShowTechnology(false, techId); });
+    connect(m_measures, &MeasuresPage::technologyRequested, this, [this](const QString& text) {
+        m_window.settings().customTabs[MainTab::Technologies] = true;
+        m_window.SetUpProgramScreenTab();
+        m_technologies->FindTechnologyByName(text);
+    });
+    connect(m_technologies, &TechnologiesPage::measureFilterRequested, this, [this](const QString& filter) {
+        showTab(MainTab::Measures);
+        m_measures->filterByExpression(filter);
+    });
+    connect(m_technologies, &TechnologiesPage::measureSearchRequested, this, [this](const QString& techId) {
+        showTab(MainTab::Measures);
+        m_measures->searchTechnology(techId);
+    });
+}
+
+void PageHub::MenuReadMsrFromCSVClick() {
+    showTab(MainTab::Measures);
+    MeasureList& list = m_measures->list();
+    if (!list.isOpen())
+        return;
+    m_measures->resetFilters();
+    Prompter& ask = m_window.prompter();
+    const QString file =
+        ask.openFileName(QStringLiteral("Specify the local CSV file that contains the data."),
+                         m_window.settings().downLoadDir, QStringLiteral("CSV (*.csv);;ALL (*.*)"));
+    if (file.isEmpty())
+        return;
+    LocalImportQuestions questions;
+    questions.stop = [&ask](const QString& question) {
+        return ask.message(question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    };
+    try {
+        const LocalImportSummary summary =
+            ImportLocalCSV(file, list.measures(), kLocalMeasureValues, questions,
+                           [&ask](const QString& text) { ask.message(text); });
+        m_window.statusBar()->showMessage(LocalImportSummaryText(summary));
+    } catch (const LocalFileError& e) {
+        ask.message(e.message, MsgIcon::Error);
+    }
+    // The new rows take part in the pick lists and the count.
+    m_measures->resetFilters();
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
@@ -372,6 +444,7 @@ void PageHub::databaseChanged() {
         if (each)
             each->closeData();
     }
+    m_cev->databaseChanged();
 }
 
 void PageHub::applyAccess(const PageAccess& access) {

@@ -278,6 +278,13 @@ QWidget* CatalogPage::buildSearchStrip() {
     return strip;
 }
 
+void CatalogPage::addStripButton(QWidget* button) {
+    auto* claims = findChild<QPushButton*>(QStringLiteral("btnImpCEV"));
+    auto* row = qobject_cast<QBoxLayout*>(claims->parentWidget()->layout());
+    button->setParent(claims->parentWidget());
+    row->insertWidget(row->indexOf(claims), button);
+}
+
 void CatalogPage::buildGrid() {
     m_grid = new DataGridView(this);
     m_grid->setObjectName(QStringLiteral("dbg_Implement"));

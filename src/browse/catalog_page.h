@@ -47,6 +47,8 @@ public:
 
     CatalogList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
+    // A command button of another part in the search strip, before "Measure Catalog Claim Values".
+    void addStripButton(QWidget* button);
 
     // LoadMeasureCatalog. False when the connection check failed; throws DbError.
     bool load();

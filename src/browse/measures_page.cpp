@@ -33,6 +33,8 @@ namespace vanto {
 namespace {
 
 constexpr int kTreeWidth = 260;
+// The field chooser's "Technology IDs".
+constexpr int kTechnologyIdsChoice = 2;
 constexpr int kTreeMinimumWidth = 180;
 
 struct FieldDef {
@@ -401,6 +403,11 @@ void MeasuresPage::wireLookups() {
     for (const char* name : {"ledMeasQual", "ledMeasQualGroup"})
         connect(field(QString::fromLatin1(name)), &DetailEdit::doubleClicked, this,
                 [this, group] { lookUp(SupportLookupField::QualifierGroup, group->text()); });
+    for (const char* name : {"ledMsrTechID", "ledPreTechID", "ledStdTechID"}) {
+        DetailEdit* edit = field(QString::fromLatin1(name));
+        connect(edit, &DetailEdit::doubleClicked, this,
+                [this, edit] { Q_EMIT technologyRequested(edit->text()); });
+    }
     for (const char* name : {"ledMeasCostID", "ledMeasStdCostID"}) {
         DetailEdit* edit = field(QString::fromLatin1(name));
         connect(edit, &DetailEdit::doubleClicked, this, [this, edit] {
@@ -502,6 +509,26 @@ bool MeasuresPage::getMeasureQuals(const QString& msrId, const QString& qualId, 
     guarded([&] { found = m_list.getMeasureQuals(msrId, qualId, impStart, impExpiry, qList, msg); });
     afterListChange();
     return found;
+}
+
+void MeasuresPage::filterByExpression(const QString& filter) {
+    guarded([&] {
+        if (!m_list.isOpen())
+            load();
+        m_list.applyFilterText(filter);
+    });
+    afterListChange();
+}
+
+void MeasuresPage::searchTechnology(const QString& techId) {
+    guarded([&] {
+        if (!m_list.isOpen())
+            load();
+        m_list.resetFilters();
+    });
+    m_searchField->setCurrentIndex(kTechnologyIdsChoice);
+    m_search->setText(techId);
+    applySearch();
 }
 
 void MeasuresPage::resetFilters() {

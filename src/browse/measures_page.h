@@ -69,6 +69,13 @@ public:
     bool getMeasureQuals(const QString& msrId, const QString& qualId, const QString& impStart,
                          const QString& impExpiry, QStringList& qList, QString& msg);
 
+    // "Find Measures" of the technologies: loaded when closed, the filters reset, then the
+    // measures the expression accepts.
+    void filterByExpression(const QString& filter);
+    // A technology double-clicked: the filters reset, then the search for its ID among the
+    // technology IDs (the field chooser's third item).
+    void searchTechnology(const QString& techId);
+
     // "Reset Filters"; the image "Remove Measure List Filters" also resets the tree.
     void resetFilters();
     void resetFiltersAndTree();
@@ -86,6 +93,8 @@ Q_SIGNALS:
     // "Find Implementations for this Measure".
     void findImplementationsRequested(const QString& measureId);
     void supportTableRequested(const vanto::SupportTableRequest& request);
+    // A technology ID field of the technology panel.
+    void technologyRequested(const QString& techId);
     // A measure cost ID field.
     void measureCostLookupRequested(const QString& costId);
     // The row changed (not while loading): the comments window follows with the ID and PA.

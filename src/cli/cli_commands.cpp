@@ -5,9 +5,12 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_cev.h"
 #include "cli/cli_comments.h"
+#include "cli/cli_import_check.h"
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
+#include "cli/cli_technology.h"
 #include "cli/cli_version.h"
 #include "cli/cli_weight.h"
 #include "db/dataset.h"
@@ -90,13 +93,16 @@ const QString kGeneralHelp = QStringLiteral(
     "\n"
     "commands:\n"
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
+    "  export technology --type INDEX --out FILE | --list              a technology type as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  import-check FILE --as measures|catalog                          what a local file would add\n"
     "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
     "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
+    "  cev --catalog ID | --all                                         cost-effectiveness values\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -104,16 +110,19 @@ const QString kGeneralHelp = QStringLiteral(
     "Exit codes: 0 done, 1 usage, 2 connection or database error, 3 file not written, 130 Ctrl+C.\n");
 
 QString exportHelp() {
-    return QStringLiteral(
-               "usage: vanto-cli export catalog|measures|costs|support NAME|comments --out FILE [--append] "
-               "[OPTIONS]\n\n"
+    return QStringLiteral("usage: vanto-cli export catalog|measures|costs|support NAME|comments --out FILE "
+                          "[--append] [OPTIONS]\n") +
+           technologyHelp() +
+           QStringLiteral(
+               "\n"
                "Writes the measure catalog, the measure definitions (with their versions and qualifiers), "
                "the\n"
                "technology costs, a support table (by its label, floats unrounded) or the reviewer comments\n"
                "the settings' user may read (his rights looked up as the program does) as the program's\n"
                "download does: header block, column titles, one line per row. Rows go from the server\n"
                "straight to the file.\n\noptions:\n") +
-           optionHelp(join({&outputOptions(), &selectionOptions(), &connectionOptions()}));
+           optionHelp(
+               join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}));
 }
 
 QString impactsHelp() {
@@ -240,6 +249,8 @@ int runExport(const ParsedArgs& args) {
         throw UsageError{
             QStringLiteral("export needs a table: catalog, measures, costs, support NAME or comments")};
     const QString table = what[0];
+    if (table == QLatin1String("technology"))
+        return runExportTechnology(args);
     const bool support = table == QLatin1String("support");
     if (what.size() != (support ? 2 : 1))
         throw UsageError{support ? QStringLiteral("export support needs the support table's label")
@@ -467,17 +478,20 @@ struct Command {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list{
-        {"export", join({&outputOptions(), &selectionOptions(), &connectionOptions()}), exportHelp,
-         runExport},
+        {"export", join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}),
+         exportHelp, runExport},
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
+         importCheckHelp, runImportCheck},
         {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
          runWeight},
         {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
          runXmeasure},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
+        {"cev", join({&cevOptions(), &selectionOptions(), &connectionOptions()}), cevHelp, runCev},
     };
     return list;
 }

@@ -335,6 +335,109 @@ TEST_F(Cli, ExportsWriteTheProgramsStatementsInTheProgramsLayout) {
     EXPECT_EQ(read(path("support.csv")).rfind("exante database tables: PA\r\n", 0), 0u);
 }
 
+// The technologies tab's download of a type: its label, the parameter columns in their order and
+// one line per technology; --list prints the types.
+TEST_F(Cli, ExportTechnologyWritesTheTypesTableAndListsTheTypes) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    CliRun run = cli({"export", "technology", "--type", "2", "--no-settings", "--out", path("tech.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string file = read(path("tech.csv"));
+    EXPECT_EQ(file.rfind("exante database tables: Technology: Interior Lighting: LED Fixture\r\n", 0), 0u)
+        << file;
+    EXPECT_NE(
+        file.find("\r\n\r\n\"TechID\",\"TechSource\",\"Scale_Basis_Type\",\"Scale_Basis_Value\",\"Lumens\","
+                  "\"Watts\",\"Ref_ID\",\"Tech Desc\",\r\n"),
+        std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\r\n\"LED-Troffer-2x4-33W\",\"TARN2019\",\"Watts\",\"33\",\"4000\",\"33\","
+                        "\"FL-T8-3L-4ft-88W\",\"LED troffer 2x4, 33 W\",\r\n"),
+              std::string::npos)
+        << file;
+    const long long technologies =
+        db.queryValue(
+              "SELECT count(DISTINCT \"TechName\") FROM tech.\"TechID2Param\" x JOIN tech.\"Technology\" t "
+              "ON t.\"Name\" = x.\"TechName\" WHERE t.\"TypeID\" = 2")
+            .toLongLong();
+    // Four header lines, the titles, a line per technology and the closing empty line.
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4 + 1 + technologies + 1);
+
+    run = cli({"export", "technology", "--list", "--no-settings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Index\tTechGroup\tTechType\tTechTypeDesc\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n19\tMotors\tVFD\tVariable Frequency Drive\n"), std::string::npos) << run.out;
+    const long long types = db.queryValue("SELECT count(*) FROM tech.\"TechType\"").toLongLong();
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), types + 1);
+
+    const std::vector<std::pair<QStringList, std::string>> refused{
+        {{"export", "technology", "--out", path("t.csv")},
+         "export technology needs one of --type INDEX and --list"},
+        {{"export", "technology", "--type", "two", "--out", path("t.csv")},
+         "--type needs the technology type's index"},
+        {{"export", "technology", "--type", "2"}, "--out FILE is required"},
+        {{"export", "technology", "--type", "999", "--no-settings", "--out", path("t.csv")},
+         "there is no technology type 999"},
+    };
+    for (const auto& [args, message] : refused) {
+        run = cli(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("t.csv")));
+}
+
+// import-check reads a local file as the import does and prints the rows it would add; a file
+// that is no local data exits with 1.
+TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    DataSet measure(&db);
+    measure.setSql("SELECT * FROM meas.\"MeasureExt\" WHERE \"MeasureID\" = 'CLEDIE-001'");
+    measure.open();
+    ASSERT_EQ(measure.recordCount(), 1);
+    QString line;
+    for (int c = 0; c < 39; ++c) {
+        const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
+        QString value = measure.asString(0, c);
+        if (field.name == "MeasureID")
+            value = "LOCAL-9";
+        else if (field.name == "Description")
+            value = "Local \"copy\", scaled";
+        else if (value.isEmpty() && field.type == FieldType::Date)
+            value = "1/1/2020";
+        else if (value.isEmpty() && field.type != FieldType::Text)
+            value = field.type == FieldType::Boolean ? "False" : "0";
+        line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
+    }
+    write(path("local.csv"), "\"; VANTO local measure file\"\r\n\"; test\"\r\n\"; one\"\r\n" + line + "\r\n");
+    CliRun run = cli({"import-check", path("local.csv"), "--as", "measures", "--no-settings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("exante database tables: Measure\r\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"LOCAL-9\","), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Local \"\"copy\"\", scaled\","), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.err.find("Local data import: 1 lines read, 3 lines skipped, 0 fields defaulted, 1 rows added."),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(db.queryValue("SELECT count(*) FROM meas.\"Measure\" WHERE \"MeasureID\" = 'LOCAL-9'").toInt(),
+              0);
+
+    write(path("other.csv"),
+          "This is a plain text file,\nwith a few words on each line and no dates at all\n");
+    write(path("comments.csv"), "\"; VANTO local measure file\"\r\n");
+    for (const char* name : {"other.csv", "comments.csv"}) {
+        run = cli({"import-check", path(name), "--as", "measures", "--no-settings"});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
+    }
+    run = cli({"import-check", path("missing.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot read the file"), std::string::npos) << run.err;
+    run = cli({"import-check", path("local.csv"), "--as", "impacts"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--as needs measures or catalog"), std::string::npos) << run.err;
+}
+
 TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
     if (!demoData)
         GTEST_SKIP() << "no demo data";
