@@ -11,6 +11,7 @@
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
+#include "impacts/impacts_page.h"
 #include "session/server_status.h"
 #include "tech/support_page.h"
 #include "widgets/busy_window.h"
@@ -19,6 +20,7 @@
 #include "widgets/window_roles_qt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
@@ -66,6 +68,18 @@ QString longHintPart(const QString& hint) {
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
+// The hint of the control under the mouse: its own, else its nearest parent's, else the window's
+// (the connection summary), as a control without a hint of its own takes its parent's.
+QString hintOf(const QWidget* control) {
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        if (!w->toolTip().isEmpty())
+            return w->toolTip();
+        if (w->isWindow())
+            return w->statusTip();
+    }
+    return {};
+}
+
 } // namespace
 
 void ShowPopUp(QWidget* button, QMenu* menu) {
@@ -102,6 +116,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         if (m_startedUp)
             PageControl1Change();
     });
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
@@ -187,9 +202,10 @@ void MainWindow::applyPlacement(const WindowPlacement& saved) {
     move(p.left, p.top);
 }
 
+// Position of the frame and size of the client area, each read the way applyPlacement sets it
+// (pos/move, size/resize), so a saved placement comes back where it was.
 WindowPlacement MainWindow::currentPlacement() const {
-    const QRect g = geometry();
-    return {g.top(), g.left(), g.width(), g.height()};
+    return {pos().y(), pos().x(), width(), height()};
 }
 
 void MainWindow::applyUserLevel() {
@@ -292,6 +308,16 @@ bool MainWindow::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Enter && watched->isWidgetType()) {
+        const auto* control = static_cast<QWidget*>(watched);
+        // Controls with a status tip report it themselves through QStatusTipEvent.
+        if (control->window() == this && control->statusTip().isEmpty())
+            DisplayHint(hintOf(control));
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
 void MainWindow::menShowTitleClick() {
     m_header->setVisible(m_menus.showTitle->isChecked());
 }
@@ -337,6 +363,10 @@ void MainWindow::btnGetUpdateClick() {
 void MainWindow::writeSettings() {
     m_session->storeSettings(m_settings);
     m_settings.mainWindow = currentPlacement();
+    const ImpactDetailPanels& panels = m_pages->impacts()->detailPanels();
+    m_settings.enPanelImpacts = panels.shown[0];
+    m_settings.enPanelApplic = panels.shown[1];
+    m_settings.enPanelOther = panels.shown[2];
     m_settingsFile.save(m_settings, m_session->rememberPassword, m_showEverythingConfirmed);
 }
 

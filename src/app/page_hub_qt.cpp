@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/tech_type_tree_qt.h"
 #include "authoring/local_csv_reader.h"
+#include "app/workbook_downloads_qt.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
@@ -45,6 +46,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     connectTechnologies();
     connectCommentsWindow();
     m_downloads = new CsvDownloads(m_window, *this);
+    new WorkbookDownloads(m_window, *this);
     m_batches = new ImpactBatches(m_window, *this);
     m_cev = new CevHost(m_window, *this);
 }

@@ -293,7 +293,7 @@ void CatalogPage::buildGrid() {
     m_grid->setCountLabel(m_count);
     m_grid->setAfterFilterChange([this] {
         m_list.filterChange();
-        afterListChange();
+        refreshGrid();
     });
     m_grid->setAfterColumnChoice([this] { removeFilters(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Q_EMIT cevRequested(false); });
@@ -424,6 +424,11 @@ bool CatalogPage::eventFilter(QObject* watched, QEvent* event) {
 
 void CatalogPage::afterListChange() {
     m_search->setText(m_list.searchText);
+    refreshGrid();
+}
+
+// A column filter leaves the search box alone: text typed but not yet searched stays.
+void CatalogPage::refreshGrid() {
     m_grid->columnsChanged();
     m_grid->updateCountLabel();
 }

@@ -274,6 +274,7 @@ QWidget* MeasuresPage::buildTechnologyPanel() {
     addFields(grid, kTechTextFields, 2, static_cast<int>(std::size(kTechIdFields)));
     m_lookupButton = new QPushButton(QStringLiteral("Look-up"), m_techPanel);
     m_lookupButton->setObjectName(QStringLiteral("btnTechLookup"));
+    m_lookupButton->setToolTip(QStringLiteral("For local measures: Look-up linked technology scale values"));
     m_lookupButton->setVisible(false);
     connect(m_lookupButton, &QPushButton::clicked, this, &MeasuresPage::scaleLookupRequested);
     grid->addWidget(m_lookupButton, grid->rowCount(), 0, 1, 2);
@@ -363,7 +364,7 @@ void MeasuresPage::buildGrid() {
     m_grid->setResetLayoutCaption(QStringLiteral("Reset Table Columns Display"));
     m_grid->setAfterFilterChange([this] {
         m_list.filterChange();
-        afterListChange();
+        refreshGrid();
     });
     m_grid->setAfterColumnChoice([this] { resetFilters(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { requestImpacts(); });
@@ -470,6 +471,11 @@ void MeasuresPage::afterLoad() {
 
 void MeasuresPage::afterListChange() {
     m_search->setText(m_list.searchText);
+    refreshGrid();
+}
+
+// A column filter leaves the search box alone: text typed but not yet searched stays.
+void MeasuresPage::refreshGrid() {
     m_grid->columnsChanged();
     m_grid->updateCountLabel();
     m_treeLabel1->setText(m_treeState.firstLabel());

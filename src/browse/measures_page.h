@@ -134,6 +134,7 @@ private:
     void loadImpactsIfTicked();
     void afterLoad();
     void afterListChange();
+    void refreshGrid();
     void regrowTree();
     void treeClicked(QTreeWidgetItem* item);
     void treeDoubleClicked(QTreeWidgetItem* item);

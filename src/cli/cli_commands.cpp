@@ -13,6 +13,7 @@
 #include "cli/cli_technology.h"
 #include "cli/cli_version.h"
 #include "cli/cli_weight.h"
+#include "cli/cli_workbook.h"
 #include "db/dataset.h"
 #include "db/read_only.h"
 #include "db/sql_log.h"
@@ -97,6 +98,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
     "  import-check FILE --as measures|catalog                          what a local file would add\n"
+    "  workbook exante|classification|support|kestra --out FILE.xlsx    a workbook\n"
     "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
     "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
@@ -134,7 +136,7 @@ QString impactsHelp() {
                "With --measure alone: the energy impacts of the measure and qualifier, written as \"Save "
                "Energy\n"
                "Impacts for Current Measure\" writes them. Otherwise the measure-list export (\"Save Energy\n"
-               "Impacts for All Selected Measures\"): the impacts of every measure named, of its selected\n"
+               "Impacts for All Selected Measures\"): the impacts of every measure named, of its first\n"
                "qualifier or of all its qualifiers, one after the other.\n\noptions:\n") +
            optionHelp(join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}));
 }
@@ -485,6 +487,7 @@ const std::vector<Command>& commands() {
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
          importCheckHelp, runImportCheck},
+        {"workbook", workbookOptions(), workbookHelp, runWorkbook},
         {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
          runWeight},
         {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
@@ -567,7 +570,7 @@ int run(const QStringList& args) {
             return runCommand(command, args.mid(1));
     // An option in place of the command is not repeated: it might carry a value such as a password.
     if (args[0].startsWith(QLatin1Char('-')))
-        return usage(QStringLiteral("the command comes first: export, impacts or sql"), {});
+        return usage(QStringLiteral("the command comes first: see 'vanto-cli --help'"), {});
     return usage(QStringLiteral("unknown command %1").arg(args[0]), {});
 }
 

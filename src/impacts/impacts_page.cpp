@@ -287,7 +287,7 @@ void ImpactsPage::buildGrid() {
     m_grid->setDataSet(&m_impacts.dataSet(), &m_impacts.columns());
     m_grid->setItemDelegate(new ImpactFormatDelegate(m_impacts.dataSet(), m_impacts.columns(), m_grid));
     m_grid->setAfterFilterChange([this] { ImpactFilterChange(); });
-    m_grid->setAfterColumnChoice([this] { ResetImpactFilters(); });
+    // Choosing columns leaves the impact filters and sort as they are.
     QAction* first = m_grid->selectColumnsAction();
     auto* reload = new QAction(QStringLiteral("Reload Table"), m_grid);
     reload->setObjectName(QStringLiteral("ReloadTable1"));

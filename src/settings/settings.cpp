@@ -144,8 +144,11 @@ FontSize readFontSize(const IniFile& ini) {
     return fontSizeFromText(ini.readString(section, key, "Medium"));
 }
 
+// A key written empty is an end date left blank: no end.
 QDate readEndDate(const IniFile& ini, const QDate& fallback) {
     const QString& key = ini.contains(secMeasure, endDateKey) ? endDateKey : endDateOldKey;
+    if (ini.contains(secMeasure, key) && ini.readString(secMeasure, key).trimmed().isEmpty())
+        return {};
     return readDate(ini, secMeasure, key, fallback);
 }
 
@@ -165,6 +168,7 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
     s.lastVantoVersion = ini.readString(secLogIn, "LastVANTOversion", s.lastVantoVersion);
     s.hostIndex = ini.readInt(secLogIn, "HostIndex", s.hostIndex);
     s.vantoOkay = ini.readBool(secLogIn, "VANTOokay", s.vantoOkay);
+    s.firstStart = !ini.contains(secLogIn, "VANTOokay");
 }
 
 void readScreen(const IniFile& ini, Settings& s) {
@@ -172,6 +176,7 @@ void readScreen(const IniFile& ini, Settings& s) {
     s.downLoadDir = ini.readString(secOptions, "DownLoadDir", s.downLoadDir);
     s.statementTimeout = readTimeOut(ini, "StatementTimeout", s.statementTimeout);
     s.lockTimeout = readTimeOut(ini, "LockTimeout", s.lockTimeout);
+    s.openSavedWorkbooks = ini.readBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     s.screenOption = tabModeFromText(ini.readString(secScreen, "ScreenOption", "Standard"));
     for (const CustomKey& k : customKeys)
         s.customTabs[k.tab] = ini.readBool(secScreen, k.key, s.customTabs[k.tab]);
@@ -212,6 +217,7 @@ void writeScreen(IniFile& ini, const Settings& s) {
     ini.writeString(secOptions, "DownLoadDir", s.downLoadDir);
     ini.writeInt(secOptions, "StatementTimeout", s.statementTimeout);
     ini.writeInt(secOptions, "LockTimeout", s.lockTimeout);
+    ini.writeBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     ini.writeString(secScreen, "ScreenOption", tabModeText(s.screenOption));
     for (const CustomKey& k : customKeys)
         ini.writeBool(secScreen, k.key, s.customTabs[k.tab]);

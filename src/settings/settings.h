@@ -43,6 +43,7 @@ struct Settings {
     QString lastVantoVersion = QStringLiteral("2.1.0");
     int hostIndex = 0;
     bool vantoOkay = false;
+    bool firstStart = false; // the file held no clean-shutdown flag: no earlier run to speak of
 
     // Options
     QString startUpTechID = QStringLiteral("19");
@@ -50,6 +51,8 @@ struct Settings {
     // How long a statement may run and wait for a lock on the server, in seconds.
     int statementTimeout = 60;
     int lockTimeout = 10;
+    // A saved workbook is opened with the desktop's program for it (where a desktop runs).
+    bool openSavedWorkbooks = true;
 
     // ScreenOptions
     TabMode screenOption = TabMode::Standard;

@@ -57,7 +57,8 @@ QWidget* DetailPanel(const QString& objectName, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(objectName);
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setProperty("vantoBackground", QStringLiteral("light"));
+    // Detail and filter panels take the dark background, the panels holding grids the light one.
+    panel->setProperty("vantoBackground", QStringLiteral("dark"));
     panel->setAutoFillBackground(true);
     return panel;
 }

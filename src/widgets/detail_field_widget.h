@@ -38,7 +38,7 @@ DetailEdit* AddDetail(QGridLayout* layout, int row, int column, const QString& c
 // The caption label of a field added by AddDetail; nullptr when it has none.
 QLabel* CaptionOf(const QWidget* edit);
 
-// A panel of the detail area, drawn in the light background of the colour scheme.
+// A detail or filter panel, drawn in the dark background of the colour scheme.
 QWidget* DetailPanel(const QString& objectName, QWidget* parent);
 
 // The services with the window's busy message and message box where the caller left them unset.

@@ -9,6 +9,7 @@
 #include "settings/password_store.h"
 #include "settings/startup_options.h"
 #include "support/pg_env.h"
+#include "support/spreadsheet_csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,7 @@ TEST_F(Cli, HelpForEveryCommand) {
         {{"export", "--help"}, "usage: vanto-cli export catalog|measures|costs|support NAME|comments"},
         {{"impacts", "--help"}, "usage: vanto-cli impacts --measure ID"},
         {{"sql", "--help"}, "usage: vanto-cli sql catalog|measures|costs|impacts"},
+        {{"workbook", "--help"}, "usage: vanto-cli workbook exante (--catalog | --measure) ID..."},
     };
     for (const auto& [args, usage] : cases) {
         const CliRun run = cli(args);
@@ -774,6 +776,69 @@ TEST_F(Cli, SslOnASocketFolderIsRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(path("c.csv")));
+
+// Every kind of workbook against the demo data: its file, its sheets in order, and the usage and
+// write errors with their exit codes.
+TEST_F(Cli, WorkbookOfEveryKind) {
+    const qint64 costEffSheets = db.queryValue("SELECT count(*) FROM spt.\"SupportTables\" WHERE "
+                                               "lower(\"Group\") = 'cpcosteff' AND \"Display\"")
+                                     .toLongLong();
+    const qint64 shownTables =
+        db.queryValue("SELECT count(*) FROM spt.\"SupportTables\" WHERE \"Display\"").toLongLong();
+    const struct Case {
+        QStringList args;
+        int exitCode;
+        QString sheets; // in order; for a number, how many
+        std::string message;
+        bool anyOrder = false; // the server lists the views in an order of its own
+    } cases[] = {
+        {{"exante", "--catalog", "1", "7"},
+         0,
+         "Implementation,Measure,MeasureCost,EnergyImpact,MeasQual,CEV",
+         "written"},
+        {{"exante", "--measure", "CCASE-001"}, 0, "Measure,MeasureCost,EnergyImpact", "written"},
+        {{"exante", "--catalog"}, 1, {}, "Nothing to export: the list is empty."},
+        {{"exante", "--catalog", "1;DROP"}, 1, {}, "not a record number"},
+        {{"exante", "1"}, 1, {}, "needs --catalog ID... or --measure ID..."},
+        {{"classification"}, 0, "Use Classification,Technology Classification", "written"},
+        {{"support", "Effective Useful Lives"}, 0, "EUL", "written"},
+        {{"support", "No Such Table"}, 1, {}, "could not find the support table entry for :No Such Table"},
+        {{"support", "--group", "cpCostEff"}, 0, QString::number(costEffSheets), "written"},
+        {{"support", "--all"}, 0, QString::number(shownTables), "written"},
+        {{"kestra"}, 1, {}, "add --database currentbp"},
+        {{"kestra", "--database", "currentbp"},
+         0,
+         "kestra_application_types,kestra_catalog_summary,kestra_delivery_types,kestra_measures",
+         "written",
+         true},
+        {{"pivot"}, 1, {}, "unknown workbook pivot"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = path(QStringLiteral("book%1.xlsx").arg(++n));
+        const CliRun run = cli(QStringList{"workbook"} + c.args + QStringList{"--no-settings", "--out", out});
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << what << ": " << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(QFileInfo::exists(out)) << what;
+            continue;
+        }
+        QStringList sheets = test::workbookSheetOrder(out);
+        if (c.anyOrder)
+            sheets.sort();
+        bool number = false;
+        const int expected = c.sheets.toInt(&number);
+        if (number)
+            EXPECT_EQ(sheets.size(), expected) << what;
+        else
+            EXPECT_EQ(sheets.join(',').toStdString(), c.sheets.toStdString()) << what;
+    }
+    // A workbook that cannot be written: exit code 3, nothing left behind.
+    const CliRun run =
+        cli({"workbook", "classification", "--no-settings", "--out", path("missing/book.xlsx")});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
 // meas-en-imp as the operator: the rows of the demo table are kept by the superuser and put back.
