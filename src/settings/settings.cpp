@@ -306,16 +306,18 @@ bool SettingsFile::save(const Settings& current, bool rememberPassword, bool sho
     return ini_.save();
 }
 
+// The size fits the area; the position keeps at least a corner of 100 pixels (the title bar) on it.
 WindowPlacement placementOnScreen(const WindowPlacement& saved, const QRect& available,
                                   const QSize& minimum) {
     const auto fit = [](int value, int least, int most) { return std::max(least, std::min(value, most)); };
+    constexpr int kVisible = 100;
     WindowPlacement p;
     p.width = fit(saved.width, minimum.width(), std::max(available.width(), minimum.width()));
     p.height = fit(saved.height, minimum.height(), std::max(available.height(), minimum.height()));
-    p.left = fit(saved.left, available.left(),
-                 std::max(available.left(), available.left() + available.width() - p.width));
-    p.top = fit(saved.top, available.top(),
-                std::max(available.top(), available.top() + available.height() - p.height));
+    p.left =
+        fit(saved.left, available.left(), available.left() + available.width() - std::min(p.width, kVisible));
+    p.top =
+        fit(saved.top, available.top(), available.top() + available.height() - std::min(p.height, kVisible));
     return p;
 }
 

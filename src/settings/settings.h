@@ -22,7 +22,7 @@ struct WindowPlacement {
 };
 
 // A placement from the settings file made to fit the available screen area: no smaller than minimum,
-// no larger than the area (unless minimum is), and moved so that the whole window lies on it.
+// no larger than the area (unless minimum is), and moved so that its top-left corner lies on it.
 WindowPlacement placementOnScreen(const WindowPlacement& saved, const QRect& available, const QSize& minimum);
 
 // The per-user state of VANTO.ini, one field per key.

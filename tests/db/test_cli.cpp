@@ -776,6 +776,7 @@ TEST_F(Cli, SslOnASocketFolderIsRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(path("c.csv")));
+}
 
 // Every kind of workbook against the demo data: its file, its sheets in order, and the usage and
 // write errors with their exit codes.

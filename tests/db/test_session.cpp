@@ -281,6 +281,7 @@ TEST_F(SessionTest, TheRightsLookUpRefusesAnUnencryptedTcpLink) {
     reviewer.user = reviewerUser;
     reviewer.password = reviewerPassword;
     QString msg;
+    reviewer.checkUserCreds(); // as the start-up does before its silent log-in
     ASSERT_TRUE(reviewer.logInToDB(true, msg)) << qPrintable(view.messages.join("\n"));
     EXPECT_FALSE(reviewer.connection().sslInUse());
     EXPECT_EQ(withoutVersionNotes(view.messages),
@@ -303,6 +304,7 @@ TEST_F(SessionTest, RequiredSslAgainstAServerWithoutItConnectsNowhere) {
     reviewer.user = reviewerUser;
     reviewer.password = reviewerPassword;
     QString msg;
+    reviewer.checkUserCreds();
     EXPECT_FALSE(reviewer.logInToDB(true, msg));
     ASSERT_FALSE(view.messages.isEmpty());
     EXPECT_TRUE(view.messages.first().startsWith("Error connecting to the remote server"))
@@ -395,7 +397,7 @@ TEST_F(SessionTest, AProgramOptionThatCannotBeReadShowsTheErrorBoxAndReadsFalse)
 // A read that waits for a lock longer than the settings allow shows the time-out in the error box.
 TEST_F(SessionTest, ALockTimeOutReachesTheErrorBoxWithItsOwnMessage) {
     session.connection().setLockTimeoutSeconds(1);
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     Connection holder;
     superuserConnect(holder, "exante");
     Transaction lock(holder);

@@ -372,7 +372,7 @@ TEST(PasswordStore, AValueSealedWithAnotherKeyOrDamagedGivesNone) {
     EXPECT_EQ(PasswordStore(a.path(), false).reveal(damaged), "none");
 }
 
-// Placements from the file land whole on the screen's available area (here 0,0 to 1600x1000 below a
+// Placements from the file land on the screen's available area, at least their top-left 100 pixels (here 0,0 to 1600x1000 below a
 // 40-pixel panel), no smaller than the window's minimum of 640x480.
 TEST(WindowPlacementOnScreen, ClampedToTheAvailableAreaAndToSaneSizes) {
     const QRect available(0, 40, 1600, 960);
@@ -383,11 +383,11 @@ TEST(WindowPlacementOnScreen, ClampedToTheAvailableAreaAndToSaneSizes) {
         WindowPlacement shown;
     } cases[] = {
         {"fits", {100, 200, 800, 600}, {100, 200, 800, 600}},
-        {"off to the right and below", {5000, 9000, 800, 600}, {400, 800, 800, 600}},
+        {"off to the right and below", {5000, 9000, 800, 600}, {900, 1500, 800, 600}},
         {"off to the left and above", {-3000, -500, 800, 600}, {40, 0, 800, 600}},
         {"huge", {0, 0, 2147483647, 2147483647}, {40, 0, 1600, 960}},
         {"too small", {100, 100, 10, -5}, {100, 100, 640, 480}},
-        {"partly off", {900, 1200, 800, 600}, {400, 800, 800, 600}},
+        {"partly off", {900, 1200, 800, 600}, {900, 1200, 800, 600}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(placementOnScreen(c.saved, available, minimum), c.shown) << c.name;
