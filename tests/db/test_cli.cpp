@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -673,6 +674,108 @@ TEST_F(CliInterrupt, CtrlCCancelsAStatementThatHasNotReturnedARow) {
     EXPECT_EQ(process.exitCode(), 130);
     EXPECT_NE(process.readAllStandardError().toStdString().find("vanto-cli: interrupted"), std::string::npos);
     EXPECT_FALSE(QFile::exists(path("big.csv")));
+}
+
+// The export's backend ended by the administrator while rows stream: the previous file stays as it
+// was, whole or appended to, and no temporary file is left behind.
+TEST_F(CliInterrupt, AnExportWhoseBackendIsEndedLeavesThePreviousFileAsItWas) {
+    const std::string previous = "\"previous\",\"export\",\r\n\"kept\",\r\n";
+    for (const bool append : {false, true}) {
+        write(path("big.csv"), QString::fromStdString(previous));
+        QProcess process;
+        startCli(process, args("CLI endless rows") + (append ? QStringList{"--append"} : QStringList{}));
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.contains("rows written to") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(30000);
+            err += process.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("rows written to")) << err.toStdString();
+        EXPECT_EQ(db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                "WHERE usename = $1 AND query LIKE 'SELECT a * 10000 + b%'",
+                                {test::kScratchRole})
+                      .toInt(),
+                  1);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(
+            err.contains(("vanto-cli: " + path("big.csv") + " not written: database error:").toUtf8()))
+            << err.toStdString();
+        EXPECT_EQ(read(path("big.csv")), previous) << "append " << append;
+        EXPECT_EQ(QDir(dir.path()).entryList({"big.csv*"}, QDir::Files), QStringList{"big.csv"});
+    }
+}
+
+// A statement that waits for a lock longer than the settings allow: the time-out's message, exit 2.
+TEST_F(CliInterrupt, ALockWaitLongerThanTheSettingsAllowExitsWithTheTimeOutMessage) {
+    Connection admin;
+    test::connectScratch(admin);
+    admin.exec("CREATE TABLE IF NOT EXISTS spt.locked_probe (a integer)");
+    admin.exec("GRANT SELECT ON spt.locked_probe TO " + admin.escapeIdentifier(test::kScratchRole));
+    admin.exec(
+        "INSERT INTO spt.\"SupportTables\" VALUES ('CLI locked table', 'SELECT * FROM spt.locked_probe', "
+        "'Locked', 'spt') ON CONFLICT (\"Label\") DO NOTHING");
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n[Options]\nLockTimeout=1\n");
+    Transaction lock(admin);
+    admin.exec("LOCK TABLE spt.locked_probe IN ACCESS EXCLUSIVE MODE");
+    const CliRun run = cli({"export", "support", "CLI locked table", "--database", test::kScratchDb, "--user",
+                            test::kScratchRole, "--out", path("locked.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("The server did not answer within 1 s. Try again later, or narrow the selection."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFile::exists(path("locked.csv")));
+}
+
+// A stored statement that would write is refused by the server, whatever the account may do.
+TEST_F(CliInterrupt, AStoredStatementThatWritesIsRefused) {
+    Connection admin;
+    test::connectScratch(admin);
+    admin.exec("CREATE TABLE IF NOT EXISTS spt.delete_probe (a integer)");
+    admin.exec("TRUNCATE spt.delete_probe");
+    admin.exec("INSERT INTO spt.delete_probe VALUES (1), (2)");
+    admin.exec("GRANT SELECT, DELETE ON spt.delete_probe TO " + admin.escapeIdentifier(test::kScratchRole));
+    admin.exec(
+        "INSERT INTO spt.\"SupportTables\" VALUES ('CLI deleting statement', "
+        "'DELETE FROM spt.delete_probe RETURNING *', 'Deleting', 'spt') ON CONFLICT (\"Label\") DO NOTHING");
+    const CliRun run = cli(args("CLI deleting statement"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("read-only transaction"), std::string::npos) << run.err;
+    EXPECT_EQ(admin.queryValue("SELECT count(*) FROM spt.delete_probe").toInt(), 2);
+}
+
+// A list in which no ID is known would give a file of headers only, which looks like an export.
+TEST_F(Cli, AMeasureListOfUnknownIDsIsAnError) {
+    write(path("measures.txt"), "NOPE-001\nNOPE-002\n");
+    const CliRun run = cli({"impacts", "--measures-from", path("measures.txt"), "--out", path("none.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("none of the given measure IDs is in the measure list"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("NOPE-001: "), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("none.csv")));
+}
+
+// Control characters of an argument reach the terminal escaped, not as commands to it.
+TEST_F(Cli, ControlCharactersOfArgumentsAreShownEscaped) {
+    const CliRun run =
+        cli({"export", QString::fromUtf8("cat\x1b[2J\ralog\nvanto-cli: done"), "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("unknown table cat\\x1b[2J\\x0dalog\\x0avanto-cli: done"), std::string::npos)
+        << run.err;
+    for (const char control : {'\x1b', '\r'})
+        EXPECT_EQ(run.err.find(control), std::string::npos);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
+        << "the message and the hint, one line each";
+}
+
+// --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
+TEST_F(Cli, SslOnASocketFolderIsRefused) {
+    const CliRun run = cli(
+        {"export", "comments", "--server", test::pgHost(), "--ssl", "--no-settings", "--out", path("c.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
 }
 
 // Every kind of workbook against the demo data: its file, its sheets in order, and the usage and
