@@ -118,7 +118,7 @@ QString impactsHelp() {
                "With --measure alone: the energy impacts of the measure and qualifier, written as \"Save "
                "Energy\n"
                "Impacts for Current Measure\" writes them. Otherwise the measure-list export (\"Save Energy\n"
-               "Impacts for All Selected Measures\"): the impacts of every measure named, of its selected\n"
+               "Impacts for All Selected Measures\"): the impacts of every measure named, of its first\n"
                "qualifier or of all its qualifiers, one after the other.\n\noptions:\n") +
            optionHelp(join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}));
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace vanto {
 
@@ -135,8 +136,11 @@ FontSize readFontSize(const IniFile& ini) {
     return fontSizeFromText(ini.readString(section, key, "Medium"));
 }
 
+// A key written empty is an end date left blank: no end.
 QDate readEndDate(const IniFile& ini, const QDate& fallback) {
     const QString& key = ini.contains(secMeasure, endDateKey) ? endDateKey : endDateOldKey;
+    if (ini.contains(secMeasure, key) && ini.readString(secMeasure, key).trimmed().isEmpty())
+        return {};
     return readDate(ini, secMeasure, key, fallback);
 }
 
@@ -156,6 +160,7 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
     s.lastVantoVersion = ini.readString(secLogIn, "LastVANTOversion", s.lastVantoVersion);
     s.hostIndex = ini.readInt(secLogIn, "HostIndex", s.hostIndex);
     s.vantoOkay = ini.readBool(secLogIn, "VANTOokay", s.vantoOkay);
+    s.firstStart = !ini.contains(secLogIn, "VANTOokay");
 }
 
 void readScreen(const IniFile& ini, Settings& s) {
@@ -287,6 +292,18 @@ bool SettingsFile::save(const Settings& current, bool rememberPassword, bool sho
     ini_.writeInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
     ini_.writeInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
     return ini_.save();
+}
+
+WindowPlacement fittedToArea(const WindowPlacement& placement, const QRect& area, const QMargins& frame,
+                             const QSize& minimum) {
+    const QRect room = area.marginsRemoved(frame);
+    WindowPlacement p = placement;
+    p.width = std::max(std::min(p.width, room.width()), minimum.width());
+    p.height = std::max(std::min(p.height, room.height()), minimum.height());
+    // Left and top last, so that a window larger than the area keeps its title bar on the screen.
+    p.left = std::max(std::min(p.left, room.left() + room.width() - p.width), room.left());
+    p.top = std::max(std::min(p.top, room.top() + room.height() - p.height), room.top());
+    return p;
 }
 
 } // namespace vanto

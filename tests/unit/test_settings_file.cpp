@@ -245,6 +245,18 @@ TEST_F(SettingsFileTest, UnparsableDatesAndMissingKeysGiveTheDefaults) {
     EXPECT_TRUE(s.selection.validDates);
 }
 
+TEST_F(SettingsFileTest, ABlankEndDateIsWrittenEmptyAndReadBackBlank) {
+    SettingsFile file(folder());
+    Settings s = file.load(testDefaults());
+    s.selection.endDate = QDate();
+    ASSERT_TRUE(file.save(s, false, false));
+    IniFile ini(file.filePath());
+    ASSERT_TRUE(ini.load());
+    EXPECT_TRUE(ini.contains("MeasureOptions", "EndDate"));
+    EXPECT_EQ(ini.readString("MeasureOptions", "EndDate"), "");
+    EXPECT_FALSE(SettingsFile(folder()).load(testDefaults()).selection.endDate.isValid());
+}
+
 TEST_F(SettingsFileTest, OlderSpellingsOfFontSizeAndEndDateAreReadAndReplaced) {
     QDir().mkpath(folder());
     const QString end = formatShortDate(QDate(2018, 6, 30));
