@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/csv_downloads.h"
 #include "db/dataset.h"
+#include "model/prompter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -75,5 +77,21 @@ public:
 private:
     DataSet& measures_;
 };
+
+// The size check before a batch over the measure list: too many measures are refused, a large list
+// is questioned (Yes: filter the list first). True when the batch may run.
+inline bool MeasureListSizeAccepted(int count, int most, bool oneTypeOrSubCategory) {
+    switch (impactListSize(count, most, oneTypeOrSubCategory)) {
+    case ImpactListSize::TooMany:
+        prompter().message(tooManyMeasuresMessage(most));
+        return false;
+    case ImpactListSize::Large:
+        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
+               MsgAnswer::No;
+    case ImpactListSize::Fine:
+        break;
+    }
+    return true;
+}
 
 } // namespace vanto

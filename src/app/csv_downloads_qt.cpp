@@ -194,19 +194,7 @@ bool CsvDownloads::oneTypeOrSubCategory() const {
 
 bool CsvDownloads::listSizeAccepted() {
     const int count = pages_.measures()->list().rowCount();
-    const int most = window_.settings().maxImpForEA;
-    switch (impactListSize(count, most, oneTypeOrSubCategory())) {
-    case ImpactListSize::TooMany:
-        prompter().message(tooManyMeasuresMessage(most));
-        return false;
-    case ImpactListSize::Large:
-        // Yes: filter the list first.
-        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
-               MsgAnswer::No;
-    case ImpactListSize::Fine:
-        break;
-    }
-    return true;
+    return MeasureListSizeAccepted(count, window_.settings().maxImpForEA, oneTypeOrSubCategory());
 }
 
 void CsvDownloads::menDownLoadGroupClick() {

@@ -143,19 +143,8 @@ void MeasEnImpCommands::menCreateMeasEnImpClick() {
 bool MeasEnImpCommands::listSizeAccepted() {
     const MeasureList& list = m_pages.measures()->list();
     const int count = list.rowCount();
-    const int most = m_window.settings().maxImpForCEV;
-    switch (impactListSize(count, most, oneTypeOrSubCategory(list.columns()))) {
-    case ImpactListSize::TooMany:
-        prompter().message(tooManyMeasuresMessage(most));
-        return false;
-    case ImpactListSize::Large:
-        // Yes: filter the list first.
-        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
-               MsgAnswer::No;
-    case ImpactListSize::Fine:
-        break;
-    }
-    return true;
+    return MeasureListSizeAccepted(count, m_window.settings().maxImpForCEV,
+                                   oneTypeOrSubCategory(list.columns()));
 }
 
 void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
