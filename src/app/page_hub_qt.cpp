@@ -5,8 +5,8 @@
 #include "app/impact_batches_qt.h"
 #include "app/main_window.h"
 #include "app/tech_type_tree_qt.h"
-#include "authoring/local_csv_reader.h"
 #include "app/workbook_downloads_qt.h"
+#include "authoring/local_csv_reader.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
@@ -164,7 +164,7 @@ void PageHub::MenuReadMsrFromCSVClick() {
     };
     try {
         const LocalImportSummary summary =
-            ImportLocalCSV(file, list.measures(), kLocalMeasureValues, questions,
+            ImportLocalCSV(file, list.measures(), LocalMeasureLayout(list.measures().fields()), questions,
                            [&ask](const QString& text) { ask.message(text); });
         m_window.statusBar()->showMessage(LocalImportSummaryText(summary));
     } catch (const LocalFileError& e) {

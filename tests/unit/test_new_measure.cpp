@@ -2,6 +2,8 @@
 #include "authoring/new_measure.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -162,4 +164,133 @@ TEST(NewMeasureFile, SavedTwiceAndReadBack) {
         EXPECT_EQ(read.asString(1, c), positions[static_cast<std::size_t>(c)].value_or(QString())) << c + 1;
 
     EXPECT_THROW(SaveNewMeasure(dir.filePath("missing/dir/x.csv"), d, {}), NewMeasureFileError);
+}
+
+namespace {
+
+// The fields of meas."MeasureExt" in the server's column order, with their types.
+std::vector<FieldInfo> measureListFields() {
+    const QStringList text{"MeasureID", "Version", "VersionSource", "Description", "SourceDesc",
+                           "PA",        "Status",  "ReviewStatus",  "MeasType"};
+    std::vector<FieldInfo> fields{{"Index", FieldType::Integer}};
+    for (const QString& name : text)
+        fields.push_back({name, FieldType::Text});
+    fields.push_back({"StartDate", FieldType::Date});
+    fields.push_back({"ExpiryDate", FieldType::Date});
+    for (const char* name :
+         {"MeasQualifierGroup", "EnergyImpactID", "EnImpCalcType", "IETableName", "ImpScaleBasis",
+          "MeasCostID", "StdCostID", "EUL_ID", "RUL_ID", "MeasTechID", "StdTechID", "PreTechID", "BaseTechID",
+          "MeasDesc", "StdDesc", "PreDesc", "MsrEULCode", "PreEULCode", "MsScaleBas"})
+        fields.push_back({name, FieldType::Text});
+    fields.push_back({"MsScaleVal", FieldType::Float});
+    fields.push_back({"CdScaleBas", FieldType::Text});
+    fields.push_back({"CdScaleVal", FieldType::Float});
+    fields.push_back({"ExScaleBas", FieldType::Text});
+    fields.push_back({"ExScaleVal", FieldType::Float});
+    fields.push_back({"PreScaleVal", FieldType::Float});
+    fields.push_back({"StdScaleVal", FieldType::Float});
+    fields.push_back({"SupportedAppType", FieldType::Text});
+    fields.push_back({"TechBased", FieldType::Boolean});
+    for (const char* name :
+         {"WeightGroupID", "MsrQualifier", "UseCategory", "UseSubCategory", "TechGroup", "TechType",
+          "UseCatName", "UseSubCatName", "TechGroupName", "TechTypeName", "Comment", "ReviewComment"})
+        fields.push_back({name, FieldType::Text});
+    return fields;
+}
+
+} // namespace
+
+// The line the wizard writes goes into the measure list by field name, whatever the column order
+// of the list: every stored value where it belongs, the pre-existing technology also as the
+// look-ups' "BaseTechID", and the row marked as a local measure.
+TEST(NewMeasureFile, ReadsBackIntoTheMeasureListByFieldName) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("NewMsr_LED.CSV");
+    NewMeasureDefinition d = ledFixture();
+    d.description = "Three-lamp \"T8\", pre\r\nLED";
+    ComputeAboveBaselineValues(d);
+    const std::vector<FieldInfo> fields = measureListFields();
+    QStringList names;
+    for (const FieldInfo& f : fields)
+        names << f.name;
+    SaveNewMeasure(path, d, names);
+
+    DataSet list;
+    list.openRows(fields, {});
+    QStringList asked;
+    const LocalImportSummary summary =
+        ImportLocalCSV(path, list, LocalMeasureLayout(fields), {[&asked](const QString& q) {
+                           asked << q;
+                           return false;
+                       }},
+                       {});
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(" / ").toStdString();
+    EXPECT_EQ(summary, (LocalImportSummary{1, 3, 0, 1, false}));
+    ASSERT_EQ(list.recordCount(), 1);
+    const QHash<QString, QString> expected{
+        {"Index", "1"},
+        {"MeasureID", "Com-Lighting-IntLtg_FL-T8-3L-4ft-88W_LED-Troffer-2x4-33W"},
+        {"Description", "Three-lamp \"T8\", pre\r\nLED"},
+        {"Version", "TARN2019"},
+        {"VersionSource", "TARN2019 update"},
+        {"SourceDesc", "Proposed New Measure"},
+        {"SupportedAppType", "ErRobNc"},
+        {"EnergyImpactID", "LtgFix-Int"},
+        {"MeasType", "TARN"},
+        {"EnImpCalcType", "Scale-DirectIE"},
+        {"ImpScaleBasis", "Delta"},
+        {"StdScaleVal", "26"},
+        {"PreScaleVal", "55"},
+        {"WeightGroupID", "WG1"},
+        {"IETableName", "IE_Ltg"},
+        {"TechBased", "True"},
+        {"PA", "Any"},
+        {"UseCategory", "Lighting"},
+        {"UseSubCategory", "IntLtg"},
+        {"TechGroup", "Ltg_Int"},
+        {"TechType", "LED_Fix"},
+        {"MeasCostID", "LED-Trf-Cost"},
+        {"StdCostID", ""},
+        {"EUL_ID", "Ltg-LED"},
+        {"RUL_ID", "Ltg-FL"},
+        {"PreDesc", "Three-lamp T8; pre"},
+        {"StdDesc", "Two-lamp T8 fixture, 59 W; code"},
+        {"MeasDesc", "LED troffer 2x4, 33 W"},
+        {"PreTechID", "FL-T8-3L-4ft-88W"},
+        {"BaseTechID", "FL-T8-3L-4ft-88W"},
+        {"StdTechID", "FL-T8-2L-4ft-59W"},
+        {"MeasTechID", "LED-Troffer-2x4-33W"},
+        {"Status", "LocalMeasure"},
+        // Beyond the stored values, or written nowhere.
+        {"ReviewStatus", ""},
+        {"MeasQualifierGroup", ""},
+        {"Comment", ""},
+        {"StartDate", ""},
+        {"MsrEULCode", ""},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(list.asString(0, list.fieldIndex(it.key())), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(list.field("StdCostID").isNull(0));
+    QLocale::setDefault(QLocale::system());
+}
+
+// A bad Boolean in the measure list names the column of the list's field, counted from 1.
+TEST(NewMeasureFile, QuestionsNameTheListsColumn) {
+    const std::vector<FieldInfo> fields = measureListFields();
+    QStringList positions;
+    for (int p = 1; p <= 39; ++p)
+        positions << (p == 23 ? QString("\"ja\",") : QString("\"x\","));
+    DataSet list;
+    list.openRows(fields, {});
+    QStringList asked;
+    ImportLocalLines({positions.join(QString())}, list, LocalMeasureLayout(fields),
+                     {[&asked](const QString& q) {
+                         asked << q;
+                         return false;
+                     }},
+                     {});
+    EXPECT_EQ(asked, QStringList{BooleanDefaultQuestion(40)});
+    ASSERT_EQ(list.recordCount(), 1);
+    EXPECT_EQ(list.asString(0, list.fieldIndex("TechBased")), QString("False"));
 }
