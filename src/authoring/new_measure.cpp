@@ -35,6 +35,48 @@ QString flag(bool value) {
 
 } // namespace
 
+NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowReader& row,
+                                         const QString& today, const NewMeasureDefinition& previous) {
+    NewMeasureDefinition d = previous;
+    const TechnologyPanel& tech = panel.tech;
+    d.measure = {tech.msrTechId.text, panel.measDesc.text, tech.msScaleVal, tech.msScaleBas, true};
+    d.eulId = tech.msrEulCode;
+    if (panel.stdDesc.text != kNotApplicable)
+        d.codeStandard = {tech.stdTechId.text, panel.stdDesc.text, tech.cdScaleVal, tech.cdScaleBas, true};
+    if (panel.preDesc.text != kNotApplicable) {
+        d.preExisting = {tech.preTechId.text, panel.preDesc.text, tech.exScaleVal, tech.exScaleBas, true};
+        d.rulId = tech.preEulCode;
+    }
+    d.measureId = panel.measureId.text + QStringLiteral("-NewMsr");
+    d.description = QStringLiteral("Old Measure Description = ") + panel.description.text;
+    d.comment.clear();
+    d.supportedApplications = panel.sat.text;
+    d.pa = QStringLiteral("Any");
+    d.weightGroupId = panel.weightGroup.text == kNotApplicable ? QString() : panel.weightGroup.text;
+    d.majorVersion = panel.qualVersion.text;
+    d.source = panel.source.text;
+    d.modified = today;
+    d.index = QStringLiteral("1");
+    d.qualifierGroup = panel.qualifierGroup.text;
+    d.energyImpactType = panel.enImpCalcType.text;
+    d.scaleBasisType = panel.scaleBasis;
+    d.energyImpactId = panel.energyImpactId.text;
+    d.aboveCodeValue = panel.codeStdScale.text;
+    d.abovePreValue = panel.preScale.text;
+    d.ieTable = panel.ieTable.text;
+    d.sector = row.text("Sector");
+    d.useCategory = row.text("UseCategory");
+    d.useSubCategory = row.text("UseSubCategory");
+    d.techGroup = row.text("TechGroup");
+    d.techType = row.text("TechType");
+    return d;
+}
+
+NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row) {
+    return {row.text("UseCatName"), row.text("UseSubCatName"), row.text("TechGroupName"),
+            row.text("TechTypeName")};
+}
+
 const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definition) {
     return definition.preExisting.scaleValue != QLatin1String("0") ? definition.preExisting
                                                                    : definition.codeStandard;

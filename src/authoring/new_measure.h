@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/catalog_row.h"
+#include "model/measure_panel.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,6 +58,24 @@ struct NewMeasureDefinition {
     WizardTechnology codeStandard;
     WizardTechnology preExisting;
 };
+
+// CreateNewMeasureClick's filling of the three steps from the measure panel and the current measure
+// row (for the sector, the classification codes and names). Step 1 takes the measure technology,
+// and the code/standard and pre-existing ones unless their description is "na" (those keep the
+// values of `previous`, as do the cost IDs); Step 2 suggests "-NewMsr" after the ID and the old
+// description, PA "Any", no comment; Step 3 copies the panel; `today` is the modified date.
+NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowReader& row,
+                                         const QString& today, const NewMeasureDefinition& previous = {});
+
+// The classification names Step 3 shows beside the codes.
+struct NewMeasureClassNames {
+    QString useCategory;
+    QString useSubCategory;
+    QString techGroup;
+    QString techType;
+    bool operator==(const NewMeasureClassNames&) const = default;
+};
+NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row);
 
 // The baseline of the suggestions: the pre-existing technology unless its scale value is "0".
 const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definition);

@@ -1,5 +1,6 @@
 #include "authoring/local_csv_reader.h"
 #include "authoring/new_measure.h"
+#include "support/local_rows.h"
 
 #include <QFile>
 #include <QHash>
@@ -293,4 +294,86 @@ TEST(NewMeasureFile, QuestionsNameTheListsColumn) {
     EXPECT_EQ(asked, QStringList{BooleanDefaultQuestion(40)});
     ASSERT_EQ(list.recordCount(), 1);
     EXPECT_EQ(list.asString(0, list.fieldIndex("TechBased")), QString("False"));
+}
+
+namespace {
+
+// The measure panel of a BaseRatio chiller measure without a pre-existing technology.
+MeasurePanel chillerPanel() {
+    MeasurePanel p;
+    p.techBased = true;
+    p.measureId.text = "CCHILL-001";
+    p.description.text = "Centrifugal chiller 300 tons";
+    p.source.text = "ExAnte2021 update";
+    p.sat.text = "RobNc";
+    p.qualVersion.text = "ExAnte2021";
+    p.qualifierGroup.text = "None";
+    p.preDesc.text = "na";
+    p.stdDesc.text = "Code chiller; T24";
+    p.measDesc.text = "Chiller 0.50 kW/ton";
+    p.enImpCalcType.text = "Scaled";
+    p.energyImpactId.text = "Chill-Cent";
+    p.scaleBasis = "BaseRatio";
+    p.codeStdScale.text = "12.00";
+    p.preScale.text = "0.00";
+    p.weightGroup.text = "na";
+    p.ieTable.text = "na";
+    p.tech.msrTechId.text = "Chill-Cent-300T-050";
+    p.tech.stdTechId.text = "Chill-Code-Ratio";
+    p.tech.preTechId.text = "na";
+    p.tech.msrEulCode = "HVAC-Chlr";
+    p.tech.preEulCode = "na";
+    p.tech.msScaleBas = "Tons";
+    p.tech.msScaleVal = "300";
+    p.tech.cdScaleBas = "BaseRatio";
+    p.tech.cdScaleVal = "1.04";
+    return p;
+}
+
+} // namespace
+
+// The start of the wizard from a BaseRatio measure without a pre-existing technology: that row
+// keeps what an earlier run left; the line then written is spelled out by hand.
+TEST(NewMeasureStart, FromTheMeasurePanelOfABaseRatioMeasure) {
+    const auto row = vanto::test::Rows({"Sector", "UseCategory", "UseSubCategory", "TechGroup", "TechType",
+                                        "UseCatName", "UseSubCatName", "TechGroupName", "TechTypeName"},
+                                       {{"Com", "HVAC", "SpaceCool", "HVAC_Eq", "Chiller", "HVAC",
+                                         "Space Cooling", "HVAC Equipment", "Chillers"}});
+    NewMeasureDefinition previous;
+    previous.preExisting = tech("", "Old pre description", "5", "Tons", false);
+    previous.measureCostId = "Cost-Typed";
+    previous.comment = "old comment";
+    NewMeasureDefinition d = NewMeasureFromPanel(chillerPanel(), RowReader(*row), "12/31/2026", previous);
+    EXPECT_EQ(d.measureId, QString("CCHILL-001-NewMsr"));
+    EXPECT_EQ(d.description, QString("Old Measure Description = Centrifugal chiller 300 tons"));
+    EXPECT_EQ(d.comment, QString());
+    EXPECT_EQ(d.pa, QString("Any"));
+    EXPECT_EQ(d.weightGroupId, QString());
+    EXPECT_EQ(d.preExisting.description, QString("Old pre description"));
+    EXPECT_EQ(d.preExisting.id, QString());
+    EXPECT_FALSE(d.preExisting.linked);
+    EXPECT_EQ(d.rulId, QString());
+    EXPECT_EQ(d.codeStandard.id, QString("Chill-Code-Ratio"));
+    EXPECT_TRUE(d.codeStandard.linked);
+    EXPECT_EQ(d.measureCostId, QString("Cost-Typed"));
+    EXPECT_EQ(NewMeasureClassNamesOf(RowReader(*row)),
+              (NewMeasureClassNames{"HVAC", "Space Cooling", "HVAC Equipment", "Chillers"}));
+    EXPECT_EQ(SuggestedMeasureId(d), QString("Com-HVAC-SpaceCool__Chill-Cent-300T-050"));
+
+    d.preExisting = tech(kTechnologyNotUsed, "Not Used", "0", "Tons", false);
+    // The baseline is the code/standard technology now: a pre-existing scale value of "0".
+    EXPECT_EQ(SuggestedMeasureId(d), QString("Com-HVAC-SpaceCool_Chill-Code-Ratio_Chill-Cent-300T-050"));
+    EXPECT_EQ(SuggestedDescription(d), QString("Code chiller ==> Chiller 0.50 kW/ton"));
+    d.measureId = SuggestedMeasureId(d);
+    d.comment = "Chiller of 300 tons";
+    EXPECT_TRUE(ComputeAboveBaselineValues(d).isEmpty());
+    const QString expected =
+        R"("1","Com-HVAC-SpaceCool_Chill-Code-Ratio_Chill-Cent-300T-050",)"
+        R"("Old Measure Description = Centrifugal chiller 300 tons","ExAnte2021","ExAnte2021 update",)"
+        R"("12/31/2026","Proposed New Measure",,,,,"RobNc","Chill-Cent","TARN","Scaled","BaseRatio","12","na",)"
+        R"("FALSE","","FALSE","na","TRUE","Com","Any","HVAC","SpaceCool","HVAC_Eq","Chiller","Cost-Typed","",)"
+        R"("HVAC-Chlr","","Not Used","Code chiller; T24","Chiller 0.50 kW/ton","Not Used","Chill-Code-Ratio",)"
+        R"("Chill-Cent-300T-050","","None",,,,,,,,,,,,,,,"Standard","1/1/2013","1/1/2020","Proposed","Review",)"
+        R"("Chiller of 300 tons",)";
+    EXPECT_EQ(NewMeasureDataLine(d), expected);
 }
