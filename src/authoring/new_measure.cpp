@@ -77,6 +77,62 @@ NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row) {
             row.text("TechTypeName")};
 }
 
+std::optional<QString> TechnologySelectionRefusal(TechnologyRole role, const QString& loadedGroup,
+                                                  const QString& measureGroup,
+                                                  const QString& measureGroupName,
+                                                  const QString& caseApplicability) {
+    if (!measureGroup.isEmpty() && loadedGroup != measureGroup)
+        return QStringLiteral("The new technology must be in the same technology group as the orginal "
+                              "measure.\n\nSelect a technology from the \"") +
+               measureGroupName + QStringLiteral("\" technology group.");
+    if (role == TechnologyRole::Measure && caseApplicability == QLatin1String("PreExist"))
+        return QStringLiteral("The selected technology cannot be used as a measure technology.");
+    if (role == TechnologyRole::PreExisting && caseApplicability == QLatin1String("Measure"))
+        return QStringLiteral("The selected technology cannot be used as a pre-existing technology.");
+    return std::nullopt;
+}
+
+QString UseTechnologyQuestion(const QString& techId, TechnologyRole role) {
+    const QString name = role == TechnologyRole::Measure        ? QStringLiteral("Measure technology")
+                         : role == TechnologyRole::CodeStandard ? QStringLiteral("Code/Standard technology")
+                                                                : QStringLiteral("Pre-existing technology");
+    return QStringLiteral("Use ") + techId + QStringLiteral(" as the ") + name +
+           QStringLiteral(" in the new measure definition?");
+}
+
+std::optional<QStringList> CodeTechnologyEntries(const QList<std::pair<QString, QString>>& rows,
+                                                 const QString& codeStandardId) {
+    if (rows.isEmpty() || rows.front().first.size() < 4)
+        return std::nullopt;
+    QStringList entries;
+    for (const auto& [id, application] : rows)
+        entries << id + QStringLiteral(" (") + application + QLatin1Char(')');
+    if (codeStandardId != kNotApplicable)
+        entries << codeStandardId + QStringLiteral(" (Starting Measure Code Technology)");
+    return entries;
+}
+
+QString CodeTechnologyId(const QString& entry) {
+    const qsizetype bracket = entry.indexOf(QStringLiteral(" ("));
+    return bracket < 0 ? entry : entry.left(bracket);
+}
+
+QString MarkedCaption(const QString& caption) {
+    return caption.contains(QLatin1String("action required")) ? caption : caption + kActionRequired;
+}
+
+QString ClearedCaption(const QString& caption) {
+    QString cleared = caption;
+    return cleared.remove(kActionRequired);
+}
+
+bool SaveAllowed(const QStringList& captions) {
+    for (const QString& caption : captions)
+        if (caption.contains(QLatin1String("action required")))
+            return false;
+    return true;
+}
+
 const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definition) {
     return definition.preExisting.scaleValue != QLatin1String("0") ? definition.preExisting
                                                                    : definition.codeStandard;

@@ -377,3 +377,49 @@ TEST(NewMeasureStart, FromTheMeasurePanelOfABaseRatioMeasure) {
         R"("Chiller of 300 tons",)";
     EXPECT_EQ(NewMeasureDataLine(d), expected);
 }
+
+TEST(NewMeasureTechnologies, RefusalsQuestionAndCodeTechnologies) {
+    EXPECT_EQ(
+        TechnologySelectionRefusal(TechnologyRole::CodeStandard, "Ltg_Ext", "Ltg_Int", "Interior Lighting",
+                                   "none"),
+        std::optional<QString>("The new technology must be in the same technology group as the orginal "
+                               "measure.\n\nSelect a technology from the \"Interior Lighting\" technology "
+                               "group."));
+    // An unknown group of the new measure refuses nothing.
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::Measure, "Ltg_Ext", "", "", "none"), std::nullopt);
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::Measure, "Ltg_Int", "Ltg_Int", "x", "PreExist"),
+              std::optional<QString>("The selected technology cannot be used as a measure technology."));
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::PreExisting, "Ltg_Int", "Ltg_Int", "x", "Measure"),
+              std::optional<QString>("The selected technology cannot be used as a pre-existing technology."));
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::CodeStandard, "Ltg_Int", "Ltg_Int", "x", "PreExist"),
+              std::nullopt);
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::PreExisting, "Ltg_Int", "Ltg_Int", "x", "PreExist"),
+              std::nullopt);
+    EXPECT_EQ(UseTechnologyQuestion("LED-A19-09W", TechnologyRole::CodeStandard),
+              QString("Use LED-A19-09W as the Code/Standard technology in the new measure definition?"));
+    EXPECT_EQ(UseTechnologyQuestion("T", TechnologyRole::PreExisting),
+              QString("Use T as the Pre-existing technology in the new measure definition?"));
+
+    EXPECT_EQ(
+        CodeTechnologyEntries({{"Hal-A19-43W", "Residential"}, {"CFL-13W", "Commercial"}}, "Hal-A19-29W"),
+        std::optional<QStringList>(QStringList{"Hal-A19-43W (Residential)", "CFL-13W (Commercial)",
+                                               "Hal-A19-29W (Starting Measure Code Technology)"}));
+    EXPECT_EQ(CodeTechnologyEntries({{"Hal-A19-43W", "Residential"}}, "na"),
+              std::optional<QStringList>(QStringList{"Hal-A19-43W (Residential)"}));
+    EXPECT_EQ(CodeTechnologyEntries({{"abc", "short"}}, "X"), std::nullopt);
+    EXPECT_EQ(CodeTechnologyEntries({}, "X"), std::nullopt);
+    EXPECT_EQ(CodeTechnologyId("Hal-A19-43W (Residential)"), QString("Hal-A19-43W"));
+}
+
+TEST(NewMeasureLabels, MarkersAndTheSaveButton) {
+    EXPECT_EQ(MarkedCaption("Technology Specifications"),
+              QString("Technology Specifications (action required)"));
+    EXPECT_EQ(MarkedCaption("Technology Specifications (action required)"),
+              QString("Technology Specifications (action required)"));
+    EXPECT_EQ(ClearedCaption("Review Other Measure data (action required)"),
+              QString("Review Other Measure data"));
+    EXPECT_EQ(ClearedCaption(" Possible Code Technologies:  (action required)"),
+              QString(" Possible Code Technologies: "));
+    EXPECT_TRUE(SaveAllowed({"Technology Specifications", "Review Other Measure data"}));
+    EXPECT_FALSE(SaveAllowed({"Technology Specifications", "Review Other Measure data (action required)"}));
+}
