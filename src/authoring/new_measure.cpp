@@ -274,19 +274,23 @@ void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definit
         return NewMeasureFileError{QStringLiteral("Cannot write to the file: ") + fileName +
                                    QStringLiteral(": ") + file.errorString()};
     };
+    // Appending or creating, the file appears complete or not at all: the old content and the new
+    // line are written to a temporary name that then replaces the file.
+    QByteArray bytes;
     if (QFile::exists(fileName)) {
-        QFile file(fileName);
-        const QByteArray line = (NewMeasureDataLine(definition) + QStringLiteral("\r\n")).toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
-            !file.flush())
-            throw failed(file);
-        return;
+        QFile old(fileName);
+        if (!old.open(QIODevice::ReadOnly))
+            throw failed(old);
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            throw failed(old);
+        bytes += (NewMeasureDataLine(definition) + QStringLiteral("\r\n")).toUtf8();
+    } else {
+        QStringList lines = NewMeasureCommentLines(measureFields);
+        lines << NewMeasureDataLine(definition);
+        bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     }
-    // A new file appears complete or not at all.
     QSaveFile file(fileName);
-    QStringList lines = NewMeasureCommentLines(measureFields);
-    lines << NewMeasureDataLine(definition);
-    const QByteArray bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw failed(file);
 }

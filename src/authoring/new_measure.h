@@ -154,8 +154,8 @@ struct NewMeasureFileError {
     QString message;
 };
 
-// btnSaveMeasureClick's writing: the data line appended to an existing file, or a new file with the
-// comment lines and the data line. Lines end with CR LF. Throws NewMeasureFileError.
+// btnSaveMeasureClick's writing, through a temporary name: the data line appended to an existing file, or a
+// new file with the comment lines and the data line. Lines end with CR LF. Throws NewMeasureFileError.
 void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definition,
                     const QStringList& measureFields);
 

@@ -2,6 +2,7 @@
 #include "authoring/new_measure.h"
 #include "support/local_rows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -141,6 +142,8 @@ TEST(NewMeasureFile, SavedTwiceAndReadBack) {
     SaveNewMeasure(path, d, {"Index", "MeasureID"});
     d.measureId = "Second";
     SaveNewMeasure(path, d, {"Index", "MeasureID"});
+    // The second save went through a temporary name too; nothing of it is left beside the file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"NewMsr_LED.CSV"});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
