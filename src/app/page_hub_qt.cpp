@@ -116,7 +116,7 @@ void PageHub::buildPages() {
             showTab(classification ? MainTab::Classification : MainTab::Technologies);
         }));
     m_technologies->setStartupTypeIndex([this] { return m_window.settings().startUpTechID; });
-    m_newMeasure = place(MainTab::AddMeasure, new NewMeasurePage);
+    m_newMeasure = place(MainTab::AddMeasure, new NewMeasurePage(m_window.prompter()));
     connectNewMeasure();
 }
 

@@ -1,5 +1,8 @@
 #include "authoring/new_measure_page.h"
 
+#include "model/prompter.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,7 +27,7 @@ QLabel* caption(const QString& text, const char* objectName) {
 
 } // namespace
 
-NewMeasurePage::NewMeasurePage(QWidget* parent) : QWidget(parent) {
+NewMeasurePage::NewMeasurePage(Prompter& prompter, QWidget* parent) : QWidget(parent), m_prompter(prompter) {
     auto* layout = new QVBoxLayout(this);
     m_steps = new QTabWidget(this);
     m_steps->setObjectName(QStringLiteral("PageControl4"));
@@ -65,20 +68,39 @@ QLineEdit* NewMeasurePage::edit(const char* objectName, bool readOnly) {
     return box;
 }
 
-NewMeasurePage::TechRow NewMeasurePage::techRow(const char* prefix) {
+NewMeasurePage::TechRow NewMeasurePage::techRow(const char* prefix, const char* linkName) {
     const QString p = QString::fromLatin1(prefix);
     TechRow row;
     row.id = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechID")));
-    row.description = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechDesc")), true);
-    row.value = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("ScalVal")), true);
+    row.description = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechDesc")));
+    row.value = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("ScalVal")));
     row.basis = new QLabel(QStringLiteral("Watts"));
-    connect(row.value, &QLineEdit::editingFinished, this, [this] {
-        const QStringList messages = scaleValueExit();
-        if (!messages.isEmpty())
-            Q_EMIT messagesRaised(messages);
-    });
-    connect(row.description, &QLineEdit::textEdited, this, [this] { ClearLabelStyle(m_techLabel, false); });
+    row.link = new QCheckBox(QStringLiteral("Link"));
+    row.link->setObjectName(QString::fromLatin1(linkName));
+    row.link->setToolTip(QStringLiteral("Link this technology definition to the Technology Tables"));
+    row.link->setChecked(true);
     return row;
+}
+
+void NewMeasurePage::linkChanged(TechRow& row) {
+    const bool linked = row.link->isChecked();
+    row.description->setReadOnly(linked);
+    row.value->setReadOnly(linked);
+    row.id->setReadOnly(!linked);
+}
+
+void NewMeasurePage::scaleValueEdited(TechRow& row) {
+    const std::optional<QString> value = AcceptedScaleValue(row.value->text());
+    if (!value) {
+        const QString text = row.value->text();
+        row.value->setText(row.accepted);
+        SetLabelStyle(m_techLabel);
+        m_prompter.message(NotANumberMessage(text), MsgIcon::Warning);
+        return;
+    }
+    if (*value != row.value->text())
+        row.value->setText(*value);
+    row.accepted = *value;
 }
 
 QWidget* NewMeasurePage::buildStep1() {
@@ -86,13 +108,25 @@ QWidget* NewMeasurePage::buildStep1() {
     page->setObjectName(QStringLiteral("tabNewMsrStep1"));
     auto* grid = new QGridLayout(page);
     m_techLabel = caption(QStringLiteral("Technology Specifications"), "lblNewMsrStep1");
-    grid->addWidget(m_techLabel, 0, 0, 1, 5);
+    grid->addWidget(m_techLabel, 0, 0, 1, 6);
     const QStringList headers{"", "Technology ID", "Description", "Scale Value", "Basis"};
     for (int c = 1; c < headers.size(); ++c)
         grid->addWidget(new QLabel(headers[c]), 1, c);
-    m_msr = techRow("Msr");
-    m_std = techRow("Std");
-    m_pre = techRow("Pre");
+    m_msr = techRow("Msr", "cbNewMsrLink");
+    m_std = techRow("Std", "cbNewStdLink");
+    m_pre = techRow("Pre", "cbNewPreLink");
+    for (TechRow* row : {&m_msr, &m_std, &m_pre}) {
+        linkChanged(*row);
+        connect(row->link, &QCheckBox::toggled, this, [this, row] { linkChanged(*row); });
+        connect(row->value, &QLineEdit::textEdited, this, [this, row] { scaleValueEdited(*row); });
+        connect(row->value, &QLineEdit::editingFinished, this, [this] {
+            const QStringList messages = scaleValueExit();
+            if (!messages.isEmpty())
+                Q_EMIT messagesRaised(messages);
+        });
+        connect(row->description, &QLineEdit::textEdited, this,
+                [this] { ClearLabelStyle(m_techLabel, false); });
+    }
     const QList<std::pair<QString, TechRow*>> rows{{QStringLiteral("Measure Technology: "), &m_msr},
                                                    {QStringLiteral("Code/Standard Technology: "), &m_std},
                                                    {QStringLiteral("Pre-Existing Technology: "), &m_pre}};
@@ -103,6 +137,7 @@ QWidget* NewMeasurePage::buildStep1() {
         grid->addWidget(row->description, r, 2);
         grid->addWidget(row->value, r, 3);
         grid->addWidget(row->basis, r, 4);
+        grid->addWidget(row->link, r, 5);
         ++r;
     }
     auto* form = new QFormLayout;
@@ -114,7 +149,7 @@ QWidget* NewMeasurePage::buildStep1() {
     form->addRow(QStringLiteral("RUL ID: "), m_rul);
     form->addRow(QStringLiteral("Cost ID: "), m_msrCost);
     form->addRow(QStringLiteral("Cost ID: "), m_stdCost);
-    grid->addLayout(form, r, 0, 1, 5);
+    grid->addLayout(form, r, 0, 1, 6);
     grid->setRowStretch(r + 1, 1);
     grid->setColumnStretch(2, 1);
     return page;
@@ -131,8 +166,19 @@ QWidget* NewMeasurePage::buildStep2() {
     m_measureId = edit("ledNewMsrID");
     m_description = edit("ledNewMsrDesc");
     m_comment = edit("ledNewMsrComment");
-    form->addRow(QStringLiteral("Measure ID: "), m_measureId);
-    form->addRow(QStringLiteral("Measure Description: "), m_description);
+    const auto withSuggest = [this](QLineEdit* box, const char* name, void (NewMeasurePage::*click)()) {
+        auto* row = new QHBoxLayout;
+        auto* button = new QPushButton(QStringLiteral("suggest"));
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, click);
+        row->addWidget(box, 1);
+        row->addWidget(button);
+        return row;
+    };
+    form->addRow(QStringLiteral("Measure ID: "),
+                 withSuggest(m_measureId, "btnNewMsrUpID", &NewMeasurePage::btnNewMsrUpIDClick));
+    form->addRow(QStringLiteral("Measure Description: "),
+                 withSuggest(m_description, "btnNewMsrUpDesc", &NewMeasurePage::btnNewMsrUpDescClick));
     form->addRow(QStringLiteral("Comment: "), m_comment);
     box->addLayout(form);
     m_paLabel = caption(QStringLiteral("Specify the PA, Supported Applications and Weight Group ID"),
@@ -182,7 +228,10 @@ void NewMeasurePage::start(const NewMeasureDefinition& d, const NewMeasureClassN
         row->description->setText(tech->description);
         row->value->setText(tech->scaleValue);
         row->basis->setText(tech->basis.isEmpty() ? QStringLiteral("Watts") : tech->basis);
+        row->link->setChecked(tech->linked);
+        row->accepted = tech->scaleValue;
     }
+
     m_eul->setText(d.eulId);
     m_rul->setText(d.rulId);
     m_measureId->setText(d.measureId);
@@ -193,6 +242,9 @@ void NewMeasurePage::start(const NewMeasureDefinition& d, const NewMeasureClassN
     m_supportedApps->setText(d.supportedApplications);
     m_abovePre->setText(d.abovePreValue);
     m_aboveCode->setText(d.aboveCodeValue);
+    // Long texts show from their beginning.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setCursorPosition(0);
     for (QLabel* label : {m_techLabel, m_idLabel, m_paLabel, m_reviewLabel})
         SetLabelStyle(label);
     m_save->setEnabled(false);
@@ -207,6 +259,7 @@ NewMeasureDefinition NewMeasurePage::definition() const {
         tech->description = row->description->text();
         tech->scaleValue = row->value->text();
         tech->basis = row->basis->text();
+        tech->linked = row->link->isChecked();
     }
     d.eulId = m_eul->text();
     d.rulId = m_rul->text();
@@ -229,6 +282,41 @@ QStringList NewMeasurePage::scaleValueExit() {
     m_aboveCode->setText(d.aboveCodeValue);
     ClearLabelStyle(m_techLabel, false);
     return messages;
+}
+
+void NewMeasurePage::btnNewMsrUpIDClick() {
+    const NewMeasureDefinition d = definition();
+    const QString suggested = SuggestedMeasureId(d);
+    const bool linked = SuggestionLinked(d);
+    if (suggested == d.measureId && linked) {
+        m_prompter.message(QStringLiteral("The current measure ID looks good!"));
+        return;
+    }
+    m_measureId->setText(suggested);
+    const QString question =
+        linked
+            ? QStringLiteral("A standard measure ID has been created based on the new measure technologies. "
+                             "Do you want to keep the new measure ID?")
+            : QStringLiteral("A standard measure ID has been created based on the technology IDs.\n\n"
+                             "However, since not all of the technologies are linked to Technology IDs, you "
+                             "likely need to edit this ID.\n\nDo you want to keep (and edit) this new "
+                             "measure ID?");
+    if (m_prompter.message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        m_measureId->setText(d.measureId);
+}
+
+void NewMeasurePage::btnNewMsrUpDescClick() {
+    const NewMeasureDefinition d = definition();
+    const QString suggested = SuggestedDescription(d);
+    if (suggested == d.description) {
+        m_prompter.message(QStringLiteral("The current description looks good!"));
+        return;
+    }
+    m_description->setText(suggested);
+    if (m_prompter.message(QStringLiteral("A standard description has been created based on the new measure "
+                                          "technologies. Do you want to keep the new description?"),
+                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        m_description->setText(d.description);
 }
 
 void NewMeasurePage::end() {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,13 +14,15 @@ class QTabWidget;
 
 namespace vanto {
 
+class Prompter;
+
 // The "Add Measure" page: the new scaled measure wizard's four pages over one definition, the
 // step labels with their required-action markers, "Save" and "Cancel". What the buttons do is
 // the shell's; the page only holds and shows the definition.
 class NewMeasurePage : public QWidget, public TabPage {
     Q_OBJECT
 public:
-    explicit NewMeasurePage(QWidget* parent = nullptr);
+    explicit NewMeasurePage(Prompter& prompter, QWidget* parent = nullptr);
 
     void showPage() override {}
     void closeData() override {}
@@ -33,6 +36,10 @@ public:
     void end();
     // The scale values' exit: the Step 3 values computed; the messages of incompatible bases.
     QStringList scaleValueExit();
+
+    // The "suggest" buttons: the suggested ID or description shown and kept or not on a question.
+    void btnNewMsrUpIDClick();
+    void btnNewMsrUpDescClick();
 
     // SetLabelStyle and ClearLabelStyle.
     void SetLabelStyle(QLabel* label);
@@ -50,14 +57,19 @@ private:
         QLineEdit* description = nullptr;
         QLineEdit* value = nullptr;
         QLabel* basis = nullptr;
+        QCheckBox* link = nullptr;
+        QString accepted; // the last scale value that was a number
     };
     QWidget* buildStep1();
     QWidget* buildStep2();
     QWidget* buildStep3();
     QLineEdit* edit(const char* objectName, bool readOnly = false);
-    TechRow techRow(const char* prefix);
+    TechRow techRow(const char* prefix, const char* linkName);
+    void linkChanged(TechRow& row);
+    void scaleValueEdited(TechRow& row);
     void stepShown(int index);
 
+    Prompter& m_prompter;
     QTabWidget* m_steps = nullptr;
     QList<QLabel*> m_markedLabels;
     QLabel* m_techLabel = nullptr;

@@ -6,6 +6,7 @@
 #include "support/shell_test_env.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -82,7 +83,44 @@ private Q_SLOTS:
         const QString codeAbove = text("ledNewMsrStdScale");
         QVERIFY2(codeAbove != "na" && !codeAbove.isEmpty(), qPrintable(codeAbove));
 
+        // Unlinked, the scale value takes typed numbers only, rounded to two decimals.
+        auto* value = wizard->findChild<QLineEdit*>("ledNewMsrScalVal");
+        QVERIFY(value->isReadOnly());
+        wizard->findChild<QCheckBox*>("cbNewMsrLink")->setChecked(false);
+        QVERIFY(!value->isReadOnly());
+        QVERIFY(wizard->findChild<QLineEdit*>("ledNewMsrTechID")->isReadOnly());
+        prompter.messages.clear();
+        value->setCursorPosition(value->text().size());
+        QTest::keyClicks(value, "x");
+        QCOMPARE(prompter.messages,
+                 QStringList{"The value entered: \"9x\" is not a number.  Please re-enter."});
+        QCOMPARE(value->text(), QString("9"));
+        QCOMPARE(wizard->findChild<QLabel*>("lblNewMsrStep1")->text(),
+                 QString("Technology Specifications (action required)"));
+        value->selectAll();
+        QTest::keyClicks(value, "12.345");
+        QCOMPARE(value->text(), QString("12.34"));
+        value->selectAll();
+        QTest::keyClicks(value, "9");
+        wizard->findChild<QCheckBox*>("cbNewMsrLink")->setChecked(true);
+        QMetaObject::invokeMethod(value, "editingFinished");
+
         steps->setCurrentIndex(2);
+        // The suggested ID, kept; the suggested description, refused.
+        prompter.messages.clear();
+        prompter.answerNext(MsgAnswer::Yes);
+        wizard->findChild<QPushButton*>("btnNewMsrUpID")->click();
+        QCOMPARE(text("ledNewMsrID"), QString("-Lighting-LtgInt_Inc-A19-60W_LED-A19-09W"));
+        QCOMPARE(prompter.messages,
+                 QStringList{"A standard measure ID has been created based on the new measure "
+                             "technologies. Do you want to keep the new measure ID?"});
+        prompter.messages.clear();
+        wizard->findChild<QPushButton*>("btnNewMsrUpID")->click();
+        QCOMPARE(prompter.messages, QStringList{"The current measure ID looks good!"});
+        const QString description = text("ledNewMsrDesc");
+        prompter.answerNext(MsgAnswer::No);
+        wizard->findChild<QPushButton*>("btnNewMsrUpDesc")->click();
+        QCOMPARE(text("ledNewMsrDesc"), description);
         wizard->findChild<QLineEdit*>("ledNewMsrID")->setText("LOCAL-WIZ-001");
         wizard->findChild<QLineEdit*>("ledNewMsrComment")->setText("Made by the window test");
         QVERIFY(!wizard->findChild<QLabel*>("lblNewMsrStep2ID")->text().contains("action required"));
