@@ -242,7 +242,6 @@ void CsvDownloads::exportImpactList() {
     settings.append = page.appendCsv();
     settings.extendedInfo = page.extendedInfo();
     settings.allQualifiers = page.allMeasureQualifiers();
-    settings.preferredQualifiers = list.preferredQualifiers();
     settings.options = window_.selectionOptions();
     // The impact grid's column filters apply to every measure.
     const DataSet& impacts = page.impactDataSet();

@@ -113,6 +113,8 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    // DisplayHint for every control of the window that has a hint, not only those with a status tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -137,6 +139,7 @@ private:
     void reportLogIn(const QString& msg);
     void applyUserLevel();
     void writeSettings();
+    void closeToolWindows();
     WindowPlacement designedPlacement() const;
     void applyPlacement(const WindowPlacement& p);
     WindowPlacement currentPlacement() const;

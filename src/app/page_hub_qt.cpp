@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -42,6 +43,7 @@ namespace vanto {
 
 PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     buildPages();
+    markUnbuiltTabs();
     connectNavigation();
     connectImpacts();
     connectWeights();
@@ -256,6 +258,43 @@ void PageHub::MenuReadMsrFromCSVClick() {
     }
     // The new rows take part in the pick lists and the count.
     m_measures->resetFilters();
+}
+
+namespace {
+
+// What a tab whose page is not in this build will hold.
+QString comingContent(MainTab tab) {
+    switch (tab) {
+    case MainTab::AddMeasure:
+        return QStringLiteral("New scaled measures made from an existing measure.");
+    case MainTab::Technologies:
+        return QStringLiteral("The technologies with their parameters.");
+    case MainTab::InterMeasureWeights:
+        return QStringLiteral("The weight groups, their definitions and the inter-measure weights.");
+    case MainTab::CrossMeasureWeights:
+        return QStringLiteral("The cross-measure definitions and their weights.");
+    case MainTab::Comments:
+        return QStringLiteral("The reviewer comments on catalog records, measures and costs.");
+    default:
+        return QStringLiteral("The data of this tab.");
+    }
+}
+
+} // namespace
+
+void PageHub::markUnbuiltTabs() {
+    for (int t = 0; t < mainTabCount; ++t) {
+        const auto tab = static_cast<MainTab>(t);
+        QWidget* container = m_window.tab(tab);
+        if (m_pages[t] != nullptr || container->layout() != nullptr)
+            continue;
+        auto* line =
+            new QLabel(comingContent(tab) + QStringLiteral(" (Not available in this version.)"), container);
+        line->setObjectName(QStringLiteral("lblTabPlaceholder"));
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->addWidget(line, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {

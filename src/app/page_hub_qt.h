@@ -102,6 +102,8 @@ private:
     template <typename Page> Page* place(MainTab tab, Page* page);
     BrowseServices browseServices();
     void buildPages();
+    // A tab without a page says in one line what it will hold, so that it does not look broken.
+    void markUnbuiltTabs();
     void connectNavigation();
     void connectImpacts();
     void connectWeights();

@@ -107,6 +107,7 @@ private:
     void showComment();
     void showStatusLook(StatusLook look);
     void afterListChange();
+    void refreshGrid();
     void resizeDetailArea();
     void filterMeasuresAndCosts();
     template <typename Action> void guarded(Action&& action);

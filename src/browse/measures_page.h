@@ -22,6 +22,8 @@ class QTreeWidgetItem;
 
 namespace vanto {
 
+class ElidedLabel;
+
 class DataGridView;
 class DetailEdit;
 class DetailSectionsWidget;
@@ -110,6 +112,7 @@ Q_SIGNALS:
 protected:
     // A double-click in the search box or on the panel "Technology Types".
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildLayout();
@@ -134,6 +137,7 @@ private:
     void loadImpactsIfTicked();
     void afterLoad();
     void afterListChange();
+    void refreshGrid();
     void regrowTree();
     void treeClicked(QTreeWidgetItem* item);
     void treeDoubleClicked(QTreeWidgetItem* item);
@@ -166,7 +170,9 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_viewImpacts = nullptr;
     DataGridView* m_grid = nullptr;
-    QLabel* m_qualifierStrip = nullptr;
+    ElidedLabel* m_qualifierStrip = nullptr;
+    int m_treeWidth = 0;
+    bool m_treeWidthShown = false;
     QComboBox* m_qualifierBox = nullptr;
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;

@@ -22,7 +22,16 @@ namespace vanto {
 // See pgtext::toParamText for how each value type is sent.
 using SqlParams = QVariantList;
 
-enum class SslMode { Disable, Require };
+// Prefer: encrypted whenever the server offers it, plain otherwise.
+enum class SslMode { Disable, Prefer, Require };
+
+// Whether a server setting names a socket directory (a local link) rather than a host.
+inline bool isSocketDirectory(const QString& server) {
+    return server.startsWith(QLatin1Char('/'));
+}
+
+// The one message of a statement or lock wait that ran out of time.
+QString timeOutMessage(int seconds);
 
 // A result column as the server describes it.
 struct ColumnInfo {
@@ -53,7 +62,9 @@ public:
 // The one connection to the PostgreSQL server. Fixed session settings: connect time-out
 // 5 seconds (for the whole attempt, all addresses of the host together), client_encoding
 // UTF8, DateStyle ISO, standard_conforming_strings on, TCP keep-alives that notice a dead
-// server within the time-out. The password is handed to libpq as a separate parameter and
+// server within the time-out, and the statement and lock time-outs below. A statement that
+// runs out of either throws DbError with timeOutMessage() as its message (the server's text as
+// its detail), SQLSTATE 57014 or 55P03. The password is handed to libpq as a separate parameter and
 // appears in no text this class produces.
 //
 // A failed statement throws DbError. When a failure leaves the link broken (server gone,
@@ -84,6 +95,11 @@ public:
     SslMode sslMode() const { return m_sslMode; }
     void setConnectTimeoutSeconds(int seconds) { m_connectTimeout = seconds; }
     int connectTimeoutSeconds() const { return m_connectTimeout; }
+    // Sent as statement_timeout and lock_timeout with every connection attempt; 0: the server's.
+    void setStatementTimeoutSeconds(int seconds) { m_statementTimeout = seconds; }
+    int statementTimeoutSeconds() const { return m_statementTimeout; }
+    void setLockTimeoutSeconds(int seconds) { m_lockTimeout = seconds; }
+    int lockTimeoutSeconds() const { return m_lockTimeout; }
 
     // Opens the connection with the settings above (closing an open one first).
     // Throws DbError: the server's message and SQLSTATE (for example 28P01 for a wrong
@@ -156,6 +172,7 @@ private:
     void awaitConnection(pg_conn* conn) const;
     // Closes a broken link and announces it; returns the error to throw (password masked).
     DbError failure(DbError error);
+    DbError withTimeOutMessage(DbError error) const;
     DbError lastError() const;
     void setCancelHandle(pg_cancel* cancel);
 
@@ -164,8 +181,10 @@ private:
     QString m_database;
     QString m_user;
     QString m_password;
-    SslMode m_sslMode = SslMode::Disable;
+    SslMode m_sslMode = SslMode::Prefer;
     int m_connectTimeout = 5;
+    int m_statementTimeout = 60;
+    int m_lockTimeout = 10;
     ConnPtr m_conn;
     std::mutex m_cancelMutex;
     std::unique_ptr<pg_cancel, CancelDeleter> m_cancel;

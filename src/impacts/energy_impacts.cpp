@@ -117,7 +117,7 @@ ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) 
 void EnergyImpacts::open(const ImpactStatement& statement) {
     const StatementText& s = statement.statement;
     if (m_services.sqlLog)
-        m_services.sqlLog->logStatement(s.logHeader, s.sql());
+        m_services.sqlLog->logStatement(s.logHeader, s.loggedSql());
     m_impacts.setSql(s.sql());
     m_impacts.setParams(s.paramValues());
     m_impacts.open();

@@ -5,6 +5,9 @@
 #include "settings/screen_layout.h"
 
 #include <QDate>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace vanto {
@@ -18,6 +21,12 @@ struct WindowPlacement {
     int height = 0;
     bool operator==(const WindowPlacement&) const = default;
 };
+
+// The placement (of the client area) shrunk to the screen's available area and moved onto it, so
+// that the whole window, its frame included, can be seen: a placement saved on a larger screen
+// opens on this one, never under the task bar. The minimum size wins over an area that is smaller.
+WindowPlacement fittedToArea(const WindowPlacement& placement, const QRect& area, const QMargins& frame,
+                             const QSize& minimum);
 
 // The per-user state of VANTO.ini, one field per key.
 struct Settings {
@@ -37,10 +46,14 @@ struct Settings {
     QString lastVantoVersion = QStringLiteral("2.1.0");
     int hostIndex = 0;
     bool vantoOkay = false;
+    bool firstStart = false; // the file held no clean-shutdown flag: no earlier run to speak of
 
     // Options
     QString startUpTechID = QStringLiteral("19");
     QString downLoadDir;
+    // How long a statement may run and wait for a lock on the server, in seconds.
+    int statementTimeout = 60;
+    int lockTimeout = 10;
     // A saved workbook is opened with the desktop's program for it (where a desktop runs).
     bool openSavedWorkbooks = true;
 
@@ -98,6 +111,11 @@ inline const QString fontSizeSection = QStringLiteral("ScreenOptions");
 inline const QString fontSizeOldSection = QStringLiteral("Options");
 inline const QString endDateKey = QStringLiteral("EndDate");
 inline const QString endDateOldKey = QStringLiteral("ExpiryDate");
+
+// A time-out of the Options section ("StatementTimeout", "LockTimeout") in seconds; a value that is
+// missing or outside 1 .. maxTimeOutSeconds gives fallback.
+inline constexpr int maxTimeOutSeconds = 3600;
+int readTimeOut(const IniFile& ini, const QString& key, int fallback);
 
 // The options that a closing after "Show Everything" writes instead of the current ones.
 void resetToShowEverythingDefaults(Settings& settings);

@@ -16,7 +16,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <set>
 
@@ -137,6 +140,8 @@ void DataGridView::applyHeader() {
         }
     }
     applyingHeader_ = false;
+    if (minimumRows_ > 0)
+        updateGeometry(); // the titles' height is known once there are columns
 }
 
 void DataGridView::setRowStyler(RowStyler styler) {
@@ -193,10 +198,49 @@ void DataGridView::fillColumnPickLists(int first, bool sorted, int last) {
     }
 }
 
-void DataGridView::stretchColumnToFit(const QString& title, int minimum) {
-    if (StretchColumnToFit(*columns_, viewport()->width(), title, minimum)) {
-        applyHeader();
+void DataGridView::setMinimumRows(int rows) {
+    minimumRows_ = rows;
+    updateGeometry();
+}
+
+QSize DataGridView::minimumSizeHint() const {
+    QSize hint = QTableView::minimumSizeHint();
+    if (minimumRows_ > 0) {
+        const int rows = horizontalHeader()->sizeHint().height() +
+                         minimumRows_ * verticalHeader()->defaultSectionSize() +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth();
+        hint.setHeight(std::max(hint.height(), rows));
     }
+    return hint;
+}
+
+void DataGridView::stretchColumnToFit(const QString& title, int minimum) {
+    stretchTitle_ = title;
+    stretchMinimum_ = minimum;
+    restretch();
+}
+
+void DataGridView::restretch() {
+    const int index = FindColumnByTitle(*columns_, stretchTitle_);
+    if (index < 0)
+        return;
+    // Never narrower than its title, which a small minimum in pixels of the large fonts would clip.
+    const int titleWidth = horizontalHeader()->sectionSizeHint(index);
+    if (!StretchColumnToFit(*columns_, viewport()->width(), stretchTitle_,
+                            std::max(stretchMinimum_, titleWidth)))
+        return;
+    applyHeader();
+    // Scrolled only as far as the current cell needs.
+    horizontalScrollBar()->setValue(0);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void DataGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    // A grid laid out before its page was shown was stretched to a width it no longer has.
+    if (!stretchTitle_.isEmpty() && event->size().width() != event->oldSize().width())
+        restretch();
 }
 
 void DataGridView::sortByColumn(const QString& field) {

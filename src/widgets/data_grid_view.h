@@ -53,6 +53,11 @@ public:
     int colIndexByName(const QString& colName) const;
     int findColumnByField(const QString& field) const;
     void fillColumnPickLists(int first = 0, bool sorted = true, int last = -1);
+    // The grid is never made lower than the given number of whole rows (with its titles and
+    // horizontal scroll bar), so that panels sharing its page give way first.
+    void setMinimumRows(int rows);
+    QSize minimumSizeHint() const override;
+    // The column keeps the free width: it is stretched again whenever the grid changes width.
     void stretchColumnToFit(const QString& title, int minimum);
     void sortByColumn(const QString& field);
 
@@ -96,10 +101,12 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void applyHeader();
+    void restretch();
     void followDataSetRow();
     void onTitleClicked(int column);
     void onSectionResized(int column, int newSize);
@@ -123,6 +130,9 @@ private:
     QAction* resetLayoutAction_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QString countPrefix_;
+    QString stretchTitle_;
+    int stretchMinimum_ = 0;
+    int minimumRows_ = 0;
     QList<QMetaObject::Connection> dataSetConnections_;
 };
 
