@@ -5,8 +5,9 @@
 #include "app/impact_batches_qt.h"
 #include "app/main_window.h"
 #include "app/tech_type_tree_qt.h"
-#include "authoring/local_csv_reader.h"
 #include "app/workbook_downloads_qt.h"
+#include "authoring/local_csv_reader.h"
+#include "authoring/new_measure_page.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
@@ -27,8 +28,10 @@
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -115,6 +118,87 @@ void PageHub::buildPages() {
             showTab(classification ? MainTab::Classification : MainTab::Technologies);
         }));
     m_technologies->setStartupTypeIndex([this] { return m_window.settings().startUpTechID; });
+    m_newMeasure = place(MainTab::AddMeasure, new NewMeasurePage(m_window.prompter()));
+    connectNewMeasure();
+}
+
+void PageHub::connectNewMeasure() {
+    connect(m_measures, &MeasuresPage::createScaledMeasureRequested, this,
+            [this] { Guarded([this] { CreateNewMeasureClick(); }); });
+    if (auto* menu = m_window.findChild<QAction*>(QStringLiteral("TMenNewScaledMsr"))) {
+        connect(menu, &QAction::triggered, this, [this] { Guarded([this] { CreateNewMeasureClick(); }); });
+        connect(m_measures, &MeasuresPage::createScaledEnabledChanged, menu, &QAction::setEnabled);
+    }
+    connect(m_newMeasure, &NewMeasurePage::saveRequested, this,
+            [this] { Guarded([this] { btnSaveMeasureClick(); }); });
+    connect(m_newMeasure, &NewMeasurePage::cancelRequested, this,
+            [this] { Guarded([this] { btnNewMsrCancelClick(); }); });
+    connect(m_newMeasure, &NewMeasurePage::messagesRaised, this, [this](const QStringList& messages) {
+        for (const QString& text : messages)
+            m_window.prompter().message(text, MsgIcon::Warning);
+    });
+}
+
+void PageHub::CreateNewMeasureClick() {
+    Prompter& ask = m_window.prompter();
+    if (ask.message(QStringLiteral("You are about to create a new measure based on the currently selected "
+                                   "Scaled measure. Would you like to continue?"),
+                    MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    QTabWidget* tabs = m_window.pageControl();
+    const int addTab = tabs->indexOf(m_window.tab(MainTab::AddMeasure));
+    if (tabs->isTabVisible(addTab) &&
+        ask.message(QStringLiteral("The current measure definition that you are working on will be lost. "
+                                   "Would you like to continue?"),
+                    MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    const MeasureList& list = m_measures->list();
+    const RowReader row(list.measures());
+    m_newMeasure->start(NewMeasureFromPanel(list.panel(), row,
+                                            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                                            m_newMeasure->definition()),
+                        NewMeasureClassNamesOf(row));
+    tabs->setTabVisible(addTab, true);
+    showTab(MainTab::AddMeasure);
+}
+
+void PageHub::btnSaveMeasureClick() {
+    const QStringList messages = m_newMeasure->scaleValueExit();
+    Prompter& ask = m_window.prompter();
+    for (const QString& text : messages)
+        ask.message(text, MsgIcon::Warning);
+    const NewMeasureDefinition d = m_newMeasure->definition();
+    const QString file = ask.saveFileNameToAppend(
+        QStringLiteral("Save New Measure definition to local CSV file"),
+        m_window.settings().downLoadDir + QStringLiteral("/NewMsr_") + d.measure.id + QStringLiteral(".CSV"),
+        QStringLiteral("CSV (*.csv);;ALL (*.*)"));
+    if (file.isEmpty())
+        return;
+    QStringList fields;
+    for (const FieldInfo& field : m_measures->list().measures().fields())
+        fields << field.name;
+    try {
+        SaveNewMeasure(file, d, fields);
+    } catch (const NewMeasureFileError& e) {
+        ask.message(e.message, MsgIcon::Error);
+        return;
+    }
+    EndNewMeasureWizard();
+}
+
+void PageHub::btnNewMsrCancelClick() {
+    if (m_window.prompter().message(
+            QStringLiteral("You are about to cancel the current New Measure definition. All current "
+                           "specifications will be lost. Continue with Cancel?"),
+            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+        EndNewMeasureWizard();
+}
+
+void PageHub::EndNewMeasureWizard() {
+    showTab(MainTab::Measures);
+    QTabWidget* tabs = m_window.pageControl();
+    tabs->setTabVisible(tabs->indexOf(m_window.tab(MainTab::AddMeasure)), false);
+    m_newMeasure->end();
 }
 
 void PageHub::connectTechnologies() {
@@ -166,7 +250,7 @@ void PageHub::MenuReadMsrFromCSVClick() {
     };
     try {
         const LocalImportSummary summary =
-            ImportLocalCSV(file, list.measures(), kLocalMeasureValues, questions,
+            ImportLocalCSV(file, list.measures(), LocalMeasureLayout(list.measures().fields()), questions,
                            [&ask](const QString& text) { ask.message(text); });
         m_window.statusBar()->showMessage(LocalImportSummaryText(summary));
     } catch (const LocalFileError& e) {

@@ -23,6 +23,7 @@ class CsvDownloads;
 class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
+class NewMeasurePage;
 class SupportPage;
 class WeightsPage;
 class XMWeightsPage;
@@ -75,6 +76,9 @@ public:
     // "Import Local Data" -> "Measure Definitions": the lines of a local file as new rows of the
     // measure list (never written to the database), the summary in the status bar.
     void MenuReadMsrFromCSVClick();
+    NewMeasurePage* newMeasure() const { return m_newMeasure; }
+    // "Create New Scaled Measure": the wizard started from the measure the measures tab shows.
+    void CreateNewMeasureClick();
 
     // PageControl1Change for the tab now shown.
     void tabShown(MainTab tab);
@@ -105,6 +109,10 @@ private:
     void connectWeights();
     void connectLookUps();
     void connectTechnologies();
+    void connectNewMeasure();
+    void btnSaveMeasureClick();
+    void btnNewMsrCancelClick();
+    void EndNewMeasureWizard();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
@@ -132,6 +140,7 @@ private:
     CostsPage* m_costs = nullptr;
     SupportPage* m_support = nullptr;
     TechnologiesPage* m_technologies = nullptr;
+    NewMeasurePage* m_newMeasure = nullptr;
     ImpactsPage* m_impacts = nullptr;
     WeightsPage* m_weights = nullptr;
     XMWeightsPage* m_xmWeights = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vanto {
@@ -105,9 +106,90 @@ QString LocalImportSummaryText(const LocalImportSummary& summary) {
     return text + QLatin1Char('.');
 }
 
+LocalLineLayout PositionalLayout(const std::vector<FieldInfo>& fields, int valuesStored) {
+    LocalLineLayout layout;
+    const int stored = std::min(valuesStored, static_cast<int>(fields.size()));
+    for (int i = 0; i < stored; ++i)
+        layout.targets.push_back({i});
+    return layout;
+}
+
+const QStringList& LocalMeasurePositionFields() {
+    // Positions 1 to 39 of the line the new-measure wizard writes.
+    static const QStringList names{
+        "Index",
+        "MeasureID",
+        "Description",
+        "Version",
+        "VersionSource",
+        "",
+        "SourceDesc",
+        "",
+        "",
+        "",
+        "",
+        "SupportedAppType",
+        "EnergyImpactID",
+        "MeasType",
+        "EnImpCalcType",
+        "ImpScaleBasis",
+        "StdScaleVal",
+        "PreScaleVal",
+        "",
+        "WeightGroupID",
+        "",
+        "IETableName",
+        "TechBased",
+        "",
+        "PA",
+        "UseCategory",
+        "UseSubCategory",
+        "TechGroup",
+        "TechType",
+        "MeasCostID",
+        "StdCostID",
+        "EUL_ID",
+        "RUL_ID",
+        "PreDesc",
+        "StdDesc",
+        "MeasDesc",
+        "PreTechID",
+        "StdTechID",
+        "MeasTechID",
+    };
+    return names;
+}
+
+LocalLineLayout LocalMeasureLayout(const std::vector<FieldInfo>& fields) {
+    const auto indexOf = [&fields](const QString& name) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    LocalLineLayout layout;
+    for (const QString& name : LocalMeasurePositionFields()) {
+        QStringList filled{name};
+        if (name == QLatin1String("PreTechID"))
+            filled << QStringLiteral("BaseTechID");
+        std::vector<int> targets;
+        for (const QString& field : filled)
+            if (!field.isEmpty() && indexOf(field) >= 0)
+                targets.push_back(indexOf(field));
+        layout.targets.push_back(targets);
+    }
+    if (const int status = indexOf(QStringLiteral("Status")); status >= 0)
+        layout.fixed.emplace_back(status, QStringLiteral("LocalMeasure"));
+    return layout;
+}
+
 LocalLineReader::LocalLineReader(const std::vector<FieldInfo>& fields, int valuesStored,
                                  LocalImportQuestions questions, QDate today)
-    : fields_(fields), valuesStored_(valuesStored), questions_(std::move(questions)), today_(today) {}
+    : LocalLineReader(fields, PositionalLayout(fields, valuesStored), std::move(questions), today) {}
+
+LocalLineReader::LocalLineReader(const std::vector<FieldInfo>& fields, LocalLineLayout layout,
+                                 LocalImportQuestions questions, QDate today)
+    : fields_(fields), layout_(std::move(layout)), questions_(std::move(questions)), today_(today) {}
 
 bool LocalLineReader::ask(const QString& question, LocalImportSummary& summary) {
     ++summary.fieldsDefaulted;
@@ -155,12 +237,22 @@ QVariant LocalLineReader::convert(const FieldInfo& field, int column, const QStr
 
 QVariantList LocalLineReader::read(QStringView line, LocalImportSummary& summary) {
     QVariantList values;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        values << QVariant();
     qsizetype position = 0;
-    const int stored = std::min(valuesStored_, static_cast<int>(fields_.size()));
-    for (int i = 0; i < stored && !summary.stopped; ++i) {
+    for (const std::vector<int>& targets : layout_.targets) {
+        if (summary.stopped)
+            break;
         const QString text = ReadLocalField(line, position);
-        values << convert(fields_[static_cast<std::size_t>(i)], i + 1, text, summary);
+        if (targets.empty())
+            continue;
+        const QVariant value =
+            convert(fields_[static_cast<std::size_t>(targets.front())], targets.front() + 1, text, summary);
+        for (const int target : targets)
+            values[target] = value;
     }
+    for (const auto& [field, value] : layout_.fixed)
+        values[field] = value;
     return values;
 }
 
@@ -189,8 +281,15 @@ QStringList SplitLocalRecords(QStringView text) {
 LocalImportSummary ImportLocalLines(const QStringList& lines, DataSet& target, int valuesStored,
                                     const LocalImportQuestions& questions,
                                     const std::function<void(const QString&)>& report, QDate today) {
+    return ImportLocalLines(lines, target, PositionalLayout(target.fields(), valuesStored), questions, report,
+                            today);
+}
+
+LocalImportSummary ImportLocalLines(const QStringList& lines, DataSet& target, const LocalLineLayout& layout,
+                                    const LocalImportQuestions& questions,
+                                    const std::function<void(const QString&)>& report, QDate today) {
     LocalImportSummary summary;
-    LocalLineReader reader(target.fields(), valuesStored, questions, today);
+    LocalLineReader reader(target.fields(), layout, questions, today);
     for (const QString& line : lines) {
         if (SkipsLocalLine(line)) {
             ++summary.linesSkipped;
@@ -214,6 +313,13 @@ LocalImportSummary ImportLocalLines(const QStringList& lines, DataSet& target, i
 LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, int valuesStored,
                                   const LocalImportQuestions& questions,
                                   const std::function<void(const QString&)>& report) {
+    return ImportLocalCSV(fileName, target, PositionalLayout(target.fields(), valuesStored), questions,
+                          report);
+}
+
+LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, const LocalLineLayout& layout,
+                                  const LocalImportQuestions& questions,
+                                  const std::function<void(const QString&)>& report) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw LocalFileError{QStringLiteral("Cannot read the file ") + fileName + QStringLiteral(": ") +
@@ -222,7 +328,7 @@ LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, int 
     if (file.error() != QFileDevice::NoError)
         throw LocalFileError{QStringLiteral("Cannot read the file ") + fileName + QStringLiteral(": ") +
                              file.errorString()};
-    return ImportLocalLines(SplitLocalRecords(text), target, valuesStored, questions, report);
+    return ImportLocalLines(SplitLocalRecords(text), target, layout, questions, report);
 }
 
 } // namespace vanto

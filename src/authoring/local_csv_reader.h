@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The reader of local data files (the measures the new-measure wizard saves): each line's fields
@@ -55,7 +56,27 @@ struct LocalImportSummary {
 // The status-bar line of a finished import.
 QString LocalImportSummaryText(const LocalImportSummary& summary);
 
-// One line's values for the first `valuesStored` fields of the target (the rest NULL), converted
+// Which fields of the target data set the positions of a line fill. A position may fill more than
+// one field (a repeated column) or none (a value the data set has no column for); the fixed values
+// go into every row read.
+struct LocalLineLayout {
+    std::vector<std::vector<int>> targets; // per position, the field indexes it fills
+    std::vector<std::pair<int, QVariant>> fixed;
+};
+
+// The first `valuesStored` positions onto the first fields of the data set, in field order.
+LocalLineLayout PositionalLayout(const std::vector<FieldInfo>& fields, int valuesStored);
+
+// The positions of a line of a local measure file that the measure list stores, by field name.
+// Empty for a position stored nowhere.
+const QStringList& LocalMeasurePositionFields();
+
+// The measure list's layout: the stored positions by field name (the pre-existing technology also
+// as "BaseTechID", which the technology look-ups read), and "Status" "LocalMeasure" for every row.
+// A named field the data set lacks stores nothing.
+LocalLineLayout LocalMeasureLayout(const std::vector<FieldInfo>& fields);
+
+// One line's values for the fields of the target (the rest NULL), converted
 // by field type: text as read (empty: NULL); integers and numbers in the user's format, else 0;
 // Booleans T/1/Y/TRUE/YES and F/0/N/FALSE/NO in any case, else the question and false; dates in
 // the user's short format, month/day/year or ISO, else the question and today. Fields of other
@@ -64,8 +85,10 @@ class LocalLineReader {
 public:
     LocalLineReader(const std::vector<FieldInfo>& fields, int valuesStored, LocalImportQuestions questions,
                     QDate today = QDate::currentDate());
+    LocalLineReader(const std::vector<FieldInfo>& fields, LocalLineLayout layout,
+                    LocalImportQuestions questions, QDate today = QDate::currentDate());
 
-    // The values of one line; nothing more is read once a question said stop.
+    // The values of one line in field order; nothing more is read once a question said stop.
     QVariantList read(QStringView line, LocalImportSummary& summary);
 
 private:
@@ -73,7 +96,7 @@ private:
     bool ask(const QString& question, LocalImportSummary& summary);
 
     std::vector<FieldInfo> fields_;
-    int valuesStored_;
+    LocalLineLayout layout_;
     LocalImportQuestions questions_;
     QDate today_;
 };
@@ -89,6 +112,10 @@ LocalImportSummary ImportLocalLines(const QStringList& lines, DataSet& target, i
                                     const LocalImportQuestions& questions,
                                     const std::function<void(const QString&)>& report,
                                     QDate today = QDate::currentDate());
+LocalImportSummary ImportLocalLines(const QStringList& lines, DataSet& target, const LocalLineLayout& layout,
+                                    const LocalImportQuestions& questions,
+                                    const std::function<void(const QString&)>& report,
+                                    QDate today = QDate::currentDate());
 
 // A file that cannot be read.
 struct LocalFileError {
@@ -98,6 +125,9 @@ struct LocalFileError {
 // ImportLocalCSV: the file (UTF-8, as the CSV writer writes) read and imported. Throws
 // LocalFileError when it cannot be read.
 LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, int valuesStored,
+                                  const LocalImportQuestions& questions,
+                                  const std::function<void(const QString&)>& report);
+LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, const LocalLineLayout& layout,
                                   const LocalImportQuestions& questions,
                                   const std::function<void(const QString&)>& report);
 

@@ -35,6 +35,104 @@ QString flag(bool value) {
 
 } // namespace
 
+NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowReader& row,
+                                         const QString& today, const NewMeasureDefinition& previous) {
+    NewMeasureDefinition d = previous;
+    const TechnologyPanel& tech = panel.tech;
+    d.measure = {tech.msrTechId.text, panel.measDesc.text, tech.msScaleVal, tech.msScaleBas, true};
+    d.eulId = tech.msrEulCode;
+    if (panel.stdDesc.text != kNotApplicable)
+        d.codeStandard = {tech.stdTechId.text, panel.stdDesc.text, tech.cdScaleVal, tech.cdScaleBas, true};
+    if (panel.preDesc.text != kNotApplicable) {
+        d.preExisting = {tech.preTechId.text, panel.preDesc.text, tech.exScaleVal, tech.exScaleBas, true};
+        d.rulId = tech.preEulCode;
+    }
+    d.measureId = panel.measureId.text + QStringLiteral("-NewMsr");
+    d.description = QStringLiteral("Old Measure Description = ") + panel.description.text;
+    d.comment.clear();
+    d.supportedApplications = panel.sat.text;
+    d.pa = QStringLiteral("Any");
+    d.weightGroupId = panel.weightGroup.text == kNotApplicable ? QString() : panel.weightGroup.text;
+    d.majorVersion = panel.qualVersion.text;
+    d.source = panel.source.text;
+    d.modified = today;
+    d.index = QStringLiteral("1");
+    d.qualifierGroup = panel.qualifierGroup.text;
+    d.energyImpactType = panel.enImpCalcType.text;
+    d.scaleBasisType = panel.scaleBasis;
+    d.energyImpactId = panel.energyImpactId.text;
+    d.aboveCodeValue = panel.codeStdScale.text;
+    d.abovePreValue = panel.preScale.text;
+    d.ieTable = panel.ieTable.text;
+    d.sector = row.text("Sector");
+    d.useCategory = row.text("UseCategory");
+    d.useSubCategory = row.text("UseSubCategory");
+    d.techGroup = row.text("TechGroup");
+    d.techType = row.text("TechType");
+    return d;
+}
+
+NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row) {
+    return {row.text("UseCatName"), row.text("UseSubCatName"), row.text("TechGroupName"),
+            row.text("TechTypeName")};
+}
+
+std::optional<QString> TechnologySelectionRefusal(TechnologyRole role, const QString& loadedGroup,
+                                                  const QString& measureGroup,
+                                                  const QString& measureGroupName,
+                                                  const QString& caseApplicability) {
+    if (!measureGroup.isEmpty() && loadedGroup != measureGroup)
+        return QStringLiteral("The new technology must be in the same technology group as the orginal "
+                              "measure.\n\nSelect a technology from the \"") +
+               measureGroupName + QStringLiteral("\" technology group.");
+    if (role == TechnologyRole::Measure && caseApplicability == QLatin1String("PreExist"))
+        return QStringLiteral("The selected technology cannot be used as a measure technology.");
+    if (role == TechnologyRole::PreExisting && caseApplicability == QLatin1String("Measure"))
+        return QStringLiteral("The selected technology cannot be used as a pre-existing technology.");
+    return std::nullopt;
+}
+
+QString UseTechnologyQuestion(const QString& techId, TechnologyRole role) {
+    const QString name = role == TechnologyRole::Measure        ? QStringLiteral("Measure technology")
+                         : role == TechnologyRole::CodeStandard ? QStringLiteral("Code/Standard technology")
+                                                                : QStringLiteral("Pre-existing technology");
+    return QStringLiteral("Use ") + techId + QStringLiteral(" as the ") + name +
+           QStringLiteral(" in the new measure definition?");
+}
+
+std::optional<QStringList> CodeTechnologyEntries(const QList<std::pair<QString, QString>>& rows,
+                                                 const QString& codeStandardId) {
+    if (rows.isEmpty() || rows.front().first.size() < 4)
+        return std::nullopt;
+    QStringList entries;
+    for (const auto& [id, application] : rows)
+        entries << id + QStringLiteral(" (") + application + QLatin1Char(')');
+    if (codeStandardId != kNotApplicable)
+        entries << codeStandardId + QStringLiteral(" (Starting Measure Code Technology)");
+    return entries;
+}
+
+QString CodeTechnologyId(const QString& entry) {
+    const qsizetype bracket = entry.indexOf(QStringLiteral(" ("));
+    return bracket < 0 ? entry : entry.left(bracket);
+}
+
+QString MarkedCaption(const QString& caption) {
+    return caption.contains(QLatin1String("action required")) ? caption : caption + kActionRequired;
+}
+
+QString ClearedCaption(const QString& caption) {
+    QString cleared = caption;
+    return cleared.remove(kActionRequired);
+}
+
+bool SaveAllowed(const QStringList& captions) {
+    for (const QString& caption : captions)
+        if (caption.contains(QLatin1String("action required")))
+            return false;
+    return true;
+}
+
 const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definition) {
     return definition.preExisting.scaleValue != QLatin1String("0") ? definition.preExisting
                                                                    : definition.codeStandard;
@@ -176,19 +274,23 @@ void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definit
         return NewMeasureFileError{QStringLiteral("Cannot write to the file: ") + fileName +
                                    QStringLiteral(": ") + file.errorString()};
     };
+    // Appending or creating, the file appears complete or not at all: the old content and the new
+    // line are written to a temporary name that then replaces the file.
+    QByteArray bytes;
     if (QFile::exists(fileName)) {
-        QFile file(fileName);
-        const QByteArray line = (NewMeasureDataLine(definition) + QStringLiteral("\r\n")).toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
-            !file.flush())
-            throw failed(file);
-        return;
+        QFile old(fileName);
+        if (!old.open(QIODevice::ReadOnly))
+            throw failed(old);
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            throw failed(old);
+        bytes += (NewMeasureDataLine(definition) + QStringLiteral("\r\n")).toUtf8();
+    } else {
+        QStringList lines = NewMeasureCommentLines(measureFields);
+        lines << NewMeasureDataLine(definition);
+        bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     }
-    // A new file appears complete or not at all.
     QSaveFile file(fileName);
-    QStringList lines = NewMeasureCommentLines(measureFields);
-    lines << NewMeasureDataLine(definition);
-    const QByteArray bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw failed(file);
 }

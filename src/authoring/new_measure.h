@@ -1,8 +1,13 @@
 #pragma once
 
+#include "model/catalog_row.h"
+#include "model/measure_panel.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The decisions of the new scaled measure wizard without its pages: the technologies of the new
@@ -56,6 +61,54 @@ struct NewMeasureDefinition {
     WizardTechnology preExisting;
 };
 
+// CreateNewMeasureClick's filling of the three steps from the measure panel and the current measure
+// row (for the sector, the classification codes and names). Step 1 takes the measure technology,
+// and the code/standard and pre-existing ones unless their description is "na" (those keep the
+// values of `previous`, as do the cost IDs); Step 2 suggests "-NewMsr" after the ID and the old
+// description, PA "Any", no comment; Step 3 copies the panel; `today` is the modified date.
+NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowReader& row,
+                                         const QString& today, const NewMeasureDefinition& previous = {});
+
+// The classification names Step 3 shows beside the codes.
+struct NewMeasureClassNames {
+    QString useCategory;
+    QString useSubCategory;
+    QString techGroup;
+    QString techType;
+    bool operator==(const NewMeasureClassNames&) const = default;
+};
+NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row);
+
+// The three roles a technology picked on the technologies page takes.
+enum class TechnologyRole { Measure, CodeStandard, PreExisting };
+
+// menSelectMsrTechClick's refusals, in order: a technology of another group than the new measure's
+// (when that group is known), a "PreExist" technology as the measure technology, a "Measure" one
+// as the pre-existing technology. Nothing when the technology may take the role.
+std::optional<QString> TechnologySelectionRefusal(TechnologyRole role, const QString& loadedGroup,
+                                                  const QString& measureGroup,
+                                                  const QString& measureGroupName,
+                                                  const QString& caseApplicability);
+// "Use <ID> as the <role> in the new measure definition?"
+QString UseTechnologyQuestion(const QString& techId, TechnologyRole role);
+
+// FindCodeTechnologies over the code technologies of a measure technology (pairs of "Code_TechID"
+// and "TechApplication"): the list entries when the first ID has at least 4 characters, with the
+// starting measure's code/standard technology last unless it is "na"; nothing otherwise.
+std::optional<QStringList> CodeTechnologyEntries(const QList<std::pair<QString, QString>>& rows,
+                                                 const QString& codeStandardId);
+// The technology ID of a list entry: the text up to " (".
+QString CodeTechnologyId(const QString& entry);
+
+// The marker of a step label whose action is still to be done.
+inline const QString kActionRequired = QStringLiteral(" (action required)");
+// SetLabelStyle's caption: the marker appended unless "action required" is in it already.
+QString MarkedCaption(const QString& caption);
+// ClearLabelStyle's caption: the marker removed with its leading blank.
+QString ClearedCaption(const QString& caption);
+// "Save" is enabled when none of the captions holds "action required".
+bool SaveAllowed(const QStringList& captions);
+
 // The baseline of the suggestions: the pre-existing technology unless its scale value is "0".
 const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definition);
 // sector-usecategory-subcategory_baseline_measure, each ID up to its first ";".
@@ -101,8 +154,8 @@ struct NewMeasureFileError {
     QString message;
 };
 
-// btnSaveMeasureClick's writing: the data line appended to an existing file, or a new file with the
-// comment lines and the data line. Lines end with CR LF. Throws NewMeasureFileError.
+// btnSaveMeasureClick's writing, through a temporary name: the data line appended to an existing file, or a
+// new file with the comment lines and the data line. Lines end with CR LF. Throws NewMeasureFileError.
 void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definition,
                     const QStringList& measureFields);
 

@@ -76,9 +76,11 @@ int runImportCheck(const ParsedArgs& args) {
     };
     LocalImportSummary summary;
     try {
-        summary = ImportLocalCSV(
-            fileName, rows, target == QLatin1String("measures") ? kLocalMeasureValues : kLocalCatalogValues,
-            ask, say);
+        summary = ImportLocalCSV(fileName, rows,
+                                 target == QLatin1String("measures")
+                                     ? LocalMeasureLayout(rows.fields())
+                                     : PositionalLayout(rows.fields(), kLocalCatalogValues),
+                                 ask, say);
     } catch (const LocalFileError& e) {
         throw UsageError{e.message};
     }

@@ -397,8 +397,53 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     measure.setSql("SELECT * FROM meas.\"MeasureExt\" WHERE \"MeasureID\" = 'CLEDIE-001'");
     measure.open();
     ASSERT_EQ(measure.recordCount(), 1);
+    // The measure list's fields in the first 39 positions of a local measure file.
+    const QStringList positions{"Index",
+                                "MeasureID",
+                                "Description",
+                                "Version",
+                                "VersionSource",
+                                "",
+                                "SourceDesc",
+                                "",
+                                "",
+                                "",
+                                "",
+                                "SupportedAppType",
+                                "EnergyImpactID",
+                                "MeasType",
+                                "EnImpCalcType",
+                                "ImpScaleBasis",
+                                "StdScaleVal",
+                                "PreScaleVal",
+                                "",
+                                "WeightGroupID",
+                                "",
+                                "IETableName",
+                                "TechBased",
+                                "",
+                                "PA",
+                                "UseCategory",
+                                "UseSubCategory",
+                                "TechGroup",
+                                "TechType",
+                                "MeasCostID",
+                                "StdCostID",
+                                "EUL_ID",
+                                "RUL_ID",
+                                "PreDesc",
+                                "StdDesc",
+                                "MeasDesc",
+                                "PreTechID",
+                                "StdTechID",
+                                "MeasTechID"};
     QString line;
-    for (int c = 0; c < 39; ++c) {
+    for (const QString& name : positions) {
+        if (name.isEmpty()) {
+            line += ",";
+            continue;
+        }
+        const int c = measure.fieldIndex(name);
         const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
         QString value = measure.asString(0, c);
         if (field.name == "MeasureID")

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -22,17 +23,61 @@ int acceptDialog(QDialog&) {
     return QDialog::Accepted;
 }
 
-// A local measure file: the comment lines, then the first values of a measure row as the CSV
-// writer quotes them, with some values replaced.
+// The measure list's fields in the first 39 positions of a local measure file; empty where the
+// list keeps no value.
+const QStringList kPositions{"Index",
+                             "MeasureID",
+                             "Description",
+                             "Version",
+                             "VersionSource",
+                             "",
+                             "SourceDesc",
+                             "",
+                             "",
+                             "",
+                             "",
+                             "SupportedAppType",
+                             "EnergyImpactID",
+                             "MeasType",
+                             "EnImpCalcType",
+                             "ImpScaleBasis",
+                             "StdScaleVal",
+                             "PreScaleVal",
+                             "",
+                             "WeightGroupID",
+                             "",
+                             "IETableName",
+                             "TechBased",
+                             "",
+                             "PA",
+                             "UseCategory",
+                             "UseSubCategory",
+                             "TechGroup",
+                             "TechType",
+                             "MeasCostID",
+                             "StdCostID",
+                             "EUL_ID",
+                             "RUL_ID",
+                             "PreDesc",
+                             "StdDesc",
+                             "MeasDesc",
+                             "PreTechID",
+                             "StdTechID",
+                             "MeasTechID"};
+
+// A local measure file: the comment lines, then the values of a measure row in the file's
+// positions as the CSV writer quotes them, with some values replaced.
 QString localFile(const DataSet& measures, int record, const QHash<QString, QString>& replaced) {
     QString text = "\"; VANTO local measure file\"\r\n\"; written by a test\"\r\n\"; one measure\"\r\n";
-    for (int c = 0; c < kLocalMeasureValues && c < measures.fieldCount(); ++c) {
+    for (const QString& name : kPositions) {
+        if (name.isEmpty()) {
+            text += ",";
+            continue;
+        }
+        const int c = measures.fieldIndex(name);
         const FieldInfo& field = measures.fields()[static_cast<std::size_t>(c)];
-        QString value =
-            replaced.contains(field.name) ? replaced.value(field.name) : measures.asString(record, c);
-        // The wizard writes every date, flag and number; empty ones would be asked about or defaulted.
-        if (value.isEmpty() && field.type == FieldType::Date)
-            value = "1/1/2020";
+        QString value = replaced.contains(name) ? replaced.value(name) : measures.asString(record, c);
+        // The wizard writes every flag and number; empty ones would be asked about or defaulted.
         if (value.isEmpty() && field.type == FieldType::Boolean)
             value = "False";
         if (value.isEmpty() && field.type != FieldType::Text)
@@ -61,16 +106,15 @@ private Q_SLOTS:
         DataSet& measures = page->list().measures();
         QVERIFY(measures.isOpen());
         const int before = measures.recordCount();
-        QVERIFY(measures.locate("MeasureID", "CLEDIE-001"));
+        QVERIFY(measures.locate("MeasureID", "CLEDSIE-001")); // scaled, technology based
         const QString description = "Local \"copy\", scaled\r\nsecond line";
         QTemporaryDir dir;
         const QString path = dir.filePath("local.csv");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(
-            localFile(measures, measures.currentRecord(),
-                      {{"MeasureID", "LOCAL-001"}, {"Status", "LocalMeasure"}, {"Description", description}})
-                .toUtf8());
+        file.write(localFile(measures, measures.currentRecord(),
+                             {{"MeasureID", "LOCAL-001"}, {"Description", description}})
+                       .toUtf8());
         file.close();
 
         prompter.nextFileName(path);
@@ -85,6 +129,15 @@ private Q_SLOTS:
         QCOMPARE(measures.field("Description").asString(), description);
         QCOMPARE(measures.field("Status").asString(), QString("LocalMeasure"));
         QCOMPARE(measures.updateStatus(measures.currentRecord()), UpdateStatus::Inserted);
+        QCOMPARE(measures.field("TechBased").asBoolean(), true);
+        QCOMPARE(measures.field("BaseTechID").asString(), QString("Inc-A19-60W"));
+        // A local, technology-based measure offers the look-up of its scale values.
+        auto* lookup = w.findChild<QPushButton*>("btnTechLookup");
+        QVERIFY(!lookup->isHidden());
+        QVERIFY(measures.locate("MeasureID", "CLEDSIE-001"));
+        QVERIFY(lookup->isHidden()); // the database measure carries its scale values
+        QVERIFY(measures.locate("MeasureID", "LOCAL-001"));
+        QVERIFY(!lookup->isHidden());
         saveShot(w, "local_measure_imported");
 
         Connection c;

@@ -1,7 +1,11 @@
 #include "authoring/local_csv_reader.h"
 #include "authoring/new_measure.h"
+#include "support/local_rows.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,6 +142,8 @@ TEST(NewMeasureFile, SavedTwiceAndReadBack) {
     SaveNewMeasure(path, d, {"Index", "MeasureID"});
     d.measureId = "Second";
     SaveNewMeasure(path, d, {"Index", "MeasureID"});
+    // The second save went through a temporary name too; nothing of it is left beside the file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"NewMsr_LED.CSV"});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
@@ -162,4 +168,261 @@ TEST(NewMeasureFile, SavedTwiceAndReadBack) {
         EXPECT_EQ(read.asString(1, c), positions[static_cast<std::size_t>(c)].value_or(QString())) << c + 1;
 
     EXPECT_THROW(SaveNewMeasure(dir.filePath("missing/dir/x.csv"), d, {}), NewMeasureFileError);
+}
+
+namespace {
+
+// The fields of meas."MeasureExt" in the server's column order, with their types.
+std::vector<FieldInfo> measureListFields() {
+    const QStringList text{"MeasureID", "Version", "VersionSource", "Description", "SourceDesc",
+                           "PA",        "Status",  "ReviewStatus",  "MeasType"};
+    std::vector<FieldInfo> fields{{"Index", FieldType::Integer}};
+    for (const QString& name : text)
+        fields.push_back({name, FieldType::Text});
+    fields.push_back({"StartDate", FieldType::Date});
+    fields.push_back({"ExpiryDate", FieldType::Date});
+    for (const char* name :
+         {"MeasQualifierGroup", "EnergyImpactID", "EnImpCalcType", "IETableName", "ImpScaleBasis",
+          "MeasCostID", "StdCostID", "EUL_ID", "RUL_ID", "MeasTechID", "StdTechID", "PreTechID", "BaseTechID",
+          "MeasDesc", "StdDesc", "PreDesc", "MsrEULCode", "PreEULCode", "MsScaleBas"})
+        fields.push_back({name, FieldType::Text});
+    fields.push_back({"MsScaleVal", FieldType::Float});
+    fields.push_back({"CdScaleBas", FieldType::Text});
+    fields.push_back({"CdScaleVal", FieldType::Float});
+    fields.push_back({"ExScaleBas", FieldType::Text});
+    fields.push_back({"ExScaleVal", FieldType::Float});
+    fields.push_back({"PreScaleVal", FieldType::Float});
+    fields.push_back({"StdScaleVal", FieldType::Float});
+    fields.push_back({"SupportedAppType", FieldType::Text});
+    fields.push_back({"TechBased", FieldType::Boolean});
+    for (const char* name :
+         {"WeightGroupID", "MsrQualifier", "UseCategory", "UseSubCategory", "TechGroup", "TechType",
+          "UseCatName", "UseSubCatName", "TechGroupName", "TechTypeName", "Comment", "ReviewComment"})
+        fields.push_back({name, FieldType::Text});
+    return fields;
+}
+
+} // namespace
+
+// The line the wizard writes goes into the measure list by field name, whatever the column order
+// of the list: every stored value where it belongs, the pre-existing technology also as the
+// look-ups' "BaseTechID", and the row marked as a local measure.
+TEST(NewMeasureFile, ReadsBackIntoTheMeasureListByFieldName) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("NewMsr_LED.CSV");
+    NewMeasureDefinition d = ledFixture();
+    d.description = "Three-lamp \"T8\", pre\r\nLED";
+    ComputeAboveBaselineValues(d);
+    const std::vector<FieldInfo> fields = measureListFields();
+    QStringList names;
+    for (const FieldInfo& f : fields)
+        names << f.name;
+    SaveNewMeasure(path, d, names);
+
+    DataSet list;
+    list.openRows(fields, {});
+    QStringList asked;
+    const LocalImportSummary summary =
+        ImportLocalCSV(path, list, LocalMeasureLayout(fields), {[&asked](const QString& q) {
+                           asked << q;
+                           return false;
+                       }},
+                       {});
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(" / ").toStdString();
+    EXPECT_EQ(summary, (LocalImportSummary{1, 3, 0, 1, false}));
+    ASSERT_EQ(list.recordCount(), 1);
+    const QHash<QString, QString> expected{
+        {"Index", "1"},
+        {"MeasureID", "Com-Lighting-IntLtg_FL-T8-3L-4ft-88W_LED-Troffer-2x4-33W"},
+        {"Description", "Three-lamp \"T8\", pre\r\nLED"},
+        {"Version", "TARN2019"},
+        {"VersionSource", "TARN2019 update"},
+        {"SourceDesc", "Proposed New Measure"},
+        {"SupportedAppType", "ErRobNc"},
+        {"EnergyImpactID", "LtgFix-Int"},
+        {"MeasType", "TARN"},
+        {"EnImpCalcType", "Scale-DirectIE"},
+        {"ImpScaleBasis", "Delta"},
+        {"StdScaleVal", "26"},
+        {"PreScaleVal", "55"},
+        {"WeightGroupID", "WG1"},
+        {"IETableName", "IE_Ltg"},
+        {"TechBased", "True"},
+        {"PA", "Any"},
+        {"UseCategory", "Lighting"},
+        {"UseSubCategory", "IntLtg"},
+        {"TechGroup", "Ltg_Int"},
+        {"TechType", "LED_Fix"},
+        {"MeasCostID", "LED-Trf-Cost"},
+        {"StdCostID", ""},
+        {"EUL_ID", "Ltg-LED"},
+        {"RUL_ID", "Ltg-FL"},
+        {"PreDesc", "Three-lamp T8; pre"},
+        {"StdDesc", "Two-lamp T8 fixture, 59 W; code"},
+        {"MeasDesc", "LED troffer 2x4, 33 W"},
+        {"PreTechID", "FL-T8-3L-4ft-88W"},
+        {"BaseTechID", "FL-T8-3L-4ft-88W"},
+        {"StdTechID", "FL-T8-2L-4ft-59W"},
+        {"MeasTechID", "LED-Troffer-2x4-33W"},
+        {"Status", "LocalMeasure"},
+        // Beyond the stored values, or written nowhere.
+        {"ReviewStatus", ""},
+        {"MeasQualifierGroup", ""},
+        {"Comment", ""},
+        {"StartDate", ""},
+        {"MsrEULCode", ""},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(list.asString(0, list.fieldIndex(it.key())), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(list.field("StdCostID").isNull(0));
+    QLocale::setDefault(QLocale::system());
+}
+
+// A bad Boolean in the measure list names the column of the list's field, counted from 1.
+TEST(NewMeasureFile, QuestionsNameTheListsColumn) {
+    const std::vector<FieldInfo> fields = measureListFields();
+    QStringList positions;
+    for (int p = 1; p <= 39; ++p)
+        positions << (p == 23 ? QString("\"ja\",") : QString("\"x\","));
+    DataSet list;
+    list.openRows(fields, {});
+    QStringList asked;
+    ImportLocalLines({positions.join(QString())}, list, LocalMeasureLayout(fields),
+                     {[&asked](const QString& q) {
+                         asked << q;
+                         return false;
+                     }},
+                     {});
+    EXPECT_EQ(asked, QStringList{BooleanDefaultQuestion(40)});
+    ASSERT_EQ(list.recordCount(), 1);
+    EXPECT_EQ(list.asString(0, list.fieldIndex("TechBased")), QString("False"));
+}
+
+namespace {
+
+// The measure panel of a BaseRatio chiller measure without a pre-existing technology.
+MeasurePanel chillerPanel() {
+    MeasurePanel p;
+    p.techBased = true;
+    p.measureId.text = "CCHILL-001";
+    p.description.text = "Centrifugal chiller 300 tons";
+    p.source.text = "ExAnte2021 update";
+    p.sat.text = "RobNc";
+    p.qualVersion.text = "ExAnte2021";
+    p.qualifierGroup.text = "None";
+    p.preDesc.text = "na";
+    p.stdDesc.text = "Code chiller; T24";
+    p.measDesc.text = "Chiller 0.50 kW/ton";
+    p.enImpCalcType.text = "Scaled";
+    p.energyImpactId.text = "Chill-Cent";
+    p.scaleBasis = "BaseRatio";
+    p.codeStdScale.text = "12.00";
+    p.preScale.text = "0.00";
+    p.weightGroup.text = "na";
+    p.ieTable.text = "na";
+    p.tech.msrTechId.text = "Chill-Cent-300T-050";
+    p.tech.stdTechId.text = "Chill-Code-Ratio";
+    p.tech.preTechId.text = "na";
+    p.tech.msrEulCode = "HVAC-Chlr";
+    p.tech.preEulCode = "na";
+    p.tech.msScaleBas = "Tons";
+    p.tech.msScaleVal = "300";
+    p.tech.cdScaleBas = "BaseRatio";
+    p.tech.cdScaleVal = "1.04";
+    return p;
+}
+
+} // namespace
+
+// The start of the wizard from a BaseRatio measure without a pre-existing technology: that row
+// keeps what an earlier run left; the line then written is spelled out by hand.
+TEST(NewMeasureStart, FromTheMeasurePanelOfABaseRatioMeasure) {
+    const auto row = vanto::test::Rows({"Sector", "UseCategory", "UseSubCategory", "TechGroup", "TechType",
+                                        "UseCatName", "UseSubCatName", "TechGroupName", "TechTypeName"},
+                                       {{"Com", "HVAC", "SpaceCool", "HVAC_Eq", "Chiller", "HVAC",
+                                         "Space Cooling", "HVAC Equipment", "Chillers"}});
+    NewMeasureDefinition previous;
+    previous.preExisting = tech("", "Old pre description", "5", "Tons", false);
+    previous.measureCostId = "Cost-Typed";
+    previous.comment = "old comment";
+    NewMeasureDefinition d = NewMeasureFromPanel(chillerPanel(), RowReader(*row), "12/31/2026", previous);
+    EXPECT_EQ(d.measureId, QString("CCHILL-001-NewMsr"));
+    EXPECT_EQ(d.description, QString("Old Measure Description = Centrifugal chiller 300 tons"));
+    EXPECT_EQ(d.comment, QString());
+    EXPECT_EQ(d.pa, QString("Any"));
+    EXPECT_EQ(d.weightGroupId, QString());
+    EXPECT_EQ(d.preExisting.description, QString("Old pre description"));
+    EXPECT_EQ(d.preExisting.id, QString());
+    EXPECT_FALSE(d.preExisting.linked);
+    EXPECT_EQ(d.rulId, QString());
+    EXPECT_EQ(d.codeStandard.id, QString("Chill-Code-Ratio"));
+    EXPECT_TRUE(d.codeStandard.linked);
+    EXPECT_EQ(d.measureCostId, QString("Cost-Typed"));
+    EXPECT_EQ(NewMeasureClassNamesOf(RowReader(*row)),
+              (NewMeasureClassNames{"HVAC", "Space Cooling", "HVAC Equipment", "Chillers"}));
+    EXPECT_EQ(SuggestedMeasureId(d), QString("Com-HVAC-SpaceCool__Chill-Cent-300T-050"));
+
+    d.preExisting = tech(kTechnologyNotUsed, "Not Used", "0", "Tons", false);
+    // The baseline is the code/standard technology now: a pre-existing scale value of "0".
+    EXPECT_EQ(SuggestedMeasureId(d), QString("Com-HVAC-SpaceCool_Chill-Code-Ratio_Chill-Cent-300T-050"));
+    EXPECT_EQ(SuggestedDescription(d), QString("Code chiller ==> Chiller 0.50 kW/ton"));
+    d.measureId = SuggestedMeasureId(d);
+    d.comment = "Chiller of 300 tons";
+    EXPECT_TRUE(ComputeAboveBaselineValues(d).isEmpty());
+    const QString expected =
+        R"("1","Com-HVAC-SpaceCool_Chill-Code-Ratio_Chill-Cent-300T-050",)"
+        R"("Old Measure Description = Centrifugal chiller 300 tons","ExAnte2021","ExAnte2021 update",)"
+        R"("12/31/2026","Proposed New Measure",,,,,"RobNc","Chill-Cent","TARN","Scaled","BaseRatio","12","na",)"
+        R"("FALSE","","FALSE","na","TRUE","Com","Any","HVAC","SpaceCool","HVAC_Eq","Chiller","Cost-Typed","",)"
+        R"("HVAC-Chlr","","Not Used","Code chiller; T24","Chiller 0.50 kW/ton","Not Used","Chill-Code-Ratio",)"
+        R"("Chill-Cent-300T-050","","None",,,,,,,,,,,,,,,"Standard","1/1/2013","1/1/2020","Proposed","Review",)"
+        R"("Chiller of 300 tons",)";
+    EXPECT_EQ(NewMeasureDataLine(d), expected);
+}
+
+TEST(NewMeasureTechnologies, RefusalsQuestionAndCodeTechnologies) {
+    EXPECT_EQ(
+        TechnologySelectionRefusal(TechnologyRole::CodeStandard, "Ltg_Ext", "Ltg_Int", "Interior Lighting",
+                                   "none"),
+        std::optional<QString>("The new technology must be in the same technology group as the orginal "
+                               "measure.\n\nSelect a technology from the \"Interior Lighting\" technology "
+                               "group."));
+    // An unknown group of the new measure refuses nothing.
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::Measure, "Ltg_Ext", "", "", "none"), std::nullopt);
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::Measure, "Ltg_Int", "Ltg_Int", "x", "PreExist"),
+              std::optional<QString>("The selected technology cannot be used as a measure technology."));
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::PreExisting, "Ltg_Int", "Ltg_Int", "x", "Measure"),
+              std::optional<QString>("The selected technology cannot be used as a pre-existing technology."));
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::CodeStandard, "Ltg_Int", "Ltg_Int", "x", "PreExist"),
+              std::nullopt);
+    EXPECT_EQ(TechnologySelectionRefusal(TechnologyRole::PreExisting, "Ltg_Int", "Ltg_Int", "x", "PreExist"),
+              std::nullopt);
+    EXPECT_EQ(UseTechnologyQuestion("LED-A19-09W", TechnologyRole::CodeStandard),
+              QString("Use LED-A19-09W as the Code/Standard technology in the new measure definition?"));
+    EXPECT_EQ(UseTechnologyQuestion("T", TechnologyRole::PreExisting),
+              QString("Use T as the Pre-existing technology in the new measure definition?"));
+
+    EXPECT_EQ(
+        CodeTechnologyEntries({{"Hal-A19-43W", "Residential"}, {"CFL-13W", "Commercial"}}, "Hal-A19-29W"),
+        std::optional<QStringList>(QStringList{"Hal-A19-43W (Residential)", "CFL-13W (Commercial)",
+                                               "Hal-A19-29W (Starting Measure Code Technology)"}));
+    EXPECT_EQ(CodeTechnologyEntries({{"Hal-A19-43W", "Residential"}}, "na"),
+              std::optional<QStringList>(QStringList{"Hal-A19-43W (Residential)"}));
+    EXPECT_EQ(CodeTechnologyEntries({{"abc", "short"}}, "X"), std::nullopt);
+    EXPECT_EQ(CodeTechnologyEntries({}, "X"), std::nullopt);
+    EXPECT_EQ(CodeTechnologyId("Hal-A19-43W (Residential)"), QString("Hal-A19-43W"));
+}
+
+TEST(NewMeasureLabels, MarkersAndTheSaveButton) {
+    EXPECT_EQ(MarkedCaption("Technology Specifications"),
+              QString("Technology Specifications (action required)"));
+    EXPECT_EQ(MarkedCaption("Technology Specifications (action required)"),
+              QString("Technology Specifications (action required)"));
+    EXPECT_EQ(ClearedCaption("Review Other Measure data (action required)"),
+              QString("Review Other Measure data"));
+    EXPECT_EQ(ClearedCaption(" Possible Code Technologies:  (action required)"),
+              QString(" Possible Code Technologies: "));
+    EXPECT_TRUE(SaveAllowed({"Technology Specifications", "Review Other Measure data"}));
+    EXPECT_FALSE(SaveAllowed({"Technology Specifications", "Review Other Measure data (action required)"}));
 }

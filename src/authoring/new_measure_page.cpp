@@ -1,0 +1,351 @@
+#include "authoring/new_measure_page.h"
+
+#include "model/prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace vanto {
+
+namespace {
+
+const QString kHighlight = QStringLiteral("#c00000");
+
+QLabel* caption(const QString& text, const char* objectName) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(objectName));
+    return label;
+}
+
+} // namespace
+
+NewMeasurePage::NewMeasurePage(Prompter& prompter, QWidget* parent) : QWidget(parent), m_prompter(prompter) {
+    auto* layout = new QVBoxLayout(this);
+    m_steps = new QTabWidget(this);
+    m_steps->setObjectName(QStringLiteral("PageControl4"));
+    auto* help = new QTextBrowser;
+    help->setObjectName(QStringLiteral("tabNewMsrHelp"));
+    help->setPlainText(QStringLiteral(
+        "A new scaled measure takes its energy impacts from the measure it starts from, scaled by the "
+        "technology scale values.\n\nStep 1: review the technologies taken from the starting measure and "
+        "their scale values, and type the cost IDs.\nStep 2: review the suggested measure ID and "
+        "description, enter a comment, choose the PA and the weighting group.\nStep 3: review the other "
+        "measure data and the scale values above the baselines.\n\n\"Save\" appends the new measure "
+        "definition to a local CSV file, which \"Import Local Data\" reads back into the measure list."));
+    m_steps->addTab(help, QStringLiteral("Instructions"));
+    m_steps->addTab(buildStep1(), QStringLiteral("Step 1: Specify Technologies"));
+    m_steps->addTab(buildStep2(), QStringLiteral("Step 2: Update Measure Info"));
+    m_steps->addTab(buildStep3(), QStringLiteral("Step 3: Review Measure Data"));
+    layout->addWidget(m_steps, 1);
+    auto* buttons = new QHBoxLayout;
+    m_save = new QPushButton(QStringLiteral("Save"));
+    m_save->setObjectName(QStringLiteral("btnNewMsrSave"));
+    m_save->setToolTip(QStringLiteral("Save New Measure definition to local CSV file"));
+    m_save->setEnabled(false);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("btnNewMsrCancel"));
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(m_save, &QPushButton::clicked, this, &NewMeasurePage::saveRequested);
+    connect(cancel, &QPushButton::clicked, this, &NewMeasurePage::cancelRequested);
+    connect(m_steps, &QTabWidget::currentChanged, this, &NewMeasurePage::stepShown);
+}
+
+QLineEdit* NewMeasurePage::edit(const char* objectName, bool readOnly) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+NewMeasurePage::TechRow NewMeasurePage::techRow(const char* prefix, const char* linkName) {
+    const QString p = QString::fromLatin1(prefix);
+    TechRow row;
+    row.id = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechID")));
+    row.description = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechDesc")));
+    row.value = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("ScalVal")));
+    row.basis = new QLabel(QStringLiteral("Watts"));
+    row.link = new QCheckBox(QStringLiteral("Link"));
+    row.link->setObjectName(QString::fromLatin1(linkName));
+    row.link->setToolTip(QStringLiteral("Link this technology definition to the Technology Tables"));
+    row.link->setChecked(true);
+    return row;
+}
+
+void NewMeasurePage::linkChanged(TechRow& row) {
+    const bool linked = row.link->isChecked();
+    row.description->setReadOnly(linked);
+    row.value->setReadOnly(linked);
+    row.id->setReadOnly(!linked);
+}
+
+void NewMeasurePage::scaleValueEdited(TechRow& row) {
+    const std::optional<QString> value = AcceptedScaleValue(row.value->text());
+    if (!value) {
+        const QString text = row.value->text();
+        row.value->setText(row.accepted);
+        SetLabelStyle(m_techLabel);
+        m_prompter.message(NotANumberMessage(text), MsgIcon::Warning);
+        return;
+    }
+    if (*value != row.value->text())
+        row.value->setText(*value);
+    row.accepted = *value;
+}
+
+QWidget* NewMeasurePage::buildStep1() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabNewMsrStep1"));
+    auto* grid = new QGridLayout(page);
+    m_techLabel = caption(QStringLiteral("Technology Specifications"), "lblNewMsrStep1");
+    grid->addWidget(m_techLabel, 0, 0, 1, 6);
+    const QStringList headers{"", "Technology ID", "Description", "Scale Value", "Basis"};
+    for (int c = 1; c < headers.size(); ++c)
+        grid->addWidget(new QLabel(headers[c]), 1, c);
+    m_msr = techRow("Msr", "cbNewMsrLink");
+    m_std = techRow("Std", "cbNewStdLink");
+    m_pre = techRow("Pre", "cbNewPreLink");
+    for (TechRow* row : {&m_msr, &m_std, &m_pre}) {
+        linkChanged(*row);
+        connect(row->link, &QCheckBox::toggled, this, [this, row] { linkChanged(*row); });
+        connect(row->value, &QLineEdit::textEdited, this, [this, row] { scaleValueEdited(*row); });
+        connect(row->value, &QLineEdit::editingFinished, this, [this] {
+            const QStringList messages = scaleValueExit();
+            if (!messages.isEmpty())
+                Q_EMIT messagesRaised(messages);
+        });
+        connect(row->description, &QLineEdit::textEdited, this,
+                [this] { ClearLabelStyle(m_techLabel, false); });
+    }
+    const QList<std::pair<QString, TechRow*>> rows{{QStringLiteral("Measure Technology: "), &m_msr},
+                                                   {QStringLiteral("Code/Standard Technology: "), &m_std},
+                                                   {QStringLiteral("Pre-Existing Technology: "), &m_pre}};
+    int r = 2;
+    for (const auto& [text, row] : rows) {
+        grid->addWidget(new QLabel(text), r, 0);
+        grid->addWidget(row->id, r, 1);
+        grid->addWidget(row->description, r, 2);
+        grid->addWidget(row->value, r, 3);
+        grid->addWidget(row->basis, r, 4);
+        grid->addWidget(row->link, r, 5);
+        ++r;
+    }
+    auto* form = new QFormLayout;
+    m_eul = edit("ledNewMsrEUL");
+    m_rul = edit("ledNewMsrRUL");
+    m_msrCost = edit("ledNewMsrCostID");
+    m_stdCost = edit("ledNewStdCostID");
+    form->addRow(QStringLiteral("EUL ID: "), m_eul);
+    form->addRow(QStringLiteral("RUL ID: "), m_rul);
+    form->addRow(QStringLiteral("Cost ID: "), m_msrCost);
+    form->addRow(QStringLiteral("Cost ID: "), m_stdCost);
+    grid->addLayout(form, r, 0, 1, 6);
+    grid->setRowStretch(r + 1, 1);
+    grid->setColumnStretch(2, 1);
+    return page;
+}
+
+QWidget* NewMeasurePage::buildStep2() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabNewMsrStep2"));
+    auto* box = new QVBoxLayout(page);
+    m_idLabel = caption(QStringLiteral("Review the suggested Measure ID and Description, enter a Comment"),
+                        "lblNewMsrStep2ID");
+    box->addWidget(m_idLabel);
+    auto* form = new QFormLayout;
+    m_measureId = edit("ledNewMsrID");
+    m_description = edit("ledNewMsrDesc");
+    m_comment = edit("ledNewMsrComment");
+    const auto withSuggest = [this](QLineEdit* box, const char* name, void (NewMeasurePage::*click)()) {
+        auto* row = new QHBoxLayout;
+        auto* button = new QPushButton(QStringLiteral("suggest"));
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, click);
+        row->addWidget(box, 1);
+        row->addWidget(button);
+        return row;
+    };
+    form->addRow(QStringLiteral("Measure ID: "),
+                 withSuggest(m_measureId, "btnNewMsrUpID", &NewMeasurePage::btnNewMsrUpIDClick));
+    form->addRow(QStringLiteral("Measure Description: "),
+                 withSuggest(m_description, "btnNewMsrUpDesc", &NewMeasurePage::btnNewMsrUpDescClick));
+    form->addRow(QStringLiteral("Comment: "), m_comment);
+    box->addLayout(form);
+    m_paLabel = caption(QStringLiteral("Specify the PA, Supported Applications and Weight Group ID"),
+                        "lblNewMsrStep2PA");
+    box->addWidget(m_paLabel);
+    auto* form2 = new QFormLayout;
+    m_pa = new QComboBox;
+    m_pa->setObjectName(QStringLiteral("cbNewMsrIOU"));
+    m_pa->addItems({"Any", "PGE", "SCE", "SDG", "SCG"});
+    m_weightGroup = edit("ledNewMsrWtGrp");
+    m_supportedApps = edit("ledNewMsrSupportedApps", true);
+    form2->addRow(QStringLiteral("PA"), m_pa);
+    form2->addRow(QStringLiteral("Weighting Group ID: "), m_weightGroup);
+    form2->addRow(QStringLiteral("Supported Applications: "), m_supportedApps);
+    box->addLayout(form2);
+    box->addStretch();
+    connect(m_comment, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.trimmed().isEmpty())
+            ClearLabelStyle(m_idLabel, true);
+    });
+    connect(m_pa, &QComboBox::activated, this, [this] { ClearLabelStyle(m_paLabel, true); });
+    connect(m_weightGroup, &QLineEdit::textEdited, this, [this] { ClearLabelStyle(m_paLabel, true); });
+    return page;
+}
+
+QWidget* NewMeasurePage::buildStep3() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabNewMsrStep3"));
+    auto* box = new QVBoxLayout(page);
+    m_reviewLabel = caption(QStringLiteral("Review Other Measure data"), "lblNewMsrStep3");
+    box->addWidget(m_reviewLabel);
+    auto* form = new QFormLayout;
+    m_abovePre = edit("ledNewMsrPreScale", true);
+    m_aboveCode = edit("ledNewMsrStdScale", true);
+    form->addRow(QStringLiteral("Above Pre-Existing Scale Value: "), m_abovePre);
+    form->addRow(QStringLiteral("Above Code/Std Scale Value: "), m_aboveCode);
+    box->addLayout(form);
+    box->addStretch();
+    return page;
+}
+
+void NewMeasurePage::start(const NewMeasureDefinition& d, const NewMeasureClassNames&) {
+    m_definition = d;
+    for (auto [row, tech] : {std::pair{&m_msr, &d.measure}, std::pair{&m_std, &d.codeStandard},
+                             std::pair{&m_pre, &d.preExisting}}) {
+        row->id->setText(tech->id);
+        row->description->setText(tech->description);
+        row->value->setText(tech->scaleValue);
+        row->basis->setText(tech->basis.isEmpty() ? QStringLiteral("Watts") : tech->basis);
+        row->link->setChecked(tech->linked);
+        row->accepted = tech->scaleValue;
+    }
+
+    m_eul->setText(d.eulId);
+    m_rul->setText(d.rulId);
+    m_measureId->setText(d.measureId);
+    m_description->setText(d.description);
+    m_comment->setText(d.comment);
+    m_pa->setCurrentIndex(0);
+    m_weightGroup->setText(d.weightGroupId);
+    m_supportedApps->setText(d.supportedApplications);
+    m_abovePre->setText(d.abovePreValue);
+    m_aboveCode->setText(d.aboveCodeValue);
+    // Long texts show from their beginning.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setCursorPosition(0);
+    for (QLabel* label : {m_techLabel, m_idLabel, m_paLabel, m_reviewLabel})
+        SetLabelStyle(label);
+    m_save->setEnabled(false);
+    m_steps->setCurrentIndex(1);
+}
+
+NewMeasureDefinition NewMeasurePage::definition() const {
+    NewMeasureDefinition d = m_definition;
+    for (auto [row, tech] : {std::pair{&m_msr, &d.measure}, std::pair{&m_std, &d.codeStandard},
+                             std::pair{&m_pre, &d.preExisting}}) {
+        tech->id = row->id->text();
+        tech->description = row->description->text();
+        tech->scaleValue = row->value->text();
+        tech->basis = row->basis->text();
+        tech->linked = row->link->isChecked();
+    }
+    d.eulId = m_eul->text();
+    d.rulId = m_rul->text();
+    d.measureCostId = m_msrCost->text();
+    d.standardCostId = m_stdCost->text();
+    d.measureId = m_measureId->text();
+    d.description = m_description->text();
+    d.comment = m_comment->text();
+    d.pa = m_pa->currentText();
+    d.weightGroupId = m_weightGroup->text();
+    d.abovePreValue = m_abovePre->text();
+    d.aboveCodeValue = m_aboveCode->text();
+    return d;
+}
+
+QStringList NewMeasurePage::scaleValueExit() {
+    NewMeasureDefinition d = definition();
+    const QStringList messages = ComputeAboveBaselineValues(d);
+    m_abovePre->setText(d.abovePreValue);
+    m_aboveCode->setText(d.aboveCodeValue);
+    ClearLabelStyle(m_techLabel, false);
+    return messages;
+}
+
+void NewMeasurePage::btnNewMsrUpIDClick() {
+    const NewMeasureDefinition d = definition();
+    const QString suggested = SuggestedMeasureId(d);
+    const bool linked = SuggestionLinked(d);
+    if (suggested == d.measureId && linked) {
+        m_prompter.message(QStringLiteral("The current measure ID looks good!"));
+        return;
+    }
+    m_measureId->setText(suggested);
+    const QString question =
+        linked
+            ? QStringLiteral("A standard measure ID has been created based on the new measure technologies. "
+                             "Do you want to keep the new measure ID?")
+            : QStringLiteral("A standard measure ID has been created based on the technology IDs.\n\n"
+                             "However, since not all of the technologies are linked to Technology IDs, you "
+                             "likely need to edit this ID.\n\nDo you want to keep (and edit) this new "
+                             "measure ID?");
+    if (m_prompter.message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        m_measureId->setText(d.measureId);
+}
+
+void NewMeasurePage::btnNewMsrUpDescClick() {
+    const NewMeasureDefinition d = definition();
+    const QString suggested = SuggestedDescription(d);
+    if (suggested == d.description) {
+        m_prompter.message(QStringLiteral("The current description looks good!"));
+        return;
+    }
+    m_description->setText(suggested);
+    if (m_prompter.message(QStringLiteral("A standard description has been created based on the new measure "
+                                          "technologies. Do you want to keep the new description?"),
+                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        m_description->setText(d.description);
+}
+
+void NewMeasurePage::end() {
+    for (TechRow* row : {&m_msr, &m_std, &m_pre})
+        row->id->clear();
+}
+
+void NewMeasurePage::stepShown(int index) {
+    if (index == 3)
+        ClearLabelStyle(m_reviewLabel, false);
+    if (index != 1)
+        scaleValueExit();
+}
+
+void NewMeasurePage::SetLabelStyle(QLabel* label) {
+    label->setText(MarkedCaption(label->text()));
+    label->setStyleSheet(QStringLiteral("font-weight: bold; font-style: italic; color: ") + kHighlight +
+                         QLatin1Char(';'));
+    if (!m_markedLabels.contains(label))
+        m_markedLabels << label;
+}
+
+void NewMeasurePage::ClearLabelStyle(QLabel* label, bool italic) {
+    label->setText(ClearedCaption(label->text()));
+    label->setStyleSheet(italic ? QStringLiteral("font-style: italic;") : QString());
+    QStringList captions;
+    for (QLabel* marked : m_markedLabels)
+        captions << marked->text();
+    m_save->setEnabled(SaveAllowed(captions));
+}
+
+} // namespace vanto

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "authoring/new_measure.h"
+#include "widgets/tab_page.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace vanto {
+
+class Prompter;
+
+// The "Add Measure" page: the new scaled measure wizard's four pages over one definition, the
+// step labels with their required-action markers, "Save" and "Cancel". What the buttons do is
+// the shell's; the page only holds and shows the definition.
+class NewMeasurePage : public QWidget, public TabPage {
+    Q_OBJECT
+public:
+    explicit NewMeasurePage(Prompter& prompter, QWidget* parent = nullptr);
+
+    void showPage() override {}
+    void closeData() override {}
+
+    // CreateNewMeasureClick's filling: the definition shown on Step 1, the four step labels
+    // marked, "Save" disabled.
+    void start(const NewMeasureDefinition& definition, const NewMeasureClassNames& names);
+    // The definition as the boxes hold it.
+    NewMeasureDefinition definition() const;
+    // EndNewMeasureWizard's part of the page: the three technology IDs emptied.
+    void end();
+    // The scale values' exit: the Step 3 values computed; the messages of incompatible bases.
+    QStringList scaleValueExit();
+
+    // The "suggest" buttons: the suggested ID or description shown and kept or not on a question.
+    void btnNewMsrUpIDClick();
+    void btnNewMsrUpDescClick();
+
+    // SetLabelStyle and ClearLabelStyle.
+    void SetLabelStyle(QLabel* label);
+    void ClearLabelStyle(QLabel* label, bool italic);
+
+Q_SIGNALS:
+    void saveRequested();
+    void cancelRequested();
+    // Incompatible bases of a scale value exit, to be shown.
+    void messagesRaised(const QStringList& messages);
+
+private:
+    struct TechRow {
+        QLineEdit* id = nullptr;
+        QLineEdit* description = nullptr;
+        QLineEdit* value = nullptr;
+        QLabel* basis = nullptr;
+        QCheckBox* link = nullptr;
+        QString accepted; // the last scale value that was a number
+    };
+    QWidget* buildStep1();
+    QWidget* buildStep2();
+    QWidget* buildStep3();
+    QLineEdit* edit(const char* objectName, bool readOnly = false);
+    TechRow techRow(const char* prefix, const char* linkName);
+    void linkChanged(TechRow& row);
+    void scaleValueEdited(TechRow& row);
+    void stepShown(int index);
+
+    Prompter& m_prompter;
+    QTabWidget* m_steps = nullptr;
+    QList<QLabel*> m_markedLabels;
+    QLabel* m_techLabel = nullptr;
+    QLabel* m_idLabel = nullptr;
+    QLabel* m_paLabel = nullptr;
+    QLabel* m_reviewLabel = nullptr;
+    TechRow m_msr;
+    TechRow m_std;
+    TechRow m_pre;
+    QLineEdit* m_eul = nullptr;
+    QLineEdit* m_rul = nullptr;
+    QLineEdit* m_msrCost = nullptr;
+    QLineEdit* m_stdCost = nullptr;
+    QLineEdit* m_measureId = nullptr;
+    QLineEdit* m_description = nullptr;
+    QLineEdit* m_comment = nullptr;
+    QComboBox* m_pa = nullptr;
+    QLineEdit* m_weightGroup = nullptr;
+    QLineEdit* m_supportedApps = nullptr;
+    QLineEdit* m_abovePre = nullptr;
+    QLineEdit* m_aboveCode = nullptr;
+    QPushButton* m_save = nullptr;
+    NewMeasureDefinition m_definition;
+};
+
+} // namespace vanto
