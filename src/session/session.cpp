@@ -182,7 +182,10 @@ QString Session::buildConnectionSummary() const {
 bool Session::ensureConnected() {
     try {
         connection_.queryValue(R"(Select count(*) from spt."rezavavev";)");
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // Cancelled by the user: the link is fine, and the action ends here.
+        if (e.cancelled())
+            throw;
         view_.showBusyMessage(loginmsg::reconnecting);
         QString msg;
         logInToDB(true, msg);
