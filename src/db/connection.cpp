@@ -325,7 +325,9 @@ bool Connection::waitForSocket(pg_conn* conn, bool forWrite, Clock::time_point d
         });
         timer.start(left);
     }
+    m_waitLoop = &loop;
     loop.exec();
+    m_waitLoop = nullptr;
     return ready;
 }
 
@@ -588,6 +590,9 @@ std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, s
 void Connection::cancel() {
     m_cancelRequested = true;
     sendCancel();
+    // A connection attempt has no statement to cancel: its wait ends here and the attempt with it.
+    if (m_waitLoop && QThread::currentThread() == thread())
+        m_waitLoop->quit();
 }
 
 void Connection::sendCancel() {

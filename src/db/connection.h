@@ -19,6 +19,7 @@
 struct pg_conn;
 struct pg_cancel;
 struct pg_result;
+class QEventLoop;
 
 namespace vanto {
 
@@ -200,6 +201,7 @@ private:
     int m_connectTimeout = 5;
     ConnPtr m_conn;
     WaitMonitor* m_monitor = nullptr;
+    QEventLoop* m_waitLoop = nullptr; // the wait running now, on this thread
     bool m_eventWaits = true;
     bool m_running = false;
     bool m_waitAnnounced = false;
