@@ -10,8 +10,11 @@
 #include "comments/comments_page.h"
 #include "db/db_error.h"
 #include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/error_message_qt.h"
 
@@ -100,7 +103,18 @@ void CsvDownloads::addEntries() {
         connect(action, &QAction::triggered, this, [this, grid] { popDownloadClick(grid); });
         view->addAction(action);
     }
+    for (DataGridView* view :
+         {pages_.weights()->groupsGrid(), pages_.weights()->definitionsGrid(),
+          pages_.weights()->weightsGrid(), pages_.crossMeasureWeights()->definitionsGrid(),
+          pages_.crossMeasureWeights()->weightsGrid()}) {
+        auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
+        action->setObjectName(QStringLiteral("popDownload") + view->objectName());
+        connect(action, &QAction::triggered, this, [this, view] { popDownloadClick(view); });
+        view->addAction(action);
+    }
     connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
+    connect(pages_.technologies(), &TechnologiesPage::downloadRequested, this,
+            &CsvDownloads::popDownTechClick);
     connect(pages_.comments(), &CommentsPage::downloadRequested, this, &CsvDownloads::menDownCommentsClick);
     connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
     connect(pages_.impacts(), &ImpactsPage::listDownloadRequested, this, &CsvDownloads::btnDownGroupImpClick);
@@ -130,6 +144,13 @@ void CsvDownloads::popDLSuppGrpWBClick() {
                          CsvExportRules::supportTable(), programFolder());
 }
 
+void CsvDownloads::popDownTechClick() {
+    TechnologyTable& table = pages_.technologies()->list().table();
+    const TechTypeInfo& type = table.type();
+    downloader_.download(table.technologies(), {TechnologyCsvFileName(type), TechnologyCsvLabel(type)}, false,
+                         {}, programFolder());
+}
+
 void CsvDownloads::popDownEnImpacts() {
     ImpactsPage& page = *pages_.impacts();
     const std::optional<ExtendedMeasureInfo> info =
@@ -153,6 +174,10 @@ void CsvDownloads::popDownloadClick(ClassGrid grid) {
     ClassificationPage& page = *pages_.classification();
     downloader_.download(page.tables().dataSet(grid), gridDownload(page.grid(grid)->objectName()), false, {},
                          programFolder());
+}
+
+void CsvDownloads::popDownloadClick(DataGridView* view) {
+    downloader_.download(*view->dataSet(), gridDownload(view->objectName()), false, {}, programFolder());
 }
 
 // --- The energy impacts of every measure in the list
@@ -217,7 +242,6 @@ void CsvDownloads::exportImpactList() {
     settings.append = page.appendCsv();
     settings.extendedInfo = page.extendedInfo();
     settings.allQualifiers = page.allMeasureQualifiers();
-    settings.preferredQualifiers = list.preferredQualifiers();
     settings.options = window_.selectionOptions();
     // The impact grid's column filters apply to every measure.
     const DataSet& impacts = page.impactDataSet();

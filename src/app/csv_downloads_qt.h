@@ -9,6 +9,7 @@ class QMenu;
 
 namespace vanto {
 
+class DataGridView;
 class MainWindow;
 class PageHub;
 
@@ -26,11 +27,14 @@ public:
     void menDownCommentsClick();
     // "Download Support table to CSV file".
     void popDLSuppGrpWBClick();
+    void popDownTechClick();
     // "Download Table as CSV" of the impact grid and "Save Energy Impacts for Current Measure".
     void popDownEnImpacts();
     void popDLTechTypeCSVClick();
     // "Download Table as CSV" of the sector grids.
     void popDownloadClick(ClassGrid grid);
+    // "Download Table as CSV" of the inter-measure and cross-measure weight grids.
+    void popDownloadClick(DataGridView* view);
     // "Download EnergyImpact table for Filtered List": arms the list download.
     void menDownLoadGroupClick();
     // "Save Energy Impacts for All Selected Measures": ExportImpactsForMeasureList, then disarmed.

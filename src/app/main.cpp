@@ -88,7 +88,8 @@ int main(int argc, char* argv[]) {
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);
-        QTimer::singleShot(0, &window, [&window, path] {
+        // A moment for a window manager to place and frame the window, as a user would see it.
+        QTimer::singleShot(500, &window, [&window, path] {
             const int rc = saveScreenshot(window, path);
             window.close();
             QApplication::exit(rc);

@@ -66,8 +66,12 @@ void buildTools(QMainWindow& window, QMenuBar* bar, MainMenus& m) {
     m.newScaledMeasure = add(tools, {"TMenNewScaledMsr", "Create New Scaled Measure"});
     m.newScaledMeasure->setEnabled(false);
     QMenu* import = submenu(tools, {"menImportLocal", "Import Local Data"});
-    for (const auto& [entry, enabled] : kImports)
-        add(import, entry)->setEnabled(enabled);
+    for (const auto& [entry, enabled] : kImports) {
+        QAction* a = add(import, entry);
+        a->setEnabled(enabled);
+        if (a->objectName() == QLatin1String("menImportMeasures"))
+            m.importMeasures = a;
+    }
     m.updateMeasEnImp = add(tools, {"menUpdateMeasEnImp", "Update Measure Energy Impact table"});
     m.updateMeasEnImp->setEnabled(false);
     m.kestra = add(tools, {"DownloadKESTRAsupporttableworkbook1",

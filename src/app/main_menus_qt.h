@@ -14,6 +14,7 @@ struct MainMenus {
     QAction* exanteDb = nullptr;
     QAction* reviewDb = nullptr;
     QAction* newScaledMeasure = nullptr;
+    QAction* importMeasures = nullptr;
     QAction* updateMeasEnImp = nullptr;
     QAction* kestra = nullptr;
     QAction* goToHelp = nullptr;

@@ -11,14 +11,17 @@
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
 #include "db/error_message.h"
+#include "impacts/impacts_page.h"
 #include "session/server_status.h"
 #include "tech/support_page.h"
 #include "widgets/busy_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
+#include "widgets/screen_fit_qt.h"
 #include "widgets/window_roles_qt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
@@ -66,6 +69,18 @@ QString longHintPart(const QString& hint) {
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
+// The hint of the control under the mouse: its own, else its nearest parent's, else the window's
+// (the connection summary), as a control without a hint of its own takes its parent's.
+QString hintOf(const QWidget* control) {
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        if (!w->toolTip().isEmpty())
+            return w->toolTip();
+        if (w->isWindow())
+            return w->statusTip();
+    }
+    return {};
+}
+
 } // namespace
 
 void ShowPopUp(QWidget* button, QMenu* menu) {
@@ -103,6 +118,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
         if (m_startedUp)
             PageControl1Change();
     });
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
@@ -144,6 +160,8 @@ void MainWindow::connectMenus() {
     connect(m_menus.showTitle, &QAction::triggered, this, &MainWindow::menShowTitleClick);
     connect(m_menus.viewSql, &QAction::triggered, this, &MainWindow::menViewSQLClick);
     connect(m_menus.options, &QAction::triggered, this, &MainWindow::Options1Click);
+    connect(m_menus.importMeasures, &QAction::triggered, this,
+            [this] { m_pages->MenuReadMsrFromCSVClick(); });
     connect(m_menus.exanteDb, &QAction::triggered, this, [this] { ChangeCurrentDB(false); });
     connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);
@@ -169,20 +187,28 @@ bool MainWindow::startUp(SplashWindow* splash) {
 WindowPlacement MainWindow::designedPlacement() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // 1100 by 760, taller where the work area has room for the header and more grid rows; the
+    // placement is then fitted onto the area, frame included.
     const int width = std::max(minimumWidth(), std::min(1100, area.width()));
-    const int height = std::max(minimumHeight(), std::min(760, area.height()));
+    const int height = std::max(minimumHeight(), std::clamp(area.height() - 100, 760, 900));
     return {area.top() + (area.height() - height) / 2, area.left() + (area.width() - width) / 2, width,
             height};
 }
 
+// The placement holds the frame's position and the client's size; it is fitted onto the work area
+// as a client rectangle and then set the way currentPlacement reads it (move/resize).
 void MainWindow::applyPlacement(const WindowPlacement& p) {
-    resize(std::max(p.width, minimumWidth()), std::max(p.height, minimumHeight()));
-    move(p.left, p.top);
+    const QMargins frame = WindowFrame(this);
+    const WindowPlacement client{p.top + frame.top(), p.left + frame.left(), p.width, p.height};
+    const WindowPlacement fitted = fittedToArea(client, AvailableArea(this), frame, minimumSize());
+    resize(fitted.width, fitted.height);
+    move(fitted.left - frame.left(), fitted.top - frame.top());
 }
 
+// Position of the frame and size of the client area, each read the way applyPlacement sets it
+// (pos/move, size/resize), so a saved placement comes back where it was.
 WindowPlacement MainWindow::currentPlacement() const {
-    const QRect g = geometry();
-    return {g.top(), g.left(), g.width(), g.height()};
+    return {pos().y(), pos().x(), width(), height()};
 }
 
 void MainWindow::applyUserLevel() {
@@ -285,6 +311,16 @@ bool MainWindow::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Enter && watched->isWidgetType()) {
+        const auto* control = static_cast<QWidget*>(watched);
+        // Controls with a status tip report it themselves through QStatusTipEvent.
+        if (control->window() == this && control->statusTip().isEmpty())
+            DisplayHint(hintOf(control));
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
 void MainWindow::menShowTitleClick() {
     m_header->setVisible(m_menus.showTitle->isChecked());
 }
@@ -330,6 +366,10 @@ void MainWindow::btnGetUpdateClick() {
 void MainWindow::writeSettings() {
     m_session->storeSettings(m_settings);
     m_settings.mainWindow = currentPlacement();
+    const ImpactDetailPanels& panels = m_pages->impacts()->detailPanels();
+    m_settings.enPanelImpacts = panels.shown[0];
+    m_settings.enPanelApplic = panels.shown[1];
+    m_settings.enPanelOther = panels.shown[2];
     m_settingsFile.save(m_settings, m_session->rememberPassword, m_showEverythingConfirmed);
 }
 
@@ -338,7 +378,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         writeSettings();
         m_gridLayouts.saveAll(layoutFolder());
     }
+    closeToolWindows();
     event->accept();
+}
+
+void MainWindow::closeToolWindows() {
+    // The tool windows (chart, comments, technology table ...) have their own taskbar entries and
+    // no parent window; left open they would keep the program running with nothing behind them.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
 }
 
 void MainWindow::showMessage(const QString& text) {

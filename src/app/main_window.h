@@ -61,6 +61,8 @@ public:
     const QString& settingsFolder() const { return m_settingsFile.folder(); }
     QString layoutFolder() const { return m_settingsFile.layoutFolder(m_session->database()); }
     int UserLevel() const { return m_session->userLevel(); }
+    // "Download KESTRA support workbook (Best Practices only)", enabled on the review database.
+    QAction* kestraAction() const { return m_menus.kestra; }
     // Whether the saved grid layouts were used at this start.
     bool savedLayoutsLoaded() const { return m_layoutsLoaded; }
 
@@ -112,6 +114,8 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    // DisplayHint for every control of the window that has a hint, not only those with a status tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -136,6 +140,7 @@ private:
     void reportLogIn(const QString& msg);
     void applyUserLevel();
     void writeSettings();
+    void closeToolWindows();
     WindowPlacement designedPlacement() const;
     void applyPlacement(const WindowPlacement& p);
     WindowPlacement currentPlacement() const;

@@ -8,7 +8,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,12 +70,41 @@ QStringList customTabCaptions() {
     return captions;
 }
 
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
+QDateEdit* datePicker(const QString& name, QWidget* parent, QDateEdit* picker = nullptr) {
+    if (picker == nullptr)
+        picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(shortDateFormat());
     return picker;
+}
+
+// The lowest date of the picker stands for no date and shows blank.
+const QDate kNoDate{1900, 1, 1};
+
+// A date picker that can be left blank: Delete or Backspace over the whole text clears it.
+class OptionalDateEdit : public QDateEdit {
+public:
+    explicit OptionalDateEdit(QWidget* parent) : QDateEdit(parent) {
+        setMinimumDate(kNoDate);
+        setSpecialValueText(QStringLiteral(" "));
+    }
+    void setOptionalDate(const QDate& date) { setDate(date.isValid() ? date : kNoDate); }
+    QDate optionalDate() const { return date() == kNoDate ? QDate() : date(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        if (erase && lineEdit()->selectedText() == lineEdit()->text()) {
+            setDate(kNoDate);
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+};
+
+OptionalDateEdit* optionalDate(QDateEdit* picker) {
+    return static_cast<OptionalDateEdit*>(picker);
 }
 
 } // namespace
@@ -190,7 +221,7 @@ void OptionsDialog::buildDatesPage(QTabWidget* pages) {
     cbValidDates_->setObjectName("cbValidDates");
     cbValidDates_->setToolTip("If not checked, records will not be filtered based on applicable dates");
     dtpStart_ = datePicker("dtpStart", page);
-    dtpExpiry_ = datePicker("dtpExpiry", page);
+    dtpExpiry_ = datePicker("dtpExpiry", page, new OptionalDateEdit(page));
     dtpExpiry_->setToolTip("Leave blank if there is no end date");
     cbValidThru_ =
         new QCheckBox("  Require that the ex ante data are valid for entire specified period", page);
@@ -251,7 +282,7 @@ void OptionsDialog::fill(const OptionsState& s) {
     dtpStart_->setEnabled(o.validDates);
     dtpExpiry_->setEnabled(o.validDates);
     dtpStart_->setDate(o.startDate);
-    dtpExpiry_->setDate(o.endDate);
+    optionalDate(dtpExpiry_)->setOptionalDate(o.endDate);
     cbValidThru_->setChecked(o.validThru);
     vintages_->button(o.allVintages ? 1 : 0)->setChecked(true);
     hvac_->button(o.allHVAC ? 1 : 0)->setChecked(true);
@@ -287,7 +318,7 @@ OptionsState OptionsDialog::state() const {
     o.srcNonTARN = isChecked(clbSources_, 1);
     o.validDates = cbValidDates_->isChecked();
     o.startDate = dtpStart_->date();
-    o.endDate = dtpExpiry_->date();
+    o.endDate = optionalDate(dtpExpiry_)->optionalDate();
     o.validThru = cbValidThru_->isChecked();
     o.allVintages = vintages_->checkedId() == 1;
     o.allHVAC = hvac_->checkedId() == 1;

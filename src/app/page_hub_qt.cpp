@@ -1,7 +1,12 @@
 #include "app/page_hub_qt.h"
 
+#include "app/cev_host_qt.h"
 #include "app/csv_downloads_qt.h"
+#include "app/impact_batches_qt.h"
 #include "app/main_window.h"
+#include "app/tech_type_tree_qt.h"
+#include "authoring/local_csv_reader.h"
+#include "app/workbook_downloads_qt.h"
 #include "browse/catalog_page.h"
 #include "browse/costs_page.h"
 #include "browse/measures_page.h"
@@ -10,9 +15,12 @@
 #include "comments/comments_window.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
 #include "session/page_services.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 #include "widgets/busy_window.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_sections_widget.h"
@@ -20,7 +28,9 @@
 #include "widgets/error_message_qt.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -30,11 +40,17 @@ namespace vanto {
 
 PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     buildPages();
+    markUnbuiltTabs();
     connectNavigation();
     connectImpacts();
+    connectWeights();
     connectLookUps();
+    connectTechnologies();
     connectCommentsWindow();
     m_downloads = new CsvDownloads(m_window, *this);
+    new WorkbookDownloads(m_window, *this);
+    m_batches = new ImpactBatches(m_window, *this);
+    m_cev = new CevHost(m_window, *this);
 }
 
 PageHub::~PageHub() = default;
@@ -84,6 +100,8 @@ void PageHub::buildPages() {
     m_costs = place(MainTab::TechnologyCosts, new CostsPage(services));
     m_support = place(MainTab::SupportTables, new SupportPage(services));
     m_impacts = place(MainTab::EnergyImpacts, new ImpactsPage(services));
+    m_weights = place(MainTab::InterMeasureWeights, new WeightsPage(m_impacts->impacts()));
+    m_xmWeights = place(MainTab::CrossMeasureWeights, new XMWeightsPage(services));
     CommentServices comments;
     comments.connection = &m_window.session().connection();
     comments.sqlLog = &m_window.sqlLog();
@@ -91,6 +109,108 @@ void PageHub::buildPages() {
     comments.report = [this](const QString& text) { m_window.prompter().message(text); };
     m_comments = place(MainTab::Comments, new CommentsPage(std::move(comments)));
     connect(m_comments, &CommentsPage::goToRecordRequested, this, &PageHub::goToCommentedRecord);
+    m_technologies = place(MainTab::Technologies, new TechnologiesPage(services));
+    m_technologies->setTypeTree(
+        std::make_unique<TechTypeTreeQt>(*m_classification, m_treeSwitches, [this](bool classification) {
+            showTab(classification ? MainTab::Classification : MainTab::Technologies);
+        }));
+    m_technologies->setStartupTypeIndex([this] { return m_window.settings().startUpTechID; });
+}
+
+void PageHub::connectTechnologies() {
+    connect(m_technologies, &TechnologiesPage::activationRequested, this,
+            [this] { showTab(MainTab::Technologies); });
+    connect(m_technologies, &TechnologiesPage::techIndexChanged, this, [this](const QString& index) {
+        if (!index.isEmpty())
+            m_window.settings().startUpTechID = index;
+    });
+    connect(m_classification, &ClassificationPage::technologiesRequested, this,
+            [this](const TechnologyRequest& request) {
+                if (request.kind == TechnologyRequest::Kind::ShowType)
+                    m_technologies->ShowTechnology(true, QString::number(request.typeIndex));
+                else
+                    m_technologies->viewTechnologies(request.typeIndex);
+            });
+    connect(m_costs, &CostsPage::technologyRequested, this,
+            [this](const QString& techId) { m_technologies->ShowTechnology(false, techId); });
+    connect(m_measures, &MeasuresPage::technologyRequested, this, [this](const QString& text) {
+        m_window.settings().customTabs[MainTab::Technologies] = true;
+        m_window.SetUpProgramScreenTab();
+        m_technologies->FindTechnologyByName(text);
+    });
+    connect(m_technologies, &TechnologiesPage::measureFilterRequested, this, [this](const QString& filter) {
+        showTab(MainTab::Measures);
+        m_measures->filterByExpression(filter);
+    });
+    connect(m_technologies, &TechnologiesPage::measureSearchRequested, this, [this](const QString& techId) {
+        showTab(MainTab::Measures);
+        m_measures->searchTechnology(techId);
+    });
+}
+
+void PageHub::MenuReadMsrFromCSVClick() {
+    showTab(MainTab::Measures);
+    MeasureList& list = m_measures->list();
+    if (!list.isOpen())
+        return;
+    m_measures->resetFilters();
+    Prompter& ask = m_window.prompter();
+    const QString file =
+        ask.openFileName(QStringLiteral("Specify the local CSV file that contains the data."),
+                         m_window.settings().downLoadDir, QStringLiteral("CSV (*.csv);;ALL (*.*)"));
+    if (file.isEmpty())
+        return;
+    LocalImportQuestions questions;
+    questions.stop = [&ask](const QString& question) {
+        return ask.message(question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    };
+    try {
+        const LocalImportSummary summary =
+            ImportLocalCSV(file, list.measures(), kLocalMeasureValues, questions,
+                           [&ask](const QString& text) { ask.message(text); });
+        m_window.statusBar()->showMessage(LocalImportSummaryText(summary));
+    } catch (const LocalFileError& e) {
+        ask.message(e.message, MsgIcon::Error);
+    }
+    // The new rows take part in the pick lists and the count.
+    m_measures->resetFilters();
+}
+
+namespace {
+
+// What a tab whose page is not in this build will hold.
+QString comingContent(MainTab tab) {
+    switch (tab) {
+    case MainTab::AddMeasure:
+        return QStringLiteral("New scaled measures made from an existing measure.");
+    case MainTab::Technologies:
+        return QStringLiteral("The technologies with their parameters.");
+    case MainTab::InterMeasureWeights:
+        return QStringLiteral("The weight groups, their definitions and the inter-measure weights.");
+    case MainTab::CrossMeasureWeights:
+        return QStringLiteral("The cross-measure definitions and their weights.");
+    case MainTab::Comments:
+        return QStringLiteral("The reviewer comments on catalog records, measures and costs.");
+    default:
+        return QStringLiteral("The data of this tab.");
+    }
+}
+
+} // namespace
+
+void PageHub::markUnbuiltTabs() {
+    for (int t = 0; t < mainTabCount; ++t) {
+        const auto tab = static_cast<MainTab>(t);
+        QWidget* container = m_window.tab(tab);
+        if (m_pages[t] != nullptr || container->layout() != nullptr)
+            continue;
+        auto* line =
+            new QLabel(comingContent(tab) + QStringLiteral(" (Not available in this version.)"), container);
+        line->setObjectName(QStringLiteral("lblTabPlaceholder"));
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->addWidget(line, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
 }
 
 MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
@@ -116,6 +236,14 @@ void PageHub::connectImpacts() {
     });
     connect(m_impacts, &ImpactsPage::measureRequested, this, &PageHub::showMeasure);
     connect(m_impacts, &ImpactsPage::supportTableRequested, this, &PageHub::showSupportTable);
+}
+
+// "Apply Weights" runs on the weights tab over the loaded impacts and ends on the impacts tab.
+void PageHub::connectWeights() {
+    connect(m_weights, &WeightsPage::weightingStarted, this,
+            [this] { showTab(MainTab::InterMeasureWeights); });
+    connect(m_weights, &WeightsPage::weightingEnded, this, [this] { showTab(MainTab::EnergyImpacts); });
+    connect(m_impacts, &ImpactsPage::applyWeightsRequested, m_weights, &WeightsPage::btnAddStdWtsClick);
 }
 
 void PageHub::showCurrentImpacts() {
@@ -357,6 +485,7 @@ void PageHub::databaseChanged() {
         if (each)
             each->closeData();
     }
+    m_cev->databaseChanged();
 }
 
 void PageHub::applyAccess(const PageAccess& access) {

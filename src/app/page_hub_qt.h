@@ -14,6 +14,7 @@
 namespace vanto {
 
 class CatalogPage;
+class CevHost;
 class CommentsPage;
 class ReviewCommentsWindow;
 class ClassificationPage;
@@ -23,6 +24,10 @@ class ImpactsPage;
 class MainWindow;
 class MeasuresPage;
 class SupportPage;
+class WeightsPage;
+class XMWeightsPage;
+class ImpactBatches;
+class TechnologiesPage;
 struct BrowseServices;
 struct MeasureLoadRequest;
 struct NavigationRequest;
@@ -43,13 +48,18 @@ public:
     MeasuresPage* measures() const { return m_measures; }
     CostsPage* costs() const { return m_costs; }
     SupportPage* support() const { return m_support; }
+    TechnologiesPage* technologies() const { return m_technologies; }
     ImpactsPage* impacts() const { return m_impacts; }
+    WeightsPage* weights() const { return m_weights; }
+    XMWeightsPage* crossMeasureWeights() const { return m_xmWeights; }
+    ImpactBatches* batches() const { return m_batches; }
     CommentsPage* comments() const { return m_comments; }
     // The comments window while it is open.
     ReviewCommentsWindow* commentsWindow() const;
     // "View Comments Window".
     void menViewCommentsClick();
     CsvDownloads* downloads() const { return m_downloads; }
+    CevHost* cev() const { return m_cev; }
     // The page of a tab; nullptr for a tab whose page is not built.
     TabPage* page(MainTab tab) const { return m_pages[static_cast<int>(tab)]; }
 
@@ -61,6 +71,10 @@ public:
                                  const QString& progressPrefix);
     // The measure panel's values for the impacts loaded last, their extended info in a download.
     const ExtendedMeasureInfo& loadedMeasureInfo() const { return m_loadedMeasureInfo; }
+
+    // "Import Local Data" -> "Measure Definitions": the lines of a local file as new rows of the
+    // measure list (never written to the database), the summary in the status bar.
+    void MenuReadMsrFromCSVClick();
 
     // PageControl1Change for the tab now shown.
     void tabShown(MainTab tab);
@@ -84,9 +98,13 @@ private:
     template <typename Page> Page* place(MainTab tab, Page* page);
     BrowseServices browseServices();
     void buildPages();
+    // A tab without a page says in one line what it will hold, so that it does not look broken.
+    void markUnbuiltTabs();
     void connectNavigation();
     void connectImpacts();
+    void connectWeights();
     void connectLookUps();
+    void connectTechnologies();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
@@ -113,10 +131,15 @@ private:
     MeasuresPage* m_measures = nullptr;
     CostsPage* m_costs = nullptr;
     SupportPage* m_support = nullptr;
+    TechnologiesPage* m_technologies = nullptr;
     ImpactsPage* m_impacts = nullptr;
+    WeightsPage* m_weights = nullptr;
+    XMWeightsPage* m_xmWeights = nullptr;
+    ImpactBatches* m_batches = nullptr;
     CommentsPage* m_comments = nullptr;
     QPointer<ReviewCommentsWindow> m_commentsWindow;
     CsvDownloads* m_downloads = nullptr;
+    CevHost* m_cev = nullptr;
     bool m_loadingImpacts = false;
     ExtendedMeasureInfo m_loadedMeasureInfo;
 };

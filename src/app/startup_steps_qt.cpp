@@ -6,7 +6,9 @@
 #include "app/server_status_widget.h"
 #include "app/splash_window.h"
 #include "app/startup_dialog.h"
+#include "impacts/impacts_page.h"
 #include "session/server_status.h"
+#include "widgets/screen_fit_qt.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,6 +45,8 @@ void MainWindow::loadSettings() {
     applyPlacement(m_settings.mainWindow);
     SetFontSizes();
     SetColors();
+    m_pages->impacts()->setDetailPanels(
+        {{m_settings.enPanelImpacts, m_settings.enPanelApplic, m_settings.enPanelOther}});
     if (!m_session->deploy().loaded())
         m_prompter.message(m_session->deploy().problem, MsgIcon::Warning);
 }
@@ -58,10 +62,8 @@ void MainWindow::prepareWindow() {
 }
 
 void MainWindow::applyWorkArea() {
-    const int workArea = workAreaHeight();
-    if (workArea > 0 && height() > workArea)
-        resize(width(), std::max(workArea, minimumHeight()));
-    m_menus.showTitle->setChecked(roomyWorkArea(workArea));
+    KeepOnScreen(this);
+    m_menus.showTitle->setChecked(roomyWorkArea(workAreaHeight()));
 }
 
 void MainWindow::checkUserCredentials() {
@@ -108,8 +110,8 @@ void MainWindow::reportLogIn(const QString& msg) {
 }
 
 void MainWindow::decideSavedLayouts() {
-    const LayoutDecision decision =
-        vanto::decideSavedLayouts(m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs);
+    const LayoutDecision decision = vanto::decideSavedLayouts(
+        m_settings.lastVantoVersion, m_cleanShutdownAtStart, m_ignorePrefs, m_settings.firstStart);
     if (!decision.message.isEmpty())
         m_prompter.message(decision.message, MsgIcon::Information);
     m_layoutsLoaded = decision.load;

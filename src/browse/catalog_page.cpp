@@ -196,7 +196,9 @@ QWidget* CatalogPage::buildOtherPanel() {
     addFields(grid, kOtherFields, 3);
     auto* choice = new QGroupBox(QStringLiteral("Comment To Display"), panel);
     choice->setObjectName(QStringLiteral("rgImpComment"));
-    auto* choices = new QVBoxLayout(choice);
+    // The three choices side by side: stacked they would make the panel three lines higher.
+    auto* choices = new QHBoxLayout(choice);
+    choices->setContentsMargins(6, 0, 6, 0);
     m_commentChoice = new QButtonGroup(this);
     const char* items[] = {"Implementation", "Review", "CEV Process"};
     for (int i = 0; i < 3; ++i) {
@@ -209,9 +211,9 @@ QWidget* CatalogPage::buildOtherPanel() {
     m_comment = new QPlainTextEdit(panel);
     m_comment->setObjectName(QStringLiteral("memImpComment"));
     m_comment->setReadOnly(true);
-    m_comment->setMaximumHeight(70);
-    grid->addWidget(choice, 2, 0, 1, 2);
-    grid->addWidget(m_comment, 2, 2, 1, 4);
+    m_comment->setMaximumHeight(3 * m_comment->fontMetrics().lineSpacing());
+    grid->addWidget(choice, 2, 0, 1, 3);
+    grid->addWidget(m_comment, 2, 3, 1, 3);
     return panel;
 }
 
@@ -278,6 +280,13 @@ QWidget* CatalogPage::buildSearchStrip() {
     return strip;
 }
 
+void CatalogPage::addStripButton(QWidget* button) {
+    auto* claims = findChild<QPushButton*>(QStringLiteral("btnImpCEV"));
+    auto* row = qobject_cast<QBoxLayout*>(claims->parentWidget()->layout());
+    button->setParent(claims->parentWidget());
+    row->insertWidget(row->indexOf(claims), button);
+}
+
 void CatalogPage::buildGrid() {
     m_grid = new DataGridView(this);
     m_grid->setObjectName(QStringLiteral("dbg_Implement"));
@@ -286,7 +295,7 @@ void CatalogPage::buildGrid() {
     m_grid->setCountLabel(m_count);
     m_grid->setAfterFilterChange([this] {
         m_list.filterChange();
-        afterListChange();
+        refreshGrid();
     });
     m_grid->setAfterColumnChoice([this] { removeFilters(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Q_EMIT cevRequested(false); });
@@ -417,6 +426,11 @@ bool CatalogPage::eventFilter(QObject* watched, QEvent* event) {
 
 void CatalogPage::afterListChange() {
     m_search->setText(m_list.searchText);
+    refreshGrid();
+}
+
+// A column filter leaves the search box alone: text typed but not yet searched stays.
+void CatalogPage::refreshGrid() {
     m_grid->columnsChanged();
     m_grid->updateCountLabel();
 }

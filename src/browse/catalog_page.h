@@ -47,6 +47,8 @@ public:
 
     CatalogList& list() { return m_list; }
     DataGridView* grid() const { return m_grid; }
+    // A command button of another part in the search strip, before "Measure Catalog Claim Values".
+    void addStripButton(QWidget* button);
 
     // LoadMeasureCatalog. False when the connection check failed; throws DbError.
     bool load();
@@ -105,6 +107,7 @@ private:
     void showComment();
     void showStatusLook(StatusLook look);
     void afterListChange();
+    void refreshGrid();
     void resizeDetailArea();
     void filterMeasuresAndCosts();
     template <typename Action> void guarded(Action&& action);

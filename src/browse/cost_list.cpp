@@ -96,7 +96,7 @@ bool CostList::load() {
     m_data.setSql(statement.sql());
     m_data.setParams(statement.paramValues());
     if (m_services.sqlLog)
-        m_services.sqlLog->logStatement(statement.logHeader, statement.sql());
+        m_services.sqlLog->logStatement(statement.logHeader, statement.loggedSql());
     return run();
 }
 

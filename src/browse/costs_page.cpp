@@ -28,6 +28,14 @@ namespace vanto {
 
 namespace {
 
+// Keys and cost values are short: six captioned fields a row then fit a 1024-pixel screen.
+constexpr int kCostFieldWidth = 72;
+
+void narrowFields(QWidget* panel) {
+    for (DetailEdit* edit : panel->findChildren<DetailEdit*>())
+        edit->setMinimumWidth(kCostFieldWidth);
+}
+
 struct CostFieldDef {
     const char* objectName;
     const char* caption;
@@ -176,6 +184,7 @@ QWidget* CostsPage::buildKeyPanel() {
         showSections();
     });
     grid->addWidget(m_showMore, 0, 10, Qt::AlignRight | Qt::AlignTop);
+    narrowFields(panel);
     return panel;
 }
 
@@ -192,6 +201,7 @@ QWidget* CostsPage::buildValuesPanel() {
         showSections();
     });
     grid->addWidget(hide, 0, 12, Qt::AlignRight | Qt::AlignTop);
+    narrowFields(panel);
     return panel;
 }
 
@@ -263,7 +273,7 @@ QWidget* CostsPage::buildSearchStrip() {
     m_search = new QLineEdit(strip);
     m_search->setObjectName(QStringLiteral("ledCostSearch"));
     m_search->setPlaceholderText(QStringLiteral("< text1 And/Or text2 >"));
-    m_search->setMinimumWidth(200);
+    m_search->setMinimumWidth(120);
     connect(m_search, &QLineEdit::returnPressed, this, &CostsPage::applySearch);
     m_searchField = new QComboBox(strip);
     m_searchField->setObjectName(QStringLiteral("cbCostSearchField"));

@@ -165,6 +165,14 @@ int MeasureList::filterColumn(const QString& field, const QStringList& values) {
     return filterChange();
 }
 
+int MeasureList::applyFilterText(const QString& text) {
+    if (!m_measures.isOpen())
+        return 0;
+    resetFilters();
+    ApplyFilterText(m_measures, text);
+    return m_measures.recordCount();
+}
+
 std::optional<QString> MeasureList::applyNavigation(const NavigationRequest& request) {
     if (m_measures.isOpen())
         resetFilters();

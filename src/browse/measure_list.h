@@ -68,6 +68,8 @@ public:
     bool markColumnFilter(const QString& field, const QStringList& values);
     // The list filtered through the pick lists to rows whose field holds one of the values.
     int filterColumn(const QString& field, const QStringList& values);
+    // The filters reset, then the rows the filter expression accepts. Returns the row count.
+    int applyFilterText(const QString& text);
     // A classification count: the measures filtered to the class; the miss message otherwise.
     std::optional<QString> applyNavigation(const NavigationRequest& request);
 

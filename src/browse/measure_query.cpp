@@ -25,9 +25,14 @@ QString fittingGroups(const SelectionOptions& options) {
     const QString groupStart = QStringLiteral("MIN(\"StartDate\")");
     const QString groupEnd = "MAX(COALESCE(\"ExpiryDate\", " + quoteDate(kOpenGroupExpiry) + "))";
     const QString start = quoteDate(options.startDate);
-    const QString end = quoteDate(options.endDate);
-    const QString having = options.validThru ? groupStart + " <= " + start + " AND " + groupEnd + " >= " + end
-                                             : groupStart + " < " + end + " AND " + groupEnd + " > " + start;
+    QString having;
+    if (!options.endDate.isValid()) // a blank end date: the period has no end
+        having = options.validThru ? groupStart + " <= " + start + " AND bool_or(\"ExpiryDate\" IS NULL)"
+                                   : groupEnd + " > " + start;
+    else if (options.validThru)
+        having = groupStart + " <= " + start + " AND " + groupEnd + " >= " + quoteDate(options.endDate);
+    else
+        having = groupStart + " < " + quoteDate(options.endDate) + " AND " + groupEnd + " > " + start;
     return qual("MeasQualifierGroup") +
            " IN (SELECT \"MeasQualifierGroup\" FROM meas.\"MeasQual\" GROUP BY \"MeasQualifierGroup\" "
            "HAVING " +

@@ -5,6 +5,7 @@
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
 #include "widgets/detail_sections_widget.h"
+#include "widgets/elided_label_widget.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
 #include "widgets/support_lookup_qt.h"
@@ -33,7 +34,11 @@ namespace vanto {
 namespace {
 
 constexpr int kTreeWidth = 260;
+// The field chooser's "Technology IDs".
+constexpr int kTechnologyIdsChoice = 2;
 constexpr int kTreeMinimumWidth = 180;
+// The measure rows the grid keeps however many detail sections are shown.
+constexpr int kGridRowsKept = 12;
 
 struct FieldDef {
     const char* objectName;
@@ -171,6 +176,9 @@ QWidget* MeasuresPage::buildTreePanel() {
     m_treeLabel1->setObjectName(QStringLiteral("lblMeasTree1"));
     m_treeLabel2 = new QLabel(m_treeState.secondLabel(), m_treePanel);
     m_treeLabel2->setObjectName(QStringLiteral("lblMeasTree2"));
+    // The panel may be narrower than the branch names these labels take.
+    m_treeLabel1->setWordWrap(true);
+    m_treeLabel2->setWordWrap(true);
     m_tree = new QTreeWidget(m_treePanel);
     m_tree->setObjectName(QStringLiteral("TreeMeasList"));
     m_tree->setHeaderHidden(true);
@@ -199,10 +207,8 @@ QWidget* MeasuresPage::buildTreePanel() {
 }
 
 QWidget* MeasuresPage::buildDetailArea() {
-    m_detailArea = new QScrollArea(this);
+    m_detailArea = new DetailScrollArea(this);
     m_detailArea->setObjectName(QStringLiteral("scrollMeasDefn"));
-    m_detailArea->setWidgetResizable(true);
-    m_detailArea->setFrameShape(QFrame::NoFrame);
     // Sections 2, 3 and 4 below the fixed first one: links, technologies, other data.
     m_sections = new DetailSectionsWidget(buildGeneralPanel(), m_detailArea);
     m_sections->setObjectName(QStringLiteral("panMeasSections"));
@@ -214,7 +220,7 @@ QWidget* MeasuresPage::buildDetailArea() {
         field(QString::fromLatin1(name))->setMinimumWidth(kWideDetailFieldWidth);
     m_detailArea->setWidget(m_sections);
     // The area takes the sections' height and room for the horizontal scroll bar; on a low
-    // screen it may shrink down to the first section and scroll, so that the grid keeps rows.
+    // screen it may shrink down to the first section and scroll, so that the grid keeps its rows.
     const auto fit = [this](int height) {
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         m_detailArea->setMaximumHeight(height + bar);
@@ -272,6 +278,7 @@ QWidget* MeasuresPage::buildTechnologyPanel() {
     addFields(grid, kTechTextFields, 2, static_cast<int>(std::size(kTechIdFields)));
     m_lookupButton = new QPushButton(QStringLiteral("Look-up"), m_techPanel);
     m_lookupButton->setObjectName(QStringLiteral("btnTechLookup"));
+    m_lookupButton->setToolTip(QStringLiteral("For local measures: Look-up linked technology scale values"));
     m_lookupButton->setVisible(false);
     connect(m_lookupButton, &QPushButton::clicked, this, &MeasuresPage::scaleLookupRequested);
     grid->addWidget(m_lookupButton, grid->rowCount(), 0, 1, 2);
@@ -320,17 +327,26 @@ QWidget* MeasuresPage::buildSearchStrip() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_search, m_searchField, reset, m_count})
         row->addWidget(w);
     row->addStretch();
+    m_listTools = new QHBoxLayout;
+    row->addLayout(m_listTools);
     row->addWidget(m_viewImpacts);
     row->addWidget(download);
     return strip;
 }
 
+void MeasuresPage::addListTool(QWidget* tool) {
+    tool->setParent(m_listTools->parentWidget());
+    m_listTools->addWidget(tool);
+}
+
 QWidget* MeasuresPage::buildQualifierStrip() {
     QWidget* strip = DetailPanel(QStringLiteral("panMeasQual"), this);
     auto* grid = new QGridLayout(strip);
-    m_qualifierStrip = new QLabel(kNoQualifierStripLabel, strip);
+    m_qualifierStrip = new ElidedLabel(kNoQualifierStripLabel, strip);
     m_qualifierStrip->setObjectName(QStringLiteral("lblMeasQualStrip"));
+    // The explanation takes the width the qualifier fields leave.
     grid->addWidget(m_qualifierStrip, 0, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     AddDetail(grid, 0, 2, QStringLiteral("Qualifier Group:"), QStringLiteral("ledMeasQualGroup"));
     m_qualifierBox = new QComboBox(strip);
     m_qualifierBox->setObjectName(QStringLiteral("cbMeasQual"));
@@ -348,13 +364,14 @@ QWidget* MeasuresPage::buildQualifierStrip() {
 void MeasuresPage::buildGrid() {
     m_grid = new DataGridView(this);
     m_grid->setObjectName(QStringLiteral("dbG_MeasList"));
+    m_grid->setMinimumRows(kGridRowsKept);
     m_grid->setDataSet(&m_list.measures(), &m_list.columns());
     m_grid->setRowStyler(MeasureRowStyler(m_list.services().reviewRecordsColor()));
     m_grid->setCountLabel(m_count);
     m_grid->setResetLayoutCaption(QStringLiteral("Reset Table Columns Display"));
     m_grid->setAfterFilterChange([this] {
         m_list.filterChange();
-        afterListChange();
+        refreshGrid();
     });
     m_grid->setAfterColumnChoice([this] { resetFilters(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { requestImpacts(); });
@@ -394,6 +411,11 @@ void MeasuresPage::wireLookups() {
     for (const char* name : {"ledMeasQual", "ledMeasQualGroup"})
         connect(field(QString::fromLatin1(name)), &DetailEdit::doubleClicked, this,
                 [this, group] { lookUp(SupportLookupField::QualifierGroup, group->text()); });
+    for (const char* name : {"ledMsrTechID", "ledPreTechID", "ledStdTechID"}) {
+        DetailEdit* edit = field(QString::fromLatin1(name));
+        connect(edit, &DetailEdit::doubleClicked, this,
+                [this, edit] { Q_EMIT technologyRequested(edit->text()); });
+    }
     for (const char* name : {"ledMeasCostID", "ledMeasStdCostID"}) {
         DetailEdit* edit = field(QString::fromLatin1(name));
         connect(edit, &DetailEdit::doubleClicked, this, [this, edit] {
@@ -456,6 +478,11 @@ void MeasuresPage::afterLoad() {
 
 void MeasuresPage::afterListChange() {
     m_search->setText(m_list.searchText);
+    refreshGrid();
+}
+
+// A column filter leaves the search box alone: text typed but not yet searched stays.
+void MeasuresPage::refreshGrid() {
     m_grid->columnsChanged();
     m_grid->updateCountLabel();
     m_treeLabel1->setText(m_treeState.firstLabel());
@@ -497,6 +524,26 @@ bool MeasuresPage::getMeasureQuals(const QString& msrId, const QString& qualId, 
     return found;
 }
 
+void MeasuresPage::filterByExpression(const QString& filter) {
+    guarded([&] {
+        if (!m_list.isOpen())
+            load();
+        m_list.applyFilterText(filter);
+    });
+    afterListChange();
+}
+
+void MeasuresPage::searchTechnology(const QString& techId) {
+    guarded([&] {
+        if (!m_list.isOpen())
+            load();
+        m_list.resetFilters();
+    });
+    m_searchField->setCurrentIndex(kTechnologyIdsChoice);
+    m_search->setText(techId);
+    applySearch();
+}
+
 void MeasuresPage::resetFilters() {
     m_list.resetFilters();
     afterListChange();
@@ -515,6 +562,16 @@ void MeasuresPage::applySearch() {
     m_list.fieldChoice = m_searchField->currentIndex();
     m_list.applySearch();
     afterListChange();
+}
+
+void MeasuresPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Sizes given before the page had its width were scaled down with the splitter's first
+    // layout; the tree gets the width it was given, the rest of the page the rest.
+    if (!m_treeWidthShown) {
+        m_treeWidthShown = true;
+        setTreeWidth(m_treeWidth, m_treePanel->minimumWidth());
+    }
 }
 
 bool MeasuresPage::eventFilter(QObject* watched, QEvent* event) {
@@ -626,6 +683,7 @@ void MeasuresPage::treeDoubleClicked(QTreeWidgetItem* item) {
 }
 
 void MeasuresPage::setTreeWidth(int width, int minimum) {
+    m_treeWidth = width;
     m_treePanel->setMinimumWidth(minimum);
     QList<int> sizes = m_split->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), width + 400);

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -20,6 +21,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace vanto {
+
+class ElidedLabel;
 
 class DataGridView;
 class DetailEdit;
@@ -37,6 +40,8 @@ public:
     bool reloadIfOpen() override;
     void closeData() override;
     QMenu* exportMenu() const override { return m_exportMenu; }
+    // A tool button of another page's batch, placed on the measure list's strip.
+    void addListTool(QWidget* tool);
     QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
     void prepareStartUp(bool lowWorkArea) override;
     // "Review Comment" is ticked on the review database.
@@ -66,6 +71,13 @@ public:
     bool getMeasureQuals(const QString& msrId, const QString& qualId, const QString& impStart,
                          const QString& impExpiry, QStringList& qList, QString& msg);
 
+    // "Find Measures" of the technologies: loaded when closed, the filters reset, then the
+    // measures the expression accepts.
+    void filterByExpression(const QString& filter);
+    // A technology double-clicked: the filters reset, then the search for its ID among the
+    // technology IDs (the field chooser's third item).
+    void searchTechnology(const QString& techId);
+
     // "Reset Filters"; the image "Remove Measure List Filters" also resets the tree.
     void resetFilters();
     void resetFiltersAndTree();
@@ -83,6 +95,8 @@ Q_SIGNALS:
     // "Find Implementations for this Measure".
     void findImplementationsRequested(const QString& measureId);
     void supportTableRequested(const vanto::SupportTableRequest& request);
+    // A technology ID field of the technology panel.
+    void technologyRequested(const QString& techId);
     // A measure cost ID field.
     void measureCostLookupRequested(const QString& costId);
     // The row changed (not while loading): the comments window follows with the ID and PA.
@@ -98,6 +112,7 @@ Q_SIGNALS:
 protected:
     // A double-click in the search box or on the panel "Technology Types".
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildLayout();
@@ -122,6 +137,7 @@ private:
     void loadImpactsIfTicked();
     void afterLoad();
     void afterListChange();
+    void refreshGrid();
     void regrowTree();
     void treeClicked(QTreeWidgetItem* item);
     void treeDoubleClicked(QTreeWidgetItem* item);
@@ -154,11 +170,14 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_viewImpacts = nullptr;
     DataGridView* m_grid = nullptr;
-    QLabel* m_qualifierStrip = nullptr;
+    ElidedLabel* m_qualifierStrip = nullptr;
+    int m_treeWidth = 0;
+    bool m_treeWidthShown = false;
     QComboBox* m_qualifierBox = nullptr;
     QCheckBox* m_loadImpacts = nullptr;
     QAction* m_createScaled = nullptr;
     QMenu* m_exportMenu = nullptr;
+    QHBoxLayout* m_listTools = nullptr;
 };
 
 } // namespace vanto

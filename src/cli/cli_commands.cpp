@@ -5,10 +5,15 @@
 #include "browse/measure_list.h"
 #include "browse/measure_query.h"
 #include "cli/cli_args.h"
+#include "cli/cli_cev.h"
 #include "cli/cli_comments.h"
+#include "cli/cli_import_check.h"
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
+#include "cli/cli_technology.h"
 #include "cli/cli_version.h"
+#include "cli/cli_weight.h"
+#include "cli/cli_workbook.h"
 #include "db/dataset.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
@@ -26,11 +31,11 @@
 
 namespace vanto::cli {
 
-namespace {
-
 void say(const QString& text) {
     std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
 }
+
+namespace {
 
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -71,11 +76,17 @@ const QString kGeneralHelp = QStringLiteral(
     "\n"
     "commands:\n"
     "  export catalog|measures|costs|support NAME|comments --out FILE   a table as CSV\n"
+    "  export technology --type INDEX --out FILE | --list              a technology type as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
+    "  import-check FILE --as measures|catalog                          what a local file would add\n"
+    "  workbook exante|classification|support|kestra --out FILE.xlsx    a workbook\n"
+    "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
+    "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"
     "  meas-en-imp --update | --out FILE                                the measure energy-impact table\n"
     "  version                                                          the program's version and the "
     "register's verdict\n"
+    "  cev --catalog ID | --all                                         cost-effectiveness values\n"
     "\n"
     "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
     "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
@@ -83,16 +94,19 @@ const QString kGeneralHelp = QStringLiteral(
     "Exit codes: 0 done, 1 usage, 2 connection or database error, 3 file not written, 130 Ctrl+C.\n");
 
 QString exportHelp() {
-    return QStringLiteral(
-               "usage: vanto-cli export catalog|measures|costs|support NAME|comments --out FILE [--append] "
-               "[OPTIONS]\n\n"
+    return QStringLiteral("usage: vanto-cli export catalog|measures|costs|support NAME|comments --out FILE "
+                          "[--append] [OPTIONS]\n") +
+           technologyHelp() +
+           QStringLiteral(
+               "\n"
                "Writes the measure catalog, the measure definitions (with their versions and qualifiers), "
                "the\n"
                "technology costs, a support table (by its label, floats unrounded) or the reviewer comments\n"
                "the settings' user may read (his rights looked up as the program does) as the program's\n"
                "download does: header block, column titles, one line per row. Rows go from the server\n"
                "straight to the file.\n\noptions:\n") +
-           optionHelp(join({&outputOptions(), &selectionOptions(), &connectionOptions()}));
+           optionHelp(
+               join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}));
 }
 
 QString impactsHelp() {
@@ -104,7 +118,7 @@ QString impactsHelp() {
                "With --measure alone: the energy impacts of the measure and qualifier, written as \"Save "
                "Energy\n"
                "Impacts for Current Measure\" writes them. Otherwise the measure-list export (\"Save Energy\n"
-               "Impacts for All Selected Measures\"): the impacts of every measure named, of its selected\n"
+               "Impacts for All Selected Measures\"): the impacts of every measure named, of its first\n"
                "qualifier or of all its qualifiers, one after the other.\n\noptions:\n") +
            optionHelp(join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}));
 }
@@ -140,17 +154,6 @@ QStringList qualifierGroups(const DataSet& qualifiers) {
             groups << group;
     }
     return groups;
-}
-
-// The measure list as LoadMeasures loads it.
-std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
-    BrowseServices services;
-    services.connection = &connection;
-    services.options = &options;
-    services.report = [](const QString& message) { say(message); };
-    auto list = std::make_unique<MeasureList>(services);
-    list->load();
-    return list;
 }
 
 // LoadImpMeasure: the list on the measure and qualifier; the message when it is not there.
@@ -230,6 +233,8 @@ int runExport(const ParsedArgs& args) {
         throw UsageError{
             QStringLiteral("export needs a table: catalog, measures, costs, support NAME or comments")};
     const QString table = what[0];
+    if (table == QLatin1String("technology"))
+        return runExportTechnology(args);
     const bool support = table == QLatin1String("support");
     if (what.size() != (support ? 2 : 1))
         throw UsageError{support ? QStringLiteral("export support needs the support table's label")
@@ -449,13 +454,21 @@ struct Command {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list{
-        {"export", join({&outputOptions(), &selectionOptions(), &connectionOptions()}), exportHelp,
-         runExport},
+        {"export", join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}),
+         exportHelp, runExport},
         {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
+        {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
+         importCheckHelp, runImportCheck},
+        {"workbook", workbookOptions(), workbookHelp, runWorkbook},
+        {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
+         runWeight},
+        {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
+         runXmeasure},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
+        {"cev", join({&cevOptions(), &selectionOptions(), &connectionOptions()}), cevHelp, runCev},
     };
     return list;
 }
@@ -501,6 +514,16 @@ int runCommand(const Command& command, const QStringList& args) {
 
 } // namespace
 
+std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
+    BrowseServices services;
+    services.connection = &connection;
+    services.options = &options;
+    services.report = [](const QString& message) { say(message); };
+    auto list = std::make_unique<MeasureList>(services);
+    list->load();
+    return list;
+}
+
 int run(const QStringList& args) {
     if (args.isEmpty())
         return usage(QStringLiteral("no command given"), {});
@@ -514,7 +537,7 @@ int run(const QStringList& args) {
             return runCommand(command, args.mid(1));
     // An option in place of the command is not repeated: it might carry a value such as a password.
     if (args[0].startsWith(QLatin1Char('-')))
-        return usage(QStringLiteral("the command comes first: export, impacts or sql"), {});
+        return usage(QStringLiteral("the command comes first: see 'vanto-cli --help'"), {});
     return usage(QStringLiteral("unknown command %1").arg(args[0]), {});
 }
 

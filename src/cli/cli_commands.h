@@ -1,6 +1,11 @@
 #pragma once
 
+#include "browse/measure_list.h"
+#include "db/connection.h"
+#include "model/selection_options.h"
+
 #include <QStringList>
+#include <memory>
 
 namespace vanto::cli {
 
@@ -15,5 +20,10 @@ enum ExitCode {
 
 // Runs the command line after the program name; messages go to stderr, statements to stdout.
 int run(const QStringList& args);
+
+// A message on stderr.
+void say(const QString& text);
+// The measure list as LoadMeasures loads it. Throws DbError.
+std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options);
 
 } // namespace vanto::cli

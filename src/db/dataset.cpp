@@ -63,6 +63,13 @@ template <class T> T required(std::optional<T> value, const FieldInfo& field, st
     return *value;
 }
 
+// A fixed-length character value as the server pads it, read without the trailing blanks: the
+// padding is storage, not data (a pivot cast to char(255) would otherwise hold 255 characters).
+std::string_view withoutPadding(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 // Compares two records by one column, NULL first; dictionary ranks order the texts.
 struct KeyComparer {
     const db::Column* column;
@@ -126,7 +133,7 @@ private:
     static void appendValue(db::Column& column, const FieldInfo& field, std::string_view text) {
         switch (column.storage()) {
         case db::Storage::Text:
-            column.appendText(text);
+            column.appendText(field.typeOid == pgtype::kBpchar ? withoutPadding(text) : text);
             break;
         case db::Storage::Float:
             column.appendReal(required(pgtext::parseFloat(text), field, text));

@@ -41,6 +41,7 @@ struct FieldInfo {
 // that is not a number (date, Boolean) as one throws std::invalid_argument. Texts of other
 // types: floats in their shortest exact form, Booleans "True"/"False", dates and times in
 // ISO 8601 ("2016-01-31", "2016-01-31 13:45:10.25"), numerics exactly as the server sent them.
+// Fixed-length character (char(n)) values are read without their trailing blanks.
 // A Field stays valid while its data set stays open.
 class Field {
 public:

@@ -12,6 +12,7 @@ enum : unsigned {
     kOid = 26,
     kFloat4 = 700,
     kFloat8 = 701,
+    kBpchar = 1042,
     kDate = 1082,
     kTimestamp = 1114,
     kTimestampTz = 1184,

@@ -45,7 +45,21 @@ bool CanOpenFile(const QString& fileName, const MessageShower& showMessage) {
 
 bool GetFileName(bool appended, QString& fileName, QString& downloadFolder, const SaveFileChooser& choose,
                  const MessageShower& showMessage, const QString& fallbackFolder) {
-    SaveFileRequest request;
+    return GetFileName(appended, fileName, downloadFolder, choose, showMessage, fallbackFolder,
+                       SaveFileRequest{});
+}
+
+SaveFileRequest workbookFileKind() {
+    SaveFileRequest kind;
+    kind.defaultSuffix = QStringLiteral("xlsx");
+    kind.filter = QStringLiteral("Excel workbook|*.xlsx");
+    return kind;
+}
+
+bool GetFileName(bool appended, QString& fileName, QString& downloadFolder, const SaveFileChooser& choose,
+                 const MessageShower& showMessage, const QString& fallbackFolder,
+                 const SaveFileRequest& kind) {
+    SaveFileRequest request = kind;
     request.proposedName = fileName;
     request.folder = downloadFolder.isEmpty() ? fallbackFolder : downloadFolder;
     request.confirmOverwrite = !appended;

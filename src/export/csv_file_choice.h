@@ -35,6 +35,12 @@ bool CanOpenFile(const QString& fileName, const MessageShower& showMessage = {})
 // result is CanOpenFile with its message.
 bool GetFileName(bool appended, QString& fileName, QString& downloadFolder, const SaveFileChooser& choose,
                  const MessageShower& showMessage, const QString& fallbackFolder = {});
+// The same for another kind of file: the dialog's default extension and filter come from `kind`.
+bool GetFileName(bool appended, QString& fileName, QString& downloadFolder, const SaveFileChooser& choose,
+                 const MessageShower& showMessage, const QString& fallbackFolder,
+                 const SaveFileRequest& kind);
+// The workbook kind: default extension "xlsx", filter "Excel workbook|*.xlsx".
+SaveFileRequest workbookFileKind();
 
 // The dialog's default extension for a chosen name that has none.
 QString withDefaultSuffix(const QString& path, const QString& suffix = QStringLiteral("CSV"));

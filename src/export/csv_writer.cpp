@@ -1,5 +1,7 @@
 #include "export/csv_writer.h"
 
+#include "db/pg_text.h"
+#include "db/pg_types.h"
 #include "model/selection_options.h"
 
 #include <QLocale>
@@ -41,6 +43,21 @@ QString longTimeFormat() {
             kept += c;
     }
     return kept.trimmed();
+}
+
+// A date or time stamp in the user's short date (four-digit year) and long time formats, as
+// the header's second line; the server's ISO text for a value Qt cannot hold (infinity).
+std::string userDateText(CsvRowFormatter::Kind kind, std::string_view iso) {
+    if (kind == CsvRowFormatter::Kind::Date) {
+        const std::optional<std::int32_t> days = pgtext::parseDate(iso);
+        const QDate date = days ? pgtext::toQDate(*days) : QDate();
+        return date.isValid() ? formatShortDate(date).toStdString() : std::string(iso);
+    }
+    const std::optional<std::int64_t> micros = pgtext::parseTimestamp(iso);
+    // A time-zone offset follows the seconds ("2016-01-31 13:45:00+01") for timestamptz.
+    const bool utc = iso.size() > 19 && iso.substr(19).find_first_of("+-") != std::string_view::npos;
+    const QDateTime when = micros ? pgtext::toQDateTime(*micros, utc) : QDateTime();
+    return when.isValid() ? csvTimestampText(when).toStdString() : std::string(iso);
 }
 
 QString createdLine(const CsvHeaderInfo& info) {
@@ -236,14 +253,27 @@ CsvRowFormatter::CsvRowFormatter(const QStringList& names, const std::vector<Kin
 CsvRowFormatter::~CsvRowFormatter() = default;
 
 CsvRowFormatter::Kind CsvRowFormatter::kindForFieldType(FieldType type, const CsvExportRules& rules) {
-    if (type == FieldType::Float)
+    switch (type) {
+    case FieldType::Float:
         return rules.roundFloats ? Kind::RoundedFloat : Kind::PlainFloat;
-    return type == FieldType::Boolean ? Kind::Boolean : Kind::Text;
+    case FieldType::Boolean:
+        return Kind::Boolean;
+    case FieldType::Date:
+        return Kind::Date;
+    case FieldType::DateTime:
+        return Kind::DateTime;
+    default:
+        return Kind::Text;
+    }
 }
 
 CsvRowFormatter::Kind CsvRowFormatter::kindForTypeOid(unsigned oid, const CsvExportRules& rules) {
     if (oid == kFloat4Oid || oid == kFloat8Oid)
         return rules.roundFloats ? Kind::RoundedFloat : Kind::PlainFloat;
+    if (oid == pgtype::kDate)
+        return Kind::Date;
+    if (oid == pgtype::kTimestamp || oid == pgtype::kTimestampTz)
+        return Kind::DateTime;
     return oid == kBoolOid ? Kind::Boolean : Kind::Text;
 }
 
@@ -280,6 +310,12 @@ void CsvRowFormatter::appendRow(std::string& line, const DataSet& dataSet, int r
         case Kind::Boolean:
             appendBoolean(line, null, !null && dataSet.asBoolean(record, column.source));
             break;
+        case Kind::Date:
+        case Kind::DateTime:
+            m_scratch.clear();
+            dataSet.appendUtf8(record, column.source, m_scratch);
+            appendQuotedField(line, null ? m_scratch : userDateText(column.kind, m_scratch));
+            break;
         default:
             appendNumber(line, column.kind, null, null ? 0 : dataSet.asFloat(record, column.source));
             break;
@@ -303,6 +339,10 @@ void CsvRowFormatter::appendRow(std::string& line, const ResultRow& row) {
             break;
         case Kind::Boolean:
             appendBoolean(line, null, text == "t");
+            break;
+        case Kind::Date:
+        case Kind::DateTime:
+            appendQuotedField(line, null ? std::string(text) : userDateText(column.kind, text));
             break;
         default: {
             const std::optional<double> value = null ? std::nullopt : parseNumber(text);

@@ -71,7 +71,7 @@ struct CsvExportRules {
 // both the data-set export and the streaming export use.
 class CsvRowFormatter {
 public:
-    enum class Kind { Text, Boolean, RoundedFloat, PlainFloat };
+    enum class Kind { Text, Boolean, RoundedFloat, PlainFloat, Date, DateTime };
     struct Column {
         int source = 0;
         Kind kind = Kind::Text;

@@ -21,6 +21,10 @@ QString ClipboardCell(const QString& text) {
 
 QString GridCopyText(const DataSet& dataSet, const GridColumns& columns, const std::vector<int>& rows,
                      const std::vector<int>& columnIndexes) {
+    if (rows.size() == 1 && columnIndexes.size() == 1) {
+        const int field = dataSet.fieldIndex(columns[static_cast<std::size_t>(columnIndexes.front())].field);
+        return field < 0 ? QString() : dataSet.asString(dataSet.recordAt(rows.front()), field);
+    }
     QStringList lines;
     QStringList cells;
     std::vector<int> fields;

@@ -265,7 +265,10 @@ QString ColumnFilterText(const DataSet& dataSet, const GridColumns& columns, int
 
 bool ApplyColumnFilters(DataSet& dataSet, const GridColumns& columns, int first, int last,
                         bool firstValueOnly) {
-    const QString text = ColumnFilterText(dataSet, columns, first, last, firstValueOnly);
+    return ApplyFilterText(dataSet, ColumnFilterText(dataSet, columns, first, last, firstValueOnly));
+}
+
+bool ApplyFilterText(DataSet& dataSet, const QString& text) {
     auto expression = std::make_shared<FilterExpression>(FilterExpression::parse(text));
     const bool bound = expression->bind([&dataSet](const QString& field) -> std::optional<int> {
         const int index = dataSet.fieldIndex(field);

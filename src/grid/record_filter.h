@@ -136,6 +136,9 @@ QString ColumnFilterText(const DataSet& dataSet, const GridColumns& columns, int
 // if any, stays. False when the text does not compile (nothing then changes).
 bool ApplyColumnFilters(DataSet& dataSet, const GridColumns& columns, int first = 0, int last = -1,
                         bool firstValueOnly = false);
+// Makes a filter expression the data set's filter and switches filtering on; the record filter,
+// if any, stays. False when the text does not compile (nothing then changes).
+bool ApplyFilterText(DataSet& dataSet, const QString& text);
 // The title click of the costs, comments and support grids: the expression over every column,
 // then every visible column's pick list rebuilt and sorted. Returns the row count.
 int ApplyExpressionFilterChange(DataSet& dataSet, GridColumns& columns);

@@ -275,4 +275,30 @@ QRectF chartZoomRect(ChartZoom zoom, const QRectF& plot) {
     return plot;
 }
 
+std::vector<int> categoriesInRange(int count, double min, double max) {
+    std::vector<int> shown;
+    for (int i = std::max(0, static_cast<int>(std::ceil(min))); i < count && i <= max; ++i)
+        shown.push_back(i);
+    return shown;
+}
+
+QStringList chartPictureTitles(const ImpactChart& chart) {
+    const ChartTexts& t = chart.texts;
+    const ChartSettings& s = chart.settings;
+    QStringList lines;
+    if (!t.chartTitle.isEmpty())
+        lines << t.chartTitle;
+    lines << t.measureLabel + QStringLiteral("    ") + t.qualifierLabel;
+    QString shown = chartSteppedField(s.xAxis) + QStringLiteral(": ") + chart.choices.step +
+                    QStringLiteral("    values: ") + chartYColumn(s);
+    if (s.scaleBy != QLatin1String("1"))
+        shown += QStringLiteral(" X ") + s.scaleBy;
+    if (!chart.choices.existingVintage.isEmpty() && s.existing)
+        shown += QStringLiteral("    existing vintage: ") + chart.choices.existingVintage;
+    if (chart.choices.hvacTypes.size() > 1)
+        shown += QStringLiteral("    HVAC type: ") + chart.choices.hvacType;
+    lines << shown;
+    return lines;
+}
+
 } // namespace vanto

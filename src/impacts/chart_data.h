@@ -143,4 +143,12 @@ private:
 enum class ChartZoom { LeftHalf, RightHalf, UpperLeftQuarter };
 QRectF chartZoomRect(ChartZoom zoom, const QRectF& plotArea);
 
+// The X categories whose positions (0, 1, ...) lie in the axis range shown: after a zoom only these
+// are labelled, the others would pile up at the edges.
+std::vector<int> categoriesInRange(int count, double min, double max);
+
+// The lines a saved picture of the chart carries above the plot, so that it says what it shows:
+// the measure and qualifier, the value of the stepped field, and which impact values are plotted.
+QStringList chartPictureTitles(const ImpactChart& chart);
+
 } // namespace vanto

@@ -12,11 +12,13 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -119,6 +121,7 @@ void ChartWindow::buildChart() {
         s->attachAxis(m_axisY);
         m_series[i] = s;
     }
+    connect(m_axisX, &QCategoryAxis::rangeChanged, this, &ChartWindow::labelCategoriesInRange);
     m_view = new QChartView(m_qchart, this);
     m_view->setObjectName(QStringLiteral("DBChart1"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -433,13 +436,9 @@ void ChartWindow::showSeries() {
 }
 
 void ChartWindow::showAxes() {
-    for (const QString& label : m_axisX->categoriesLabels())
-        m_axisX->remove(label);
-    const QStringList& categories = m_chart.choices.categories;
-    m_axisX->setStartValue(-1);
-    for (int i = 0; i < categories.size(); ++i)
-        m_axisX->append(categories[i], i);
-    m_axisX->setRange(-0.5, std::max<double>(static_cast<double>(categories.size()) - 0.5, 0.5));
+    const auto count = static_cast<double>(m_chart.choices.categories.size());
+    m_axisX->setRange(-0.5, std::max(count - 0.5, 0.5));
+    labelCategoriesInRange(m_axisX->min(), m_axisX->max());
 
     const ChartRange& r = m_chart.yRange;
     if (r.fixed) {
@@ -451,6 +450,20 @@ void ChartWindow::showAxes() {
         m_axisY->setRange(r.min - pad, r.max + pad);
         m_axisY->applyNiceNumbers();
     }
+}
+
+void ChartWindow::labelCategoriesInRange(double min, double max) {
+    if (m_labelling)
+        return;
+    const QScopedValueRollback labelling(m_labelling, true);
+    for (const QString& label : m_axisX->categoriesLabels())
+        m_axisX->remove(label);
+    const QStringList& categories = m_chart.choices.categories;
+    const std::vector<int> shown = categoriesInRange(static_cast<int>(categories.size()), min, max);
+    m_axisX->setStartValue(shown.empty() ? min : shown.front() - 1);
+    for (const int i : shown)
+        m_axisX->append(categories[i], i);
+    m_axisX->setRange(min, max);
 }
 
 // --- Actions
@@ -526,7 +539,31 @@ void ChartWindow::saveChartAsPngClick() {
 }
 
 bool ChartWindow::saveChartAsPng(const QString& fileName) const {
-    return m_view->grab().save(fileName, "PNG");
+    return chartPicture().save(fileName, "PNG");
+}
+
+QImage ChartWindow::chartPicture() const {
+    const QPixmap plot = m_view->grab();
+    const QStringList titles = chartPictureTitles(m_chart);
+    const QFontMetrics metrics(font());
+    const int margin = 6;
+    const int band = margin * 2 + metrics.lineSpacing() * static_cast<int>(titles.size());
+    QImage picture(plot.width(), plot.height() + band, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(plot.devicePixelRatio());
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    const double dpr = plot.devicePixelRatio();
+    const int width = static_cast<int>(plot.width() / dpr);
+    int y = margin;
+    for (const QString& line : titles) {
+        painter.drawText(QRect(margin, y, width - 2 * margin, metrics.lineSpacing()), Qt::AlignLeft,
+                         metrics.elidedText(line, Qt::ElideRight, width - 2 * margin));
+        y += metrics.lineSpacing();
+    }
+    painter.drawPixmap(QPoint(0, static_cast<int>(band / dpr)), plot);
+    return picture;
 }
 
 } // namespace vanto

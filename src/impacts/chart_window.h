@@ -2,6 +2,7 @@
 
 #include "impacts/chart_data.h"
 
+#include <QImage>
 #include <QWidget>
 #include <array>
 
@@ -56,6 +57,8 @@ public:
     // "Save chart as PNG": the file name is asked for; false when it could not be written.
     void saveChartAsPngClick();
     bool saveChartAsPng(const QString& fileName) const;
+    // The plot under the lines that say what it shows.
+    QImage chartPicture() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +79,7 @@ private:
     void showTexts();
     void showSeries();
     void showAxes();
+    void labelCategoriesInRange(double min, double max);
 
     EnergyImpacts& m_impacts;
     ImpactChart m_chart;
@@ -114,6 +118,7 @@ private:
     QLabel* m_zoomQuarter = nullptr;
     QLabel* m_showAll = nullptr;
     QToolButton* m_stayOnTop = nullptr;
+    bool m_labelling = false;
 };
 
 } // namespace vanto

@@ -57,8 +57,10 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
     // Rows, header and graph stay as they were until the new rows are in (a cancelled load
     // changes nothing).
     const ImpactHeader previousHeader = m_header;
+    const ImpactRequest previousRequest = m_request;
     const bool previousGraph = m_graphEnabled;
     const ImpactRequest& r = source.request;
+    m_request = r;
     m_header = {r.energyImpactID, r.measureID, r.qualifier, source.measureDescription, r.version};
     Q_EMIT headerChanged();
     if (m_view && m_view->chartOpen() && !ShowImpactsTab)
@@ -94,6 +96,7 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
         }
     } catch (...) {
         m_header = previousHeader;
+        m_request = previousRequest;
         m_graphEnabled = previousGraph;
         Q_EMIT headerChanged();
         endLoad();
@@ -127,7 +130,7 @@ ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) 
 void EnergyImpacts::open(const ImpactStatement& statement) {
     const StatementText& s = statement.statement;
     if (m_services.sqlLog)
-        m_services.sqlLog->logStatement(s.logHeader, s.sql());
+        m_services.sqlLog->logStatement(s.logHeader, s.loggedSql());
     m_impacts.openStatement(s.sql(), s.paramValues());
 }
 

@@ -78,6 +78,8 @@ public:
     bool ImpactScrollEnabled = true;
 
     const ImpactHeader& header() const { return m_header; }
+    // The request of the last load (its calculation type decides whether weights apply).
+    const ImpactRequest& request() const { return m_request; }
     const QString& resultType() const { return m_resultType; }
     bool graphEnabled() const { return m_graphEnabled; }
     const QString& countText() const { return m_countText; }
@@ -126,6 +128,7 @@ private:
     DataSet m_impacts;
     GridColumns m_columns;
     ImpactHeader m_header;
+    ImpactRequest m_request;
     QString m_resultType;
     bool m_graphEnabled = false;
     QString m_countText;

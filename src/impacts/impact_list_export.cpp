@@ -2,6 +2,8 @@
 
 #include "model/catalog_row.h"
 
+#include <algorithm>
+
 namespace vanto {
 
 namespace {
@@ -115,7 +117,8 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
     for (int row = 0; row < n; ++row) {
         const int m = row + 1;
         measures.setRecNo(row);
-        MeasurePanel panel = measurePanelFor(measures, qualifiers, settings.preferredQualifiers, false);
+        // The qualifier picked earlier in the session does not matter: the box's first entry is exported.
+        MeasurePanel panel = measurePanelFor(measures, qualifiers, PreferredQualifiers{}, false);
         if (callbacks.progress && !callbacks.progress(m, n, impactListStatusText(m, n))) {
             result.stopped = true;
             break;
@@ -123,10 +126,10 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
         if (m == 1 && file.created())
             writeTitleLine(file, settings.extendedInfo);
         const QDate measureExpiry = RowReader(measures).date("ExpiryDate");
-        const int selected = panel.qualifiers.selected;
-        for (int i = 0; i < panel.qualifiers.items.size(); ++i) {
-            if (!settings.allQualifiers && i != selected)
-                continue;
+        const qsizetype exported = settings.allQualifiers
+                                       ? panel.qualifiers.items.size()
+                                       : std::min<qsizetype>(1, panel.qualifiers.items.size());
+        for (int i = 0; i < exported; ++i) {
             panel.qualifiers.selected = i;
             if (panel.qualifiers.visible)
                 applyQualifier(panel, qualifiers, panel.qualifiers.items[i], measureExpiry);

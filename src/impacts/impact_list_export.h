@@ -39,8 +39,7 @@ ImpactLoad loadEnergyImpacts(DataSet& impacts, const ImpactExportItem& item, con
 struct ImpactListExportSettings {
     bool append = false;        // "Append CSV file"
     bool extendedInfo = false;  // "Include extended Measure info with Energy Impact table"
-    bool allQualifiers = false; // "Include all measure qualifiers"
-    PreferredQualifiers preferredQualifiers;
+    bool allQualifiers = false; // "Include all measure qualifiers"; else the first qualifier only
     SelectionOptions options;
     // The impact grid's filter when the export started, applied to every load.
     QString filterText;
@@ -69,7 +68,7 @@ struct ImpactListResult {
 
 // "Save Energy Impacts for All Selected Measures": for every visible row of the measure list, the
 // measure panel as its row change fills it (the qualifier data set filtered to its group), then
-// the energy impacts of its selected qualifier (or of each of its qualifiers) loaded into the
+// the energy impacts of its first qualifier (or of each of its qualifiers) loaded into the
 // impact data set and written as data lines with every field, floats rounded, the extended info when
 // asked. A new file starts with the header block naming the program and an empty line, and the
 // column-title line; an appended one gets an empty line only. No closing line. The measure

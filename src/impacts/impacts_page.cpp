@@ -6,6 +6,7 @@
 #include "widgets/detail_field_widget.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
+#include "widgets/screen_fit_qt.h"
 #include "widgets/support_lookup_qt.h"
 
 #include <QAction>
@@ -227,6 +228,11 @@ QWidget* ImpactsPage::buildStrip() {
     row->addWidget(m_count);
     row->addWidget(removeFilters);
     row->addStretch();
+    auto* applyWeights = new QPushButton(QStringLiteral("Apply Weights"), strip);
+    applyWeights->setObjectName(QStringLiteral("btnAddStdWts"));
+    applyWeights->setProperty("vantoOperatorOnly", true);
+    connect(applyWeights, &QPushButton::clicked, this, &ImpactsPage::applyWeightsRequested);
+    row->addWidget(applyWeights);
     row->addWidget(m_graph);
     row->addWidget(download);
     return strip;
@@ -271,7 +277,7 @@ QWidget* ImpactsPage::buildDownloadPanel() {
                                                       m_allQualifiers, m_measuresSelected})
         layout->addWidget(w);
     layout->addStretch();
-    m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
+    setDownloadPanelWidth(kFoldedPanelWidth);
     return m_downloadPanel;
 }
 
@@ -282,7 +288,7 @@ void ImpactsPage::buildGrid() {
     m_grid->setDataSet(&m_impacts.dataSet(), &m_impacts.columns());
     m_grid->setItemDelegate(new ImpactFormatDelegate(m_impacts.dataSet(), m_impacts.columns(), m_grid));
     m_grid->setAfterFilterChange([this] { ImpactFilterChange(); });
-    m_grid->setAfterColumnChoice([this] { ResetImpactFilters(); });
+    // Choosing columns leaves the impact filters and sort as they are.
     QAction* first = m_grid->selectColumnsAction();
     auto* reload = new QAction(QStringLiteral("Reload Table"), m_grid);
     reload->setObjectName(QStringLiteral("ReloadTable1"));
@@ -433,12 +439,23 @@ void ImpactsPage::showPanels() {
 }
 
 void ImpactsPage::closeDownloadPanel() {
-    m_downloadPanel->setFixedWidth(kFoldedPanelWidth);
+    setDownloadPanelWidth(kFoldedPanelWidth);
 }
 
 void ImpactsPage::panEnFiltDblClick() {
-    m_downloadPanel->setFixedWidth(
+    // Measured with its controls shown, whatever its state now.
+    for (QWidget* control : m_downloadPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setVisible(true);
+    setDownloadPanelWidth(
         toggledDownloadPanelWidth(m_downloadPanel->width(), m_downloadPanel->layout()->sizeHint().width()));
+}
+
+void ImpactsPage::setDownloadPanelWidth(int width) {
+    // Folded, the panel is a line at the page's edge: its controls go, rather than being squeezed.
+    const bool open = width > kFoldedPanelWidth;
+    for (QWidget* control : m_downloadPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setVisible(open);
+    m_downloadPanel->setFixedWidth(width);
 }
 
 bool ImpactsPage::appendCsv() const {
@@ -475,6 +492,12 @@ void ImpactsPage::spdViewMeasFromEnClick() {
 
 // --- Chart window
 
+void ImpactsPage::closeData() {
+    impactDataSet().close();
+    if (m_chart)
+        m_chart->close();
+}
+
 void ImpactsPage::spdGraphClick() {
     if (m_chart) {
         showChart();
@@ -483,6 +506,7 @@ void ImpactsPage::spdGraphClick() {
     const Connection* connection = m_impacts.services().connection;
     m_chart = new ChartWindow(m_impacts, connection ? connection->database() : QString());
     m_chart->show();
+    KeepOnScreen(m_chart);
     m_chart->btnLoadChartClick();
     m_chart->setPerUnitLabel(m_perNorm->text());
     m_perNorm->setText(perNormText(field("ledNorm")->text()));

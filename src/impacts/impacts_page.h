@@ -32,7 +32,8 @@ public:
 
     // TabPage: the impacts are loaded from the measures tab, never on a visit.
     void showPage() override {}
-    void closeData() override { impactDataSet().close(); }
+    // The chart goes with the impacts it draws: it would show rows and a database no longer in use.
+    void closeData() override;
     QList<DataGridView*> layoutGrids() const override { return {m_grid}; }
     void prepareStartUp(bool) override { closeDownloadPanel(); }
 
@@ -44,6 +45,7 @@ public:
     ChartWindow* chartWindow() const { return m_chart; }
     // Folds the "Download Options" panel, as at start-up.
     void closeDownloadPanel();
+    void setDownloadPanelWidth(int width);
 
     // sbGetEnImpactsClick: a double-click on a measure row, "Show Energy Impacts", or (through
     // btnViewEnImpClick) the button "View Energy Impacts", the qualifier box with "Load Impacts"
@@ -95,6 +97,8 @@ Q_SIGNALS:
     void csvDownloadRequested();
     // "Save Energy Impacts for All Selected Measures".
     void listDownloadRequested();
+    // "Apply Weights" (btnAddStdWts, operators only).
+    void applyWeightsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -62,8 +62,16 @@ QStringList validDateConditions(const SelectionOptions& options, const QString& 
     if (!options.validDates)
         return {};
     const QString start = quoteDate(options.startDate);
-    const QString end = quoteDate(options.endDate);
     const QString missing = expiryExpression + QStringLiteral(" IS NULL");
+    // A blank end date leaves the period open: valid throughout means never expiring, and every
+    // known start is before the end (an unknown one passes no comparison, as with an end date).
+    if (!options.endDate.isValid()) {
+        if (options.validThru)
+            return {startColumn + " <= " + start, missing};
+        return {startColumn + " IS NOT NULL",
+                "(" + expiryExpression + " > " + start + " OR " + missing + ")"};
+    }
+    const QString end = quoteDate(options.endDate);
     if (options.validThru)
         return {startColumn + " <= " + start, "(" + expiryExpression + " >= " + end + " OR " + missing + ")"};
     return {startColumn + " < " + end, "(" + expiryExpression + " > " + start + " OR " + missing + ")"};

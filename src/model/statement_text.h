@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/sql_quote.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -19,6 +21,18 @@ struct StatementText {
 
     // The SQL log: the header line, then the statement exactly as it is sent.
     QStringList logLines() const { return QStringList{logHeader} + lines; }
+
+    // The statement as the SQL log shows it: as sent, then one comment line per parameter with
+    // its value as a literal ("-- $1 = 'RHPUMP-001-T1'"), so the log tells what was asked for.
+    QString loggedSql() const {
+        QStringList logged = lines;
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            QString literal = quoteLiteral(params[i]);
+            literal.replace(QLatin1Char('\n'), QStringLiteral("\n--   "));
+            logged << QStringLiteral("-- $%1 = ").arg(i + 1) + literal;
+        }
+        return logged.join(QLatin1Char('\n'));
+    }
 
     // Adds a parameter and returns its placeholder ("$3").
     QString addParam(const QString& value) {

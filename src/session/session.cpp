@@ -47,10 +47,12 @@ bool Session::logInToDB(bool startup, QString& msg) {
     const ServerEndpoint server = endpoint(hostIndex);
     connection_.setServer(server.host);
     connection_.setPort(server.port);
-    // The dialog comes up when no password is remembered, also for a silent log-in.
-    if (!startup || password == noPassword)
+    // The dialog comes up when no password is remembered, also for a silent log-in. The rights are
+    // looked up after the dialog only: a silent log-in keeps the account and rights already in use.
+    if (!startup || password == noPassword) {
         runLoginDialog();
-    checkUserCreds();
+        checkUserCreds();
+    }
     tryConnect(startup);
     if (!connection_.isConnected()) {
         msg = loginmsg::problem;

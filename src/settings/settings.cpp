@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace vanto {
 
@@ -135,8 +136,11 @@ FontSize readFontSize(const IniFile& ini) {
     return fontSizeFromText(ini.readString(section, key, "Medium"));
 }
 
+// A key written empty is an end date left blank: no end.
 QDate readEndDate(const IniFile& ini, const QDate& fallback) {
     const QString& key = ini.contains(secMeasure, endDateKey) ? endDateKey : endDateOldKey;
+    if (ini.contains(secMeasure, key) && ini.readString(secMeasure, key).trimmed().isEmpty())
+        return {};
     return readDate(ini, secMeasure, key, fallback);
 }
 
@@ -156,11 +160,13 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
     s.lastVantoVersion = ini.readString(secLogIn, "LastVANTOversion", s.lastVantoVersion);
     s.hostIndex = ini.readInt(secLogIn, "HostIndex", s.hostIndex);
     s.vantoOkay = ini.readBool(secLogIn, "VANTOokay", s.vantoOkay);
+    s.firstStart = !ini.contains(secLogIn, "VANTOokay");
 }
 
 void readScreen(const IniFile& ini, Settings& s) {
     s.startUpTechID = ini.readString(secOptions, "StartUpTechID", s.startUpTechID);
     s.downLoadDir = ini.readString(secOptions, "DownLoadDir", s.downLoadDir);
+    s.openSavedWorkbooks = ini.readBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     s.screenOption = tabModeFromText(ini.readString(secScreen, "ScreenOption", "Standard"));
     for (const CustomKey& k : customKeys)
         s.customTabs[k.tab] = ini.readBool(secScreen, k.key, s.customTabs[k.tab]);
@@ -199,6 +205,7 @@ void writeUserAndLogIn(IniFile& ini, const Settings& s, bool rememberPassword, P
 void writeScreen(IniFile& ini, const Settings& s) {
     ini.writeString(secOptions, "StartUpTechID", s.startUpTechID);
     ini.writeString(secOptions, "DownLoadDir", s.downLoadDir);
+    ini.writeBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     ini.writeString(secScreen, "ScreenOption", tabModeText(s.screenOption));
     for (const CustomKey& k : customKeys)
         ini.writeBool(secScreen, k.key, s.customTabs[k.tab]);
@@ -285,6 +292,18 @@ bool SettingsFile::save(const Settings& current, bool rememberPassword, bool sho
     ini_.writeInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
     ini_.writeInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
     return ini_.save();
+}
+
+WindowPlacement fittedToArea(const WindowPlacement& placement, const QRect& area, const QMargins& frame,
+                             const QSize& minimum) {
+    const QRect room = area.marginsRemoved(frame);
+    WindowPlacement p = placement;
+    p.width = std::max(std::min(p.width, room.width()), minimum.width());
+    p.height = std::max(std::min(p.height, room.height()), minimum.height());
+    // Left and top last, so that a window larger than the area keeps its title bar on the screen.
+    p.left = std::max(std::min(p.left, room.left() + room.width() - p.width), room.left());
+    p.top = std::max(std::min(p.top, room.top() + room.height() - p.height), room.top());
+    return p;
 }
 
 } // namespace vanto

@@ -5,6 +5,9 @@
 #include "settings/screen_layout.h"
 
 #include <QDate>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace vanto {
@@ -18,6 +21,12 @@ struct WindowPlacement {
     int height = 0;
     bool operator==(const WindowPlacement&) const = default;
 };
+
+// The placement (of the client area) shrunk to the screen's available area and moved onto it, so
+// that the whole window, its frame included, can be seen: a placement saved on a larger screen
+// opens on this one, never under the task bar. The minimum size wins over an area that is smaller.
+WindowPlacement fittedToArea(const WindowPlacement& placement, const QRect& area, const QMargins& frame,
+                             const QSize& minimum);
 
 // The per-user state of VANTO.ini, one field per key.
 struct Settings {
@@ -37,10 +46,13 @@ struct Settings {
     QString lastVantoVersion = QStringLiteral("2.1.0");
     int hostIndex = 0;
     bool vantoOkay = false;
+    bool firstStart = false; // the file held no clean-shutdown flag: no earlier run to speak of
 
     // Options
     QString startUpTechID = QStringLiteral("19");
     QString downLoadDir;
+    // A saved workbook is opened with the desktop's program for it (where a desktop runs).
+    bool openSavedWorkbooks = true;
 
     // ScreenOptions
     TabMode screenOption = TabMode::Standard;

@@ -147,9 +147,12 @@ void setShowEverything(OptionsState& s) {
     o.recomputeAllPAs();
 }
 
-LayoutDecision decideSavedLayouts(const QString& lastVersion, bool cleanShutdown, bool ignorePrefs) {
+LayoutDecision decideSavedLayouts(const QString& lastVersion, bool cleanShutdown, bool ignorePrefs,
+                                  bool firstStart) {
     if (lastVersion == programVersion && cleanShutdown && !ignorePrefs)
         return {true, {}};
+    if (firstStart)
+        return {false, {}};
     if (!cleanShutdown)
         return {false, notClosedMessage};
     return {false, ignorePrefs ? QString() : otherVersionMessage};

@@ -85,7 +85,9 @@ struct LayoutDecision {
     bool load = false;
     QString message; // empty: no message
 };
-LayoutDecision decideSavedLayouts(const QString& lastVersion, bool cleanShutdown, bool ignorePrefs);
+// A first start has no saved layouts and no last run to warn about.
+LayoutDecision decideSavedLayouts(const QString& lastVersion, bool cleanShutdown, bool ignorePrefs,
+                                  bool firstStart);
 
 inline const QString notClosedMessage = QStringLiteral(
     "Because VANTO did not close as expected last time, some saved configuration data will not be used.\n\n"

@@ -1,6 +1,7 @@
 #include "tech/support_page.h"
 
 #include "model/prompter.h"
+#include "tech/bold_title_style_qt.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/desktop_links_qt.h"
 #include "widgets/detail_field_widget.h"
@@ -14,13 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
-#include <QStyleOptionHeader>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,35 +29,6 @@ namespace {
 
 constexpr int kHtmlPaneMaximum = 240;
 constexpr int kGroupAreaWidth = 240;
-
-// Titles of highlighted ("C") columns are drawn bold; the grid model bolds only filtered ones.
-class BoldTitleStyle : public QProxyStyle {
-public:
-    explicit BoldTitleStyle(const GridColumns& columns) : m_columns(columns) {}
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-        if (element != CE_HeaderLabel || !header || !bold(header->section)) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        painter->save();
-        QFont font = painter->font();
-        font.setBold(true);
-        painter->setFont(font);
-        QProxyStyle::drawControl(element, option, painter, widget);
-        painter->restore();
-    }
-
-private:
-    bool bold(int section) const {
-        return section >= 0 && section < static_cast<int>(m_columns.size()) &&
-               m_columns[static_cast<std::size_t>(section)].titleFont.bold;
-    }
-
-    const GridColumns& m_columns;
-};
 
 QLineEdit* readOnlyBox(const char* objectName, QWidget* parent) {
     auto* box = new QLineEdit(parent);

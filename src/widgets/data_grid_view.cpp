@@ -16,7 +16,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <set>
 
@@ -137,6 +140,8 @@ void DataGridView::applyHeader() {
         }
     }
     applyingHeader_ = false;
+    if (minimumRows_ > 0)
+        updateGeometry(); // the titles' height is known once there are columns
 }
 
 void DataGridView::setRowStyler(RowStyler styler) {
@@ -193,10 +198,49 @@ void DataGridView::fillColumnPickLists(int first, bool sorted, int last) {
     }
 }
 
-void DataGridView::stretchColumnToFit(const QString& title, int minimum) {
-    if (StretchColumnToFit(*columns_, viewport()->width(), title, minimum)) {
-        applyHeader();
+void DataGridView::setMinimumRows(int rows) {
+    minimumRows_ = rows;
+    updateGeometry();
+}
+
+QSize DataGridView::minimumSizeHint() const {
+    QSize hint = QTableView::minimumSizeHint();
+    if (minimumRows_ > 0) {
+        const int rows = horizontalHeader()->sizeHint().height() +
+                         minimumRows_ * verticalHeader()->defaultSectionSize() +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth();
+        hint.setHeight(std::max(hint.height(), rows));
     }
+    return hint;
+}
+
+void DataGridView::stretchColumnToFit(const QString& title, int minimum) {
+    stretchTitle_ = title;
+    stretchMinimum_ = minimum;
+    restretch();
+}
+
+void DataGridView::restretch() {
+    const int index = FindColumnByTitle(*columns_, stretchTitle_);
+    if (index < 0)
+        return;
+    // Never narrower than its title, which a small minimum in pixels of the large fonts would clip.
+    const int titleWidth = horizontalHeader()->sectionSizeHint(index);
+    if (!StretchColumnToFit(*columns_, viewport()->width(), stretchTitle_,
+                            std::max(stretchMinimum_, titleWidth)))
+        return;
+    applyHeader();
+    // Scrolled only as far as the current cell needs.
+    horizontalScrollBar()->setValue(0);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void DataGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    // A grid laid out before its page was shown was stretched to a width it no longer has.
+    if (!stretchTitle_.isEmpty() && event->size().width() != event->oldSize().width())
+        restretch();
 }
 
 void DataGridView::sortByColumn(const QString& field) {
@@ -371,7 +415,40 @@ void DataGridView::copySelection() {
     }
 }
 
+void DataGridView::setEditing(std::function<void()> post) {
+    post_ = std::move(post);
+    model_->setEditable(true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    connect(model_, &GridModel::cellEdited, this, [this](int) {
+        if (post_)
+            post_();
+    });
+    auto* remove = new QAction(QStringLiteral("Delete Record"), this);
+    remove->setObjectName(QStringLiteral("miDeleteRecord"));
+    connect(remove, &QAction::triggered, this, &DataGridView::deleteCurrentRecord);
+    addAction(remove);
+}
+
+void DataGridView::deleteCurrentRecord() {
+    if (!dataSet_ || !dataSet_->isOpen() || !currentIndex().isValid() ||
+        currentIndex().row() >= dataSet_->recordCount())
+        return;
+    const int record = dataSet_->recordAt(currentIndex().row());
+    if (prompter().message(QStringLiteral("Delete record?"), MsgIcon::Question, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok)
+        return;
+    dataSet_->deleteRecord(record);
+    if (post_)
+        post_();
+}
+
 void DataGridView::keyPressEvent(QKeyEvent* event) {
+    if (model_->editable() && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        deleteCurrentRecord();
+        event->accept();
+        return;
+    }
     if (event == QKeySequence::Copy) {
         copySelection();
         event->accept();

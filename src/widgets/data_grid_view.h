@@ -43,10 +43,21 @@ public:
     // The comments grid: its timestamp column toggles the sort direction.
     void setCommentsGrid(bool commentsGrid) { commentsGrid_ = commentsGrid; }
 
+    // Editing in place: an edited cell, or a row deleted after the confirmation "Delete record?"
+    // (Ctrl+Delete or "Delete Record" of the pop-up menu), is posted by the handler, which writes
+    // the data set's cached change at once.
+    void setEditing(std::function<void()> post);
+    void deleteCurrentRecord();
+
     // Column look-ups and helpers as the pages use them; the message goes through the prompter.
     int colIndexByName(const QString& colName) const;
     int findColumnByField(const QString& field) const;
     void fillColumnPickLists(int first = 0, bool sorted = true, int last = -1);
+    // The grid is never made lower than the given number of whole rows (with its titles and
+    // horizontal scroll bar), so that panels sharing its page give way first.
+    void setMinimumRows(int rows);
+    QSize minimumSizeHint() const override;
+    // The column keeps the free width: it is stretched again whenever the grid changes width.
     void stretchColumnToFit(const QString& title, int minimum);
     void sortByColumn(const QString& field);
 
@@ -90,10 +101,12 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void applyHeader();
+    void restretch();
     void followDataSetRow();
     void onTitleClicked(int column);
     void onSectionResized(int column, int newSize);
@@ -111,11 +124,15 @@ private:
     TitleClickHandler titleClick_;
     std::function<void()> afterFilterChange_;
     std::function<void()> afterColumnChoice_;
+    std::function<void()> post_;
     std::function<QString()> layoutFolder_;
     QAction* selectColumnsAction_ = nullptr;
     QAction* resetLayoutAction_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QString countPrefix_;
+    QString stretchTitle_;
+    int stretchMinimum_ = 0;
+    int minimumRows_ = 0;
     QList<QMetaObject::Connection> dataSetConnections_;
 };
 

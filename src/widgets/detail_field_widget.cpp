@@ -33,6 +33,9 @@ void DetailEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 DetailEdit* AddDetail(QGridLayout* layout, int row, int column, const QString& caption,
                       const QString& objectName, QLabel** captionLabel) {
+    // Detail panels sit above the grids: tight rows leave the grids their room.
+    layout->setVerticalSpacing(kDetailRowSpacing);
+    layout->setContentsMargins(6, 3, 6, 3);
     auto* label = new QLabel(caption);
     auto* edit = new DetailEdit;
     edit->setObjectName(objectName);
@@ -57,7 +60,8 @@ QWidget* DetailPanel(const QString& objectName, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(objectName);
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setProperty("vantoBackground", QStringLiteral("light"));
+    // Detail and filter panels take the dark background, the panels holding grids the light one.
+    panel->setProperty("vantoBackground", QStringLiteral("dark"));
     panel->setAutoFillBackground(true);
     return panel;
 }

@@ -2,6 +2,7 @@
 
 #include "model/prompter.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -83,12 +84,40 @@ bool DetailSectionsWidget::isSectionVisible(QWidget* section) const {
     return index >= 0 && stack_.visible[static_cast<std::size_t>(index)];
 }
 
+void DetailSectionsWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        apply();
+}
+
+void DetailSectionsWidget::measure() {
+    stack_.fixedHeight = fixed_->sizeHint().height();
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        stack_.heights[i] = sections_[i]->sizeHint().height();
+}
+
 void DetailSectionsWidget::apply() {
+    measure();
     for (std::size_t i = 0; i < sections_.size(); ++i)
         sections_[i]->parentWidget()->setVisible(stack_.visible[i]);
     showMore_->setVisible(!stack_.allVisible());
     setFixedHeight(stack_.areaHeight());
     Q_EMIT heightChanged(stack_.areaHeight());
+}
+
+DetailScrollArea::DetailScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize DetailScrollArea::sizeHint() const {
+    if (widget() == nullptr)
+        return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint().expandedTo(widget()->minimumSize());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * frameWidth();
+    return {content.width() + bar + frame, content.height() + bar + frame};
 }
 
 } // namespace vanto

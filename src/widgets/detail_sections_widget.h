@@ -2,6 +2,7 @@
 
 #include "settings/screen_layout.h"
 
+#include <QScrollArea>
 #include <QWidget>
 #include <vector>
 
@@ -36,8 +37,13 @@ Q_SIGNALS:
     // The area's height changed; the grid below may grow into the room left.
     void heightChanged(int height);
 
+protected:
+    // A new font (the program's font size) changes the sections' heights.
+    void changeEvent(QEvent* event) override;
+
 private:
     int indexOf(QWidget* section) const;
+    void measure();
     void apply();
 
     QVBoxLayout* layout_ = nullptr;
@@ -45,6 +51,16 @@ private:
     QToolButton* showMore_ = nullptr;
     std::vector<QWidget*> sections_;
     SectionStack stack_;
+};
+
+// The scroll area of a detail area: it asks for the whole height of its sections (a plain scroll
+// area asks for at most 24 lines), so that a page's layout shows every section where it has room
+// and lets the area scroll only where the grid below needs that room for its kept rows.
+class DetailScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit DetailScrollArea(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 };
 
 } // namespace vanto

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <stdexcept>
 
 namespace vanto {
 
@@ -74,7 +75,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
         const int field = fields_[static_cast<std::size_t>(index.column())];
         const int record = recordOf(index.row());
         return field < 0 || record < 0 ? QVariant() : QVariant(dataSet_->asString(record, field));
@@ -90,6 +92,32 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid() && fields_[static_cast<std::size_t>(index.column())] >= 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!editable_ || role != Qt::EditRole || !index.isValid() || !dataSet_ || !dataSet_->isOpen())
+        return false;
+    const int field = fields_[static_cast<std::size_t>(index.column())];
+    const int record = recordOf(index.row());
+    if (field < 0 || record < 0)
+        return false;
+    if (dataSet_->asString(record, field) == value.toString())
+        return true;
+    try {
+        dataSet_->setValue(record, field, value);
+    } catch (const std::exception&) {
+        return false;
+    }
+    Q_EMIT dataChanged(index, index);
+    Q_EMIT cellEdited(record);
+    return true;
 }
 
 // A row colour (from the row's status) wins over the column's own colour.

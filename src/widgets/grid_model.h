@@ -34,6 +34,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Cells that can be edited in place: an edited value goes into the data set as a cached
+    // change (converted to the field's type; a value that does not fit is refused).
+    void setEditable(bool editable) { editable_ = editable; }
+    bool editable() const { return editable_; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    // A cell of the record was changed by an edit.
+    void cellEdited(int record);
+
 private:
     void resolveFields();
     int recordOf(int row) const;
@@ -45,6 +56,7 @@ private:
     GridColumns* columns_ = nullptr;
     std::vector<int> fields_; // data set column per grid column, -1 when absent
     RowStyler rowStyler_;
+    bool editable_ = false;
 };
 
 } // namespace vanto

@@ -9,6 +9,7 @@
 #include "settings/password_store.h"
 #include "settings/startup_options.h"
 #include "support/pg_env.h"
+#include "support/spreadsheet_csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,6 +174,7 @@ TEST_F(Cli, HelpForEveryCommand) {
         {{"export", "--help"}, "usage: vanto-cli export catalog|measures|costs|support NAME|comments"},
         {{"impacts", "--help"}, "usage: vanto-cli impacts --measure ID"},
         {{"sql", "--help"}, "usage: vanto-cli sql catalog|measures|costs|impacts"},
+        {{"workbook", "--help"}, "usage: vanto-cli workbook exante (--catalog | --measure) ID..."},
     };
     for (const auto& [args, usage] : cases) {
         const CliRun run = cli(args);
@@ -332,6 +334,109 @@ TEST_F(Cli, ExportsWriteTheProgramsStatementsInTheProgramsLayout) {
     EXPECT_EQ(withoutTimestamp(read(path("support.csv"))),
               withoutTimestamp(programExport(supportSql, "PA", defaults, CsvExportRules::supportTable())));
     EXPECT_EQ(read(path("support.csv")).rfind("exante database tables: PA\r\n", 0), 0u);
+}
+
+// The technologies tab's download of a type: its label, the parameter columns in their order and
+// one line per technology; --list prints the types.
+TEST_F(Cli, ExportTechnologyWritesTheTypesTableAndListsTheTypes) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    CliRun run = cli({"export", "technology", "--type", "2", "--no-settings", "--out", path("tech.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string file = read(path("tech.csv"));
+    EXPECT_EQ(file.rfind("exante database tables: Technology: Interior Lighting: LED Fixture\r\n", 0), 0u)
+        << file;
+    EXPECT_NE(
+        file.find("\r\n\r\n\"TechID\",\"TechSource\",\"Scale_Basis_Type\",\"Scale_Basis_Value\",\"Lumens\","
+                  "\"Watts\",\"Ref_ID\",\"Tech Desc\",\r\n"),
+        std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\r\n\"LED-Troffer-2x4-33W\",\"TARN2019\",\"Watts\",\"33\",\"4000\",\"33\","
+                        "\"FL-T8-3L-4ft-88W\",\"LED troffer 2x4, 33 W\",\r\n"),
+              std::string::npos)
+        << file;
+    const long long technologies =
+        db.queryValue(
+              "SELECT count(DISTINCT \"TechName\") FROM tech.\"TechID2Param\" x JOIN tech.\"Technology\" t "
+              "ON t.\"Name\" = x.\"TechName\" WHERE t.\"TypeID\" = 2")
+            .toLongLong();
+    // Four header lines, the titles, a line per technology and the closing empty line.
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4 + 1 + technologies + 1);
+
+    run = cli({"export", "technology", "--list", "--no-settings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Index\tTechGroup\tTechType\tTechTypeDesc\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n19\tMotors\tVFD\tVariable Frequency Drive\n"), std::string::npos) << run.out;
+    const long long types = db.queryValue("SELECT count(*) FROM tech.\"TechType\"").toLongLong();
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), types + 1);
+
+    const std::vector<std::pair<QStringList, std::string>> refused{
+        {{"export", "technology", "--out", path("t.csv")},
+         "export technology needs one of --type INDEX and --list"},
+        {{"export", "technology", "--type", "two", "--out", path("t.csv")},
+         "--type needs the technology type's index"},
+        {{"export", "technology", "--type", "2"}, "--out FILE is required"},
+        {{"export", "technology", "--type", "999", "--no-settings", "--out", path("t.csv")},
+         "there is no technology type 999"},
+    };
+    for (const auto& [args, message] : refused) {
+        run = cli(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("t.csv")));
+}
+
+// import-check reads a local file as the import does and prints the rows it would add; a file
+// that is no local data exits with 1.
+TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    DataSet measure(&db);
+    measure.setSql("SELECT * FROM meas.\"MeasureExt\" WHERE \"MeasureID\" = 'CLEDIE-001'");
+    measure.open();
+    ASSERT_EQ(measure.recordCount(), 1);
+    QString line;
+    for (int c = 0; c < 39; ++c) {
+        const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
+        QString value = measure.asString(0, c);
+        if (field.name == "MeasureID")
+            value = "LOCAL-9";
+        else if (field.name == "Description")
+            value = "Local \"copy\", scaled";
+        else if (value.isEmpty() && field.type == FieldType::Date)
+            value = "1/1/2020";
+        else if (value.isEmpty() && field.type != FieldType::Text)
+            value = field.type == FieldType::Boolean ? "False" : "0";
+        line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
+    }
+    write(path("local.csv"), "\"; VANTO local measure file\"\r\n\"; test\"\r\n\"; one\"\r\n" + line + "\r\n");
+    CliRun run = cli({"import-check", path("local.csv"), "--as", "measures", "--no-settings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("exante database tables: Measure\r\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"LOCAL-9\","), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Local \"\"copy\"\", scaled\","), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.err.find("Local data import: 1 lines read, 3 lines skipped, 0 fields defaulted, 1 rows added."),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(db.queryValue("SELECT count(*) FROM meas.\"Measure\" WHERE \"MeasureID\" = 'LOCAL-9'").toInt(),
+              0);
+
+    write(path("other.csv"),
+          "This is a plain text file,\nwith a few words on each line and no dates at all\n");
+    write(path("comments.csv"), "\"; VANTO local measure file\"\r\n");
+    for (const char* name : {"other.csv", "comments.csv"}) {
+        run = cli({"import-check", path(name), "--as", "measures", "--no-settings"});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
+    }
+    run = cli({"import-check", path("missing.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot read the file"), std::string::npos) << run.err;
+    run = cli({"import-check", path("local.csv"), "--as", "impacts"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--as needs measures or catalog"), std::string::npos) << run.err;
 }
 
 TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
@@ -570,6 +675,70 @@ TEST_F(CliInterrupt, CtrlCCancelsAStatementThatHasNotReturnedARow) {
     EXPECT_FALSE(QFile::exists(path("big.csv")));
 }
 
+// Every kind of workbook against the demo data: its file, its sheets in order, and the usage and
+// write errors with their exit codes.
+TEST_F(Cli, WorkbookOfEveryKind) {
+    const qint64 costEffSheets = db.queryValue("SELECT count(*) FROM spt.\"SupportTables\" WHERE "
+                                               "lower(\"Group\") = 'cpcosteff' AND \"Display\"")
+                                     .toLongLong();
+    const qint64 shownTables =
+        db.queryValue("SELECT count(*) FROM spt.\"SupportTables\" WHERE \"Display\"").toLongLong();
+    const struct Case {
+        QStringList args;
+        int exitCode;
+        QString sheets; // in order; for a number, how many
+        std::string message;
+        bool anyOrder = false; // the server lists the views in an order of its own
+    } cases[] = {
+        {{"exante", "--catalog", "1", "7"},
+         0,
+         "Implementation,Measure,MeasureCost,EnergyImpact,MeasQual,CEV",
+         "written"},
+        {{"exante", "--measure", "CCASE-001"}, 0, "Measure,MeasureCost,EnergyImpact", "written"},
+        {{"exante", "--catalog"}, 1, {}, "Nothing to export: the list is empty."},
+        {{"exante", "--catalog", "1;DROP"}, 1, {}, "not a record number"},
+        {{"exante", "1"}, 1, {}, "needs --catalog ID... or --measure ID..."},
+        {{"classification"}, 0, "Use Classification,Technology Classification", "written"},
+        {{"support", "Effective Useful Lives"}, 0, "EUL", "written"},
+        {{"support", "No Such Table"}, 1, {}, "could not find the support table entry for :No Such Table"},
+        {{"support", "--group", "cpCostEff"}, 0, QString::number(costEffSheets), "written"},
+        {{"support", "--all"}, 0, QString::number(shownTables), "written"},
+        {{"kestra"}, 1, {}, "add --database currentbp"},
+        {{"kestra", "--database", "currentbp"},
+         0,
+         "kestra_application_types,kestra_catalog_summary,kestra_delivery_types,kestra_measures",
+         "written",
+         true},
+        {{"pivot"}, 1, {}, "unknown workbook pivot"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = path(QStringLiteral("book%1.xlsx").arg(++n));
+        const CliRun run = cli(QStringList{"workbook"} + c.args + QStringList{"--no-settings", "--out", out});
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << what << ": " << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(QFileInfo::exists(out)) << what;
+            continue;
+        }
+        QStringList sheets = test::workbookSheetOrder(out);
+        if (c.anyOrder)
+            sheets.sort();
+        bool number = false;
+        const int expected = c.sheets.toInt(&number);
+        if (number)
+            EXPECT_EQ(sheets.size(), expected) << what;
+        else
+            EXPECT_EQ(sheets.join(',').toStdString(), c.sheets.toStdString()) << what;
+    }
+    // A workbook that cannot be written: exit code 3, nothing left behind.
+    const CliRun run =
+        cli({"workbook", "classification", "--no-settings", "--out", path("missing/book.xlsx")});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
 // meas-en-imp as the operator: the rows of the demo table are kept by the superuser and put back.
 class CliMeasEnImp : public Cli {
 protected:
@@ -714,6 +883,136 @@ TEST_F(CliMeasEnImp, CtrlCStopsBetweenMeasuresWithNoMeasureHalfDone) {
               "AND x.\"MeasQualifier\" = 'old')")
             .toLongLong(),
         0);
+}
+
+// --- weight and xmeasure: the dry run's rows are the rows a store writes.
+
+// The first 28 fields (the stored columns) of each data line of an export file.
+QStringList storedFieldsOfLines(const std::string& text) {
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(dataLines(text)).split("\r\n", Qt::SkipEmptyParts))
+        lines << (line.endsWith("\",") ? line.chopped(2) : line).split("\",\"").mid(0, 28).join("\",\"");
+    return lines;
+}
+
+class CliWeights : public Cli {
+protected:
+    void SetUp() override {
+        Cli::SetUp();
+        if (!demoData)
+            GTEST_SKIP() << "no demo data";
+        writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
+                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
+                     {"TARNop", test::demoAccount("OperatorPassword")}});
+        writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
+        db.exec("CREATE TEMP TABLE cli_backup AS SELECT * FROM exante.\"EnergyImpact\" "
+                "WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR \"EnergyImpactID\" = 'XLEDPRG-001'");
+    }
+    void TearDown() override {
+        if (demoData) {
+            Transaction restore(db);
+            db.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR "
+                    "\"EnergyImpactID\" = 'XLEDPRG-001'");
+            db.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM cli_backup");
+            restore.commit();
+        }
+        Cli::TearDown();
+    }
+    QString checksum() {
+        return db
+            .queryValue(
+                "SELECT md5(string_agg(t::text, ',' ORDER BY t::text)) FROM exante.\"EnergyImpact\" t")
+            .toString();
+    }
+};
+
+TEST_F(CliWeights, WeightDryRunWritesTheRowsThatStoreThenStores) {
+    const QString before = checksum();
+    const QStringList weight{"weight", "--measure", "RHPUMP-001", "--groups", "ResVintEx", "--all-vintages"};
+    const CliRun dry = cli(weight + QStringList{"--out", path("dry.csv")});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(checksum(), before) << "a dry run changes nothing";
+    const QStringList rows = storedFieldsOfLines(read(path("dry.csv")));
+    ASSERT_GT(rows.size(), 100);
+    EXPECT_NE(
+        dry.err.find(QString("%1 weighted rows of 1 measures not stored").arg(rows.size()).toStdString()),
+        std::string::npos)
+        << dry.err;
+    EXPECT_TRUE(rows.first().contains("\"SCE\",") && rows.first().contains("\"Ex\","))
+        << rows.first().toStdString();
+
+    const CliRun stored = cli(weight + QStringList{"--store", "--out", path("stored.csv")});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(storedFieldsOfLines(read(path("stored.csv"))), rows);
+    EXPECT_NE(checksum(), before);
+
+    const CliRun back =
+        cli({"impacts", "--measure", "RHPUMP-001", "--all-vintages", "--out", path("back.csv")});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const QStringList served = storedFieldsOfLines(read(path("back.csv")));
+    const QSet<QString> server(served.begin(), served.end());
+    for (const QString& row : rows)
+        ASSERT_TRUE(server.contains(row)) << row.toStdString();
+}
+
+TEST_F(CliWeights, APublicAccountStoresNothing) {
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
+    const QString before = checksum();
+    const CliRun run = cli({"weight", "--measure", "RHPUMP-001", "--groups", "ResVintEx", "--all-vintages",
+                            "--store", "--out", path("public.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("rezavavev is no operator account: nothing is stored"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(checksum(), before);
+    EXPECT_GT(storedFieldsOfLines(read(path("public.csv"))).size(), 100);
+    const CliRun noOut = cli({"weight", "--measure", "RHPUMP-001"});
+    EXPECT_EQ(noOut.exitCode, 1);
+    EXPECT_NE(noOut.err.find("--out FILE is required unless the rows are stored"), std::string::npos);
+}
+
+TEST_F(CliWeights, XmeasureDryRunWritesTheRowsThatStoreThenStores) {
+    const QStringList xm{"xmeasure", "--id", "XLEDPRG-001", "--types", "Standard,Component"};
+    const QString before = checksum();
+    const CliRun dry = cli(xm + QStringList{"--out", path("xdry.csv")});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(checksum(), before);
+    const QStringList rows = storedFieldsOfLines(read(path("xdry.csv")));
+    ASSERT_GT(rows.size(), 100);
+    const CliRun stored = cli(xm + QStringList{"--store", "--out", path("xstored.csv")});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(storedFieldsOfLines(read(path("xstored.csv"))), rows);
+    EXPECT_EQ(
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'XLEDPRG-001'")
+            .toLongLong(),
+        rows.size());
+    const CliRun back = cli({"impacts", "--measure", "XLEDPRG-001", "--out", path("xback.csv")});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const QStringList served = storedFieldsOfLines(read(path("xback.csv")));
+    const QSet<QString> server(served.begin(), served.end());
+    for (const QString& row : rows)
+        ASSERT_TRUE(server.contains(row)) << row.toStdString() << "\n" << served.value(0).toStdString();
+}
+
+TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {
+    const QString before = checksum();
+    QProcess process;
+    startCli(process, {"weight", "--all", "--all-vintages", "--types", "Standard,Component,Basis,Other",
+                       "--status", "Available,Proposed,NotAvailable,Other", "--out", path("all.csv")});
+    // Progress shows once the run has taken a second; then it is between or inside measures.
+    QByteArray err;
+    for (int i = 0; i < 400 && !err.contains("weighting "); ++i) {
+        process.waitForReadyRead(50);
+        err += process.readAllStandardError();
+    }
+    if (!err.contains("weighting "))
+        GTEST_SKIP() << "the run ended before it showed progress";
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+    EXPECT_NE(err.indexOf("interrupted"), -1) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("all.csv")));
+    EXPECT_EQ(checksum(), before);
 }
 
 } // namespace

@@ -172,7 +172,11 @@ TEST_F(DemoImpacts, EveryCalculationTypeLoadsTheMeasureShownInThePanel) {
 
         ASSERT_FALSE(log.lines().isEmpty());
         EXPECT_EQ(log.lines().front(), "-- SQL for retrieving EnergyImpacts for " + id);
-        EXPECT_EQ(log.lines().mid(1).join(QLatin1Char('\n')), data.sql());
+        // The statement as sent, then the value of each parameter it was sent with.
+        QStringList sent{data.sql()};
+        for (qsizetype p = 0; p < data.params().size(); ++p)
+            sent << QString("-- $%1 = '%2'").arg(p + 1).arg(data.params()[p].toString());
+        EXPECT_EQ(log.lines().mid(1).join(QLatin1Char('\n')), sent.join(QLatin1Char('\n')));
         EXPECT_FALSE(data.controlsDisabled());
     }
 }

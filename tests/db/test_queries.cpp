@@ -319,6 +319,22 @@ TEST_F(FixtureQueries, CatalogValidityPeriods) {
     EXPECT_FALSE(catalogIds(db, o).contains("IMP-EXPIRED"));
 }
 
+QSet<QString> measureIds(Connection& db, const SelectionOptions& options);
+
+TEST_F(FixtureQueries, ABlankEndDateLeavesTheValidityPeriodOpen) {
+    SelectionOptions o;
+    o.validDates = o.validThru = true;
+    o.startDate = QDate(2013, 1, 1);
+    o.endDate = QDate();
+    // Valid throughout an open period: never expiring, not by the record nor by what it combines.
+    EXPECT_EQ(catalogIds(db, o), (QSet<QString>{"IMP-NOMEASURE"}));
+    EXPECT_TRUE(run(db, measureQualifierStatement(o)).all("MeasQualifier").isEmpty());
+    o.validThru = false;
+    o.startDate = QDate(2014, 1, 1);
+    EXPECT_EQ(catalogIds(db, o), (QSet<QString>{"IMP-AVAIL", "IMP-NOMEASURE", "IMP-OTH", "IMP-EXPIRED"}));
+    EXPECT_FALSE(measureIds(db, o).isEmpty());
+}
+
 // --- Measures and qualifiers
 
 QSet<QString> measureIds(Connection& db, const SelectionOptions& options) {

@@ -81,7 +81,9 @@ protected:
         session.user = user;
         session.password = password;
     }
-    bool silentLogIn() {
+    // The start-up's order: the rights look-up, then the silent log-in.
+    bool startUpLogIn() {
+        session.checkUserCreds();
         QString msg;
         return session.logInToDB(true, msg);
     }
@@ -107,7 +109,7 @@ TEST_F(SessionTest, ThePublicAccountConnectsWithoutALookUp) {
 
 TEST_F(SessionTest, AValidReviewerConnectsUnderTheTypedName) {
     typed(reviewerUser, reviewerPassword);
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty());
     EXPECT_EQ(session.rights(), (Rights{true, true, false, false}));
     EXPECT_EQ(session.userLevel(), 3);
@@ -118,7 +120,7 @@ TEST_F(SessionTest, AValidReviewerConnectsUnderTheTypedName) {
 
 TEST_F(SessionTest, AProxyReviewerUsesTheSharedAccountButShowsTheTypedName) {
     typed(proxyUser, proxyPassword);
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(session.rights(), (Rights{true, true, true, true}));
     EXPECT_EQ(serverUser(session), commenterValue("reviewu"));
     EXPECT_TRUE(view.summary.endsWith("User name: vt_proxy (can write comments)"))
@@ -131,7 +133,7 @@ TEST_F(SessionTest, AProxyReviewerUsesTheSharedAccountButShowsTheTypedName) {
 
 TEST_F(SessionTest, UseProxyWithoutTheWriteRightConnectsWithTheTypedCredentials) {
     typed(halfProxyUser, halfProxyPassword);
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(session.rights(), (Rights{false, true, false, true}));
     EXPECT_EQ(serverUser(session), halfProxyUser);
     EXPECT_EQ(session.userLevel(), 1);
@@ -139,7 +141,7 @@ TEST_F(SessionTest, UseProxyWithoutTheWriteRightConnectsWithTheTypedCredentials)
 
 TEST_F(SessionTest, AWrongReviewerPasswordGrantsPublicAccessAndKeepsTheTypedName) {
     typed(reviewerUser, "not-the-password");
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     ASSERT_EQ(withoutVersionNotes(view.messages),
               QStringList({"The UserName:PassWord being used is not valid: vt_reviewer\n\n"
                            "Standard public access being granted."}));
@@ -153,7 +155,7 @@ TEST_F(SessionTest, AWrongReviewerPasswordGrantsPublicAccessAndKeepsTheTypedName
 TEST_F(SessionTest, AnUnreachableRightsServerKeepsTheTypedCredentials) {
     typed(reviewerUser, reviewerPassword);
     session.hostIndex = 1;
-    EXPECT_FALSE(silentLogIn());
+    EXPECT_FALSE(startUpLogIn());
     ASSERT_FALSE(view.messages.isEmpty());
     EXPECT_TRUE(view.messages.first().startsWith("Error connecting to the remote server\n\neMessage: "));
     EXPECT_EQ(session.rights(), Rights{});
@@ -167,11 +169,11 @@ TEST_F(SessionTest, OperatorsGetLevelFourUnlessTheSettingsAskForLess) {
         super.queryValue(R"(SELECT count(*) FROM config."Commenters" WHERE "User" = 'TARNop')").toInt();
     addCommenterIfMissing(super, "TARNop", demoAccount("OperatorPassword"));
     typed("TARNop", demoAccount("OperatorPassword"));
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(serverUser(session), "TARNop");
     EXPECT_EQ(session.userLevel(), 4);
     session.desiredUserStatus = 1;
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(session.userLevel(), 1);
     if (!hadRow)
         super.exec(R"(DELETE FROM config."Commenters" WHERE "User" = 'TARNop')");
@@ -192,7 +194,7 @@ TEST(UserLevel, Rules) {
 }
 
 TEST_F(SessionTest, SuccessIsSilentAtStartAndAnnouncedOtherwise) {
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty());
     view.dialog = [](LoginDialogValues&) { return true; };
     QString msg;
@@ -286,7 +288,7 @@ TEST_F(SessionTest, ANotRememberedPasswordBringsUpTheDialogAlsoAtStart) {
         v.rememberPassword = false;
         return true;
     };
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(view.dialogs, 1);
     EXPECT_FALSE(session.rememberPassword);
 }
@@ -303,7 +305,7 @@ TEST_F(SessionTest, ADatabaseTypedInTheDialogIsUsed) {
 }
 
 TEST_F(SessionTest, ALostConnectionIsRestoredOnceSilently) {
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     int lost = 0;
     QObject::connect(&session, &Session::connectionLost, [&] { ++lost; });
     const int before = session.connection().backendPid();
@@ -320,7 +322,7 @@ TEST_F(SessionTest, ALostConnectionIsRestoredOnceSilently) {
 }
 
 TEST_F(SessionTest, WithTheServerGoneEnsureConnectedGivesUpQuickly) {
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     session.hostIndex = 1;
     ASSERT_EQ(terminateBackend(session.connection().backendPid()), 1);
     QElapsedTimer timer;
@@ -332,7 +334,7 @@ TEST_F(SessionTest, WithTheServerGoneEnsureConnectedGivesUpQuickly) {
 }
 
 TEST_F(SessionTest, AMissingProgramOptionReadsFalse) {
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     EXPECT_FALSE(session.checkProgramOptions("NoSuchOption"));
     EXPECT_TRUE(session.checkProgramOptions("ScreenOptionsCom"));
     EXPECT_TRUE(view.errors.isEmpty());
@@ -347,7 +349,7 @@ TEST_F(SessionTest, AProgramOptionThatCannotBeReadShowsTheErrorBoxAndReadsFalse)
 }
 
 TEST_F(SessionTest, ThePreliminaryDatabaseIsConfirmedAtMostOncePerChange) {
-    ASSERT_TRUE(silentLogIn());
+    ASSERT_TRUE(startUpLogIn());
     view.answers = {false};
     EXPECT_FALSE(session.changeCurrentDB(true));
     EXPECT_EQ(session.database(), "exante");

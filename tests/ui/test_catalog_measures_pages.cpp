@@ -12,8 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -51,6 +54,23 @@ QString text(QWidget& page, const char* edit) {
 
 void doubleClick(QWidget* w) {
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+// Clicks the column title and, in the "Filter Column" dialog, ticks only the value and presses "Okay".
+void filterColumnTo(ScriptedPrompter& prompts, DataGridView* grid, const char* field, const QString& value) {
+    prompts.onDialog("FilterColumnDialog", [value](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("clbValues");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(list->item(i)->text() == value ? Qt::Checked : Qt::Unchecked);
+        dialog.findChild<QPushButton*>("btnOkay")->click();
+        return dialog.result();
+    });
+    QHeaderView* header = grid->horizontalHeader();
+    const int section = grid->findColumnByField(QString::fromLatin1(field));
+    grid->scrollTo(grid->model()->index(0, section));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                             header->height() / 2));
 }
 
 } // namespace
@@ -253,6 +273,38 @@ private Q_SLOTS:
         child<QToolButton>(page, "imgResetMeasList")->click();
         QCOMPARE(page.measureTree().mode(), MeasureTreeMode::Use);
         QCOMPARE(tree->topLevelItem(0)->text(0), kAllUseCategories);
+    }
+
+    void aColumnFilterKeepsSearchTextNotYetSearched() {
+        ScriptedPrompter prompts;
+        CatalogPage catalog(services());
+        MeasuresPage measures(services());
+        struct Case {
+            QWidget* page;
+            DataGridView* grid;
+            const char* search;
+            const char* count;
+            const char* measure;
+        };
+        const Case cases[] = {{&catalog, catalog.grid(), "ledImpSearch", "lblImpCount", "RHPUMP-001"},
+                              {&measures, measures.grid(), "ledMeasSearch", "lblMeasCount", "RHPWH-001"}};
+        catalog.show();
+        catalog.showPage();
+        measures.show();
+        measures.showPage();
+        for (const Case& c : cases) {
+            auto* search = child<QLineEdit>(*c.page, c.search);
+            search->setText("RHP");
+            QTest::keyClick(search, Qt::Key_Return);
+            search->setText("typed, not searched");
+            filterColumnTo(prompts, c.grid, "MeasureID", c.measure);
+            QCOMPARE(search->text(), QString("typed, not searched"));
+            QVERIFY(child<QLabel>(*c.page, c.count)->text().startsWith("count: "));
+            const DataSet& rows = *c.grid->dataSet();
+            QVERIFY(rows.recordCount() > 0);
+            for (int row = 0; row < rows.recordCount(); ++row)
+                QCOMPARE(rows.field("MeasureID").asString(rows.recordAt(row)), QString(c.measure));
+        }
     }
 
     void catalogLeadsToTheMeasureAndFiltersTheMeasureList() {

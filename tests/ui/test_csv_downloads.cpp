@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -191,10 +192,9 @@ public:
         for (int row = 0; row < measures.recordCount(); ++row) {
             measures.setRecNo(row);
             const QStringList qualifiers = list.panel().qualifiers.items;
-            const int selected = list.panel().qualifiers.selected;
             MeasureImpacts found;
             for (int q = 0; q < qualifiers.size(); ++q) {
-                if (!allQualifiers && q != selected)
+                if (!allQualifiers && q > 0)
                     continue;
                 if (list.panel().qualifiers.visible)
                     list.selectQualifier(qualifiers[q]);
@@ -505,7 +505,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allQualifiers");
         QTest::addColumn<bool>("extended");
         QTest::addColumn<bool>("filtered");
-        QTest::newRow("selected qualifier") << false << false << false;
+        QTest::newRow("first qualifier") << false << false << false;
         QTest::newRow("all qualifiers, extended info") << true << true << false;
         QTest::newRow("impact grid filtered to one location") << false << false << true;
     }
@@ -607,6 +607,44 @@ private Q_SLOTS:
                     QCOMPARE(values[locColumn], location);
             }
         }
+    }
+
+    void listExportTakesEachMeasuresFirstQualifierWhateverWasPickedBefore() {
+        Program p;
+        QVERIFY(p.started);
+        DataSet& measures = p.searchMeasures("RHP");
+        QCOMPARE(measures.recordCount(), 3);
+        // The user looks at the Tier2 impacts of RHPUMP-001 first.
+        QVERIFY(measures.locate("MeasureID", QVariant("RHPUMP-001")));
+        auto* box = child<QComboBox>(p.window, "cbMeasQual");
+        const int tier2 = box->findText("Tier2");
+        QVERIFY(tier2 > 0);
+        box->setCurrentIndex(tier2);
+        Q_EMIT box->activated(tier2);
+        QCOMPARE(p.pages().measures()->list().panel().qualifiers.qualifier.text, QString("Tier2"));
+        measures.first();
+
+        p.trigger("menDownLoadGroup");
+        child<QCheckBox>(p.window, "cbAllMsrQuals")->setChecked(false);
+        child<QCheckBox>(p.window, "cbExtendedInfo")->setChecked(true);
+        const QString path = p.file("first-qualifiers.csv");
+        p.prompter.nextFileName(path);
+        p.trigger("btnDownGroupImp");
+
+        // Rows per impact ID as "vanto-cli impacts --measure ID" writes them for the first qualifier.
+        const QMap<QString, int> expected{{"RHPUMP-001-T1", 510}, {"RHPWH-001", 672}, {"RHPWH-002", 672}};
+        const int columns = static_cast<int>(impactResultColumns().size());
+        QMap<QString, int> found;
+        QSet<QString> pumpQualifiers;
+        const QStringList lines = records(readFile(path));
+        for (int line = 5; line < lines.size(); ++line) {
+            const QStringList values = fields(lines[line]);
+            ++found[values[0]];
+            if (values[columns] == "RHPUMP-001")
+                pumpQualifiers.insert(values[columns + 1]);
+        }
+        QCOMPARE(found, expected);
+        QCOMPARE(pumpQualifiers, QSet<QString>{"Tier1_2013"});
     }
 
     void escapeStopsTheListExportWithWhatWasWritten() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -166,6 +167,31 @@ private Q_SLOTS:
         QVERIFY(child<QCheckBox>(d, "cbBest")->isChecked());
         const StartupChoices c = d.choices();
         QVERIFY(c.preliminary && c.proposed && c.nonTARN && !c.sce);
+    }
+
+    void theOptionsDialogsExpiryDateCanBeLeftBlank() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        OptionsState state;
+        state.selection.validDates = true;
+        state.selection.endDate = QDate(2025, 12, 31);
+        OptionsDialog d(state, ProgramOptions{});
+        auto* expiry = child<QDateEdit>(d, "dtpExpiry");
+        QCOMPARE(expiry->toolTip(), QString("Leave blank if there is no end date"));
+        QCOMPARE(expiry->text(), QString("12/31/2025"));
+        d.show();
+        expiry->setFocus();
+        expiry->selectAll();
+        QTest::keyClick(expiry, Qt::Key_Delete);
+        QCOMPARE(expiry->text().trimmed(), QString());
+        QVERIFY(!d.state().selection.endDate.isValid());
+        child<QTabWidget>(d, "PageControlOptions")->setCurrentIndex(2);
+        saveShot(d, "options_dialog_blank_expiry");
+
+        state.selection.endDate = QDate();
+        OptionsDialog again(state, ProgramOptions{});
+        QCOMPARE(child<QDateEdit>(again, "dtpExpiry")->text().trimmed(), QString());
+        QVERIFY(!again.state().selection.endDate.isValid());
+        QLocale::setDefault(QLocale::system());
     }
 
     void theOptionsDialogFillsResetsAndShowsEverything() {

@@ -115,6 +115,12 @@ private Q_SLOTS:
         QCOMPARE(text(page, "ledEnVersion"), QString("ExAnte2015"));
         QCOMPARE(text(page, "ledResultType"), QString(" Direct"));
         QCOMPARE(text(page, "ledEnergyImpactID"), QString("RCLW-001-T2"));
+        // The log shows the statement as sent, with the values of its parameters below it.
+        const QStringList logged = log.lines();
+        QCOMPARE(logged.first(), QString("-- SQL for retrieving EnergyImpacts for RCLW-001-T2"));
+        QVERIFY(logged.join('\n').contains("\"EnergyImpactID\" = $1 ")); // sent parameterised
+        QVERIFY2(logged.contains("-- $1 = 'RCLW-001-T2'"), qPrintable(logged.join('\n')));
+        QVERIFY2(logged.contains("-- $2 = 'ExAnte2015'"), qPrintable(logged.join('\n')));
         // First row: PA Any, DMo, CZ01 with APreWBkWh 95.86 and AStdEU 65.19 / 0.00847 / 7.7096.
         QCOMPARE(text(page, "edCA_WB_kWh"), QString("95.9"));
         QCOMPARE(text(page, "edCD_EU_kWh"), QString("65.2"));
@@ -142,6 +148,16 @@ private Q_SLOTS:
         QCOMPARE(prompts.dialogsShown, QStringList{"FilterColumnDialog"});
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(sdgRows));
         saveShot(page, "impacts_page_filtered");
+        // Choosing the columns keeps the filter.
+        prompts.onDialog("SelectColumnsDialog", [](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("btnOkay")->click();
+            return dialog.result();
+        });
+        page.grid()->selectColumnsAction()->trigger();
+        QCOMPARE(prompts.dialogsShown.last(), QString("SelectColumnsDialog"));
+        QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(sdgRows));
+        QCOMPARE(page.grid()->columns()[page.grid()->findColumnByField("PA")].titleState,
+                 TitleState::Filtered);
         child<QToolButton>(page, "imgEnRemoveFilt")->click();
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(rows));
 

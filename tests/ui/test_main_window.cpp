@@ -101,6 +101,35 @@ private Q_SLOTS:
         QVERIFY(!menuAction(w, "BPdb")->isChecked());
     }
 
+    void pointingAtAControlShowsItsHintInTheStatusBar() {
+        ShellTestEnv env;
+        MainWindow w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.pageControl()->setCurrentWidget(w.findChild<QWidget*>("TabMeasures"));
+        struct Case {
+            const char* control;
+            const char* hint;
+        };
+        const Case cases[] = {
+            {"imgResetMeasList", "Remove Measure List Filters"},   // a hint of its own
+            {"infoSPT", "Help for current screen"},                // a status tip
+            {"lblMeasCount", "Double Click status bar to Log-In"}, // no hint: the window's
+        };
+        w.setStatusTip("Double Click status bar to Log-In");
+        for (const Case& c : cases) {
+            auto* control = w.findChild<QWidget*>(c.control);
+            QVERIFY2(control != nullptr && control->isVisible(), c.control);
+            QTest::mouseMove(control, QPoint(3, 3));
+            QTRY_COMPARE(w.statusBar()->currentMessage(), QString(c.hint));
+            // Leave it for the header, whose label has no hint, before the next control.
+            QTest::mouseMove(w.findChild<QWidget*>("lblHeaderMain"), QPoint(3, 3));
+        }
+        QCOMPARE(w.findChild<QWidget*>("btnTechLookup")->toolTip(),
+                 QString("For local measures: Look-up linked technology scale values"));
+    }
+
     void theTitleBarFollowsItsMenuCheck() {
         ShellTestEnv env;
         MainWindow w;
@@ -204,11 +233,19 @@ private Q_SLOTS:
         w.findChild<QPushButton*>("btnDkBGColor")->click();
         QCOMPARE(w.settings().colors.darkBackground, 0xFF445566u);
         QCOMPARE(prompter.messages.size(), 1);
+        const auto background = [&](const char* name) {
+            return w.findChild<QWidget*>(name)->palette().color(QPalette::Window).rgba();
+        };
+        // Detail and filter panels are dark, the pages holding the grids light.
+        for (const char* panel : {"panImpTop", "panMeasTop", "panEnFilt", "enPan3", "panCostKeys"})
+            QCOMPARE(background(panel), 0xFF445566u);
+        QCOMPARE(background("TabMeasures"), 0xFFF4F7FCu); // LightBackground 16578548
         w.findChild<QPushButton*>("btnLtBGColor")->click();
         QCOMPARE(prompter.messages.size(), 1); // a cancelled colour dialog changes nothing
         w.findChild<QPushButton*>("btnDefaultColors")->click();
         QCOMPARE(w.settings().colors, ColorScheme::defaults());
         QCOMPARE(headerColour(w), ColorScheme::defaults().topMenu);
+        QCOMPARE(background("panMeasTop"), 0xFFD7E4F2u); // DarkBackground 15918295
     }
 
     void screenTabsFollowTheModeAndTheProgramOptions() {

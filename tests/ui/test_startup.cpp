@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vanto;
@@ -57,7 +58,7 @@ class StartupTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { prepareLogInData("exante"); }
 
-    void firstStartCreatesTheFolderWarnsAndLoadsNoLayouts() {
+    void firstStartCreatesTheFolderLoadsNoLayoutsAndWarnsOfNoLastRun() {
         ShellTestEnv env;
         ScriptedPrompter prompter;
         prompter.onDialog("TfrmStartUp", acceptDialog);
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(w.startUp(&splash));
         QVERIFY(QDir(env.settingsDir()).exists());
         QCOMPARE(prompter.dialogsShown, QStringList({"TfrmStartUp"}));
-        QVERIFY2(anyStartsWith(prompter.messages, notClosed), qPrintable(prompter.messages.join("\n")));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join("\n")));
         QVERIFY(!w.savedLayoutsLoaded());
         QVERIFY(!probe.restored.has_value());
         QVERIFY(w.session().connection().isConnected());
@@ -158,6 +159,72 @@ private Q_SLOTS:
         QVERIFY(probe.restored.has_value());
         QCOMPARE(probe.restored->at(0).width, 222);
         QVERIFY2(next.session().connection().isConnected(), "the remembered password was read back");
+    }
+
+    // The offscreen screen is 800 by 600, smaller than the window's minimum height, so the first
+    // start fits the placement onto it; every later start must open exactly where the last closed.
+    void theWindowReopensWhereItWasClosed() {
+        ShellTestEnv env;
+        env.writeIni("[Placement]\nTop=20\nLeft=30\nWidth=790\nHeight=613\n");
+        ScriptedPrompter prompter;
+        QPoint firstPosition;
+        QStringList firstSaved;
+        for (int start = 1; start <= 3; ++start) {
+            prompter.onDialog("TfrmStartUp", acceptDialog);
+            MainWindow w;
+            QVERIFY(w.startUp());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QPoint position = w.frameGeometry().topLeft();
+            w.close();
+            IniFile ini(env.iniPath());
+            QVERIFY(ini.load());
+            const QStringList saved{ini.readString("Placement", "Top"), ini.readString("Placement", "Left"),
+                                    ini.readString("Placement", "Width"),
+                                    ini.readString("Placement", "Height")};
+            QCOMPARE(saved.mid(0, 2),
+                     QStringList({QString::number(position.y()), QString::number(position.x())}));
+            QCOMPARE(saved.mid(2), QStringList({"790", "613"}));
+            if (start == 1) {
+                firstPosition = position;
+                firstSaved = saved;
+                QVERIFY(QRect(0, 0, 800, 600).contains(position));
+            } else {
+                QCOMPARE(position, firstPosition);
+                QCOMPARE(saved, firstSaved);
+            }
+        }
+    }
+
+    void theEnergyImpactPanelsFollowTheSettingsAndAreWrittenBack() {
+        ShellTestEnv env;
+        env.writeIni("[ScreenOptions]\nEnPanelImpacts=0\nEnPanelApplic=1\nEnPanelOther=0\n");
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        {
+            MainWindow w;
+            QVERIFY(w.startUp());
+            const auto hidden = [&](const char* panel) {
+                return w.findChild<QWidget*>(panel)->parentWidget()->isHidden();
+            };
+            QVERIFY(hidden("enPan2"));
+            QVERIFY(!hidden("enPan3"));
+            QVERIFY(hidden("enPan4"));
+            // The tab is enabled once impacts are loaded; only then can its icons be used.
+            QTabWidget* tabs = w.pageControl();
+            tabs->setTabEnabled(tabs->indexOf(tabNamed(w, "TabImpacts")), true);
+            auto* more = w.findChild<QToolButton*>("imgEnMore");
+            QVERIFY(!more->isHidden());
+            more->click(); // "Show More Info" brings back the end-use impacts first
+            QVERIFY(!hidden("enPan2"));
+            QVERIFY(hidden("enPan4"));
+            w.close();
+        }
+        IniFile ini(env.iniPath());
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readString("ScreenOptions", "EnPanelImpacts"), QString("1"));
+        QCOMPARE(ini.readString("ScreenOptions", "EnPanelApplic"), QString("1"));
+        QCOMPARE(ini.readString("ScreenOptions", "EnPanelOther"), QString("0"));
     }
 
     void anotherVersionLoadsSettingsButNoLayouts() {
@@ -254,6 +321,27 @@ private Q_SLOTS:
         QVERIFY(!tabs->isTabEnabled(tabs->indexOf(tabNamed(w, "TabImpacts"))));
         w.close();
         QVERIFY(!env.readIni().contains(reviewerPassword));
+    }
+
+    void aWrongReviewerPasswordIsReportedOnceAndSilentLogInsLookNothingUp() {
+        ShellTestEnv env;
+        env.writeIni("[LogIn]\nUser=" + reviewerUser + "\nPassword=wrong-password\n");
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        const QString notValid = "The UserName:PassWord being used is not valid: vt_reviewer\n\n"
+                                 "Standard public access being granted.";
+        QCOMPARE(prompter.messages.count(notValid), 1);
+        QVERIFY(w.session().connection().isConnected());
+        QCOMPARE(w.UserLevel(), 1);
+        // A silent reconnection and a database change use the account in force, without a box.
+        prompter.messages.clear();
+        QString msg;
+        QVERIFY(w.LogInToDB(true, msg));
+        QCOMPARE(msg, QString("Standard remote connection to the database established."));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QVERIFY(w.statusBar()->currentMessage().endsWith("User name: vt_reviewer"));
     }
 
     void thePreliminaryDatabaseFromTheMenuIsConfirmedOnceAndKeepsItsOwnLayouts() {

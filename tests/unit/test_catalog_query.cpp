@@ -74,6 +74,20 @@ TEST(CatalogConditions, SomePeriodUsesStrictComparisonsTheOtherWayRound) {
               "(" + kCombinedExpiry + " > '2016-03-01' OR " + kCombinedExpiry + " IS NULL)");
 }
 
+TEST(CatalogConditions, ABlankEndDateLeavesThePeriodOpen) {
+    SelectionOptions entire = withPeriod(true, true);
+    entire.endDate = QDate();
+    const QStringList c = catalogConditions(entire);
+    EXPECT_EQ(conditionStartingWith(c, kOwnStart), kOwnStart + "<= '2016-03-01'");
+    EXPECT_TRUE(c.contains(kCombinedExpiry + " IS NULL")) << qPrintable(c.join('\n'));
+    SelectionOptions some = withPeriod(true, false);
+    some.endDate = QDate();
+    const QStringList d = catalogConditions(some);
+    EXPECT_EQ(conditionStartingWith(d, kOwnStart), kOwnStart + "IS NOT NULL");
+    EXPECT_EQ(conditionStartingWith(d, "(" + kCombinedExpiry),
+              "(" + kCombinedExpiry + " > '2016-03-01' OR " + kCombinedExpiry + " IS NULL)");
+}
+
 TEST(CatalogConditions, WithoutTheDatesOptionNoDateIsTested) {
     for (const bool thru : {false, true}) {
         const QStringList c = catalogConditions(withPeriod(false, thru));

@@ -303,3 +303,40 @@ TEST(ChartZoom, HalvesAndTheUpperLeftQuarterOfThePlotArea) {
     EXPECT_EQ(chartZoomRect(ChartZoom::RightHalf, plot), QRectF(240, 20, 200, 300));
     EXPECT_EQ(chartZoomRect(ChartZoom::UpperLeftQuarter, plot), QRectF(40, 20, 200, 150));
 }
+
+TEST(ChartZoom, OnlyCategoriesInTheRangeShownAreLabelled) {
+    struct Case {
+        int count;
+        double min;
+        double max;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {5, -0.5, 4.5, {0, 1, 2, 3, 4}}, // not zoomed
+        {5, -0.5, 2.0, {0, 1, 2}},       // left half
+        {5, 2.0, 4.5, {2, 3, 4}},        // right half
+        {5, 1.2, 1.8, {}},               // between two categories
+        {0, -0.5, 0.5, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(categoriesInRange(c.count, c.min, c.max), c.shown) << c.min << ".." << c.max;
+}
+
+TEST_F(ChartData, ThePictureTitlesSayWhichMeasureStepAndValuesAreShown) {
+    load({{"PGE", "SFm", "Ex", "rDXGF", "IOU", 10},
+          {"PGE", "MFm", "Ex", "rDXGF", "CZ01", 30},
+          {"PGE", "MFm", "Ex", "cWtd", "CZ01", 30}});
+    reload();
+    EXPECT_EQ(chartPictureTitles(chart),
+              (QStringList{"A measure", "Measure: M-1    Measure Qualifier: Q1",
+                           "BldgLoc: IOU    values: APreWBkWh    existing vintage: Ex"
+                           "    HVAC type: cWtd"}));
+    chart.settings.xAxis = ChartXAxis::Location;
+    chart.settings.unit = ChartUnit::therm;
+    chart.settings.baseline = ChartBaseline::CodeStandard;
+    chart.settings.scaleBy = QStringLiteral("1000");
+    reload();
+    EXPECT_EQ(chartPictureTitles(chart).last(),
+              QStringLiteral(
+                  "BldgType: SFm    values: AStdWBtherm X 1000    existing vintage: Ex    HVAC type: cWtd"));
+}

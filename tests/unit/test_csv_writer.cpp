@@ -58,9 +58,9 @@ protected:
 
     static constexpr const char* kTitles = "\"Name\",\"Note\",\"kWh\",\"Count\",\"Active\",\"Day\",\r\n";
     static constexpr const char* kRows =
-        "\"He said \"\"hi\"\"\",\"a,b\r\nc\",\"0.000457\",\"3\",\"True\",\"2016-01-31\",\r\n"
+        "\"He said \"\"hi\"\"\",\"a,b\r\nc\",\"0.000457\",\"3\",\"True\",\"31 Jan 2016\",\r\n"
         "\"LED\",\"\",\"123000\",\"\",\"False\",\"\",\r\n"
-        "\"\",\"\",\"0\",\"0\",\"\",\"2020-01-01\",\r\n";
+        "\"\",\"\",\"0\",\"0\",\"\",\"1 Jan 2020\",\r\n";
 
     QTemporaryDir dir;
     CsvHeaderInfo header;
@@ -304,3 +304,17 @@ TEST(CsvFileNames, ProposedNamesOfTheDownloads) {
 }
 
 } // namespace
+
+TEST_F(CsvWriterTest, DatesAndTimeStampsAreWrittenInTheUsersShortDateAndLongTimeFormats) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DataSet ds;
+    ds.openRows(
+        {{"Day", FieldType::Date}, {"Stamp", FieldType::DateTime}},
+        {{QDate(2016, 1, 31), QDateTime(QDate(2019, 3, 7), QTime(13, 2, 3))}, {QVariant(), QVariant()}});
+    ExportDataSetToCSV(path("d.csv"), false, ds, "T", header);
+    const std::string text = read(path("d.csv"));
+    const std::string titles = "\"Day\",\"Stamp\",\r\n";
+    const std::string rows = text.substr(text.find(titles) + titles.size());
+    const std::string stamp = "3/7/2019 1:02:03 PM";
+    EXPECT_EQ(rows, "\"1/31/2016\",\"" + stamp + "\",\r\n\"\",\"\",\r\n\r\n");
+}

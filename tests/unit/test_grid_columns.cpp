@@ -285,6 +285,9 @@ TEST(GridCopyText, TitlesThenTabSeparatedRowsInViewOrder) {
     columns[2].title = "Cost $";
     EXPECT_EQ(GridCopyText(*dataSet, columns, {0, 1, 2}, {0, 2}), "ID\tCost $\nA3\t2\nA2\t\nA1\t1.5\n");
     EXPECT_EQ(GridCopyText(*dataSet, columns, {0, 1}, {1}), "Desc\n\"say \"\"hi\"\"\"\n\"with\ttab\"\n");
+    // One cell: its text alone, as stored.
+    EXPECT_EQ(GridCopyText(*dataSet, columns, {0}, {1}), "say \"hi\"");
+    EXPECT_EQ(GridCopyText(*dataSet, columns, {2}, {0}), "A1");
 }
 
 TEST(CheckListGeometry, FilterDialogPlacement) {

@@ -169,5 +169,18 @@ TEST(MeasureQualifierStatement, SomePeriodNeedsTheGroupSpanAndTheRowToOverlapIt)
         sql.contains("(\"MeasQual\".\"ExpiryDate\" > '2015-01-01' OR \"MeasQual\".\"ExpiryDate\" IS NULL)"));
 }
 
+TEST(MeasureQualifierStatement, ABlankEndDateLeavesTheGroupSpanOpen) {
+    SelectionOptions entire = period(true);
+    entire.endDate = QDate();
+    EXPECT_TRUE(measureQualifierStatement(entire).sql().contains(
+        "HAVING MIN(\"StartDate\") <= '2015-01-01' AND bool_or(\"ExpiryDate\" IS NULL)"));
+    SelectionOptions some = period(false);
+    some.endDate = QDate();
+    const QString sql = measureQualifierStatement(some).sql();
+    EXPECT_TRUE(sql.contains("HAVING MAX(COALESCE(\"ExpiryDate\", '2025-01-01')) > '2015-01-01'"))
+        << qPrintable(sql);
+    EXPECT_FALSE(sql.contains("\"MeasQual\".\"StartDate\" <"));
+}
+
 } // namespace
 } // namespace vanto

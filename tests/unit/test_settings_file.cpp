@@ -68,6 +68,7 @@ TEST_F(SettingsFileTest, FirstStartCreatesTheFolderGivesDefaultsAndWritesTheFlag
     EXPECT_EQ(s.lastVantoVersion, "2.1.0");
     EXPECT_EQ(s.user, "rezavavev");
     EXPECT_EQ(s.password, "public-secret");
+    EXPECT_TRUE(s.openSavedWorkbooks);
     EXPECT_EQ(s.database, "exante");
     EXPECT_EQ(s.desiredUserStatus, 99);
     EXPECT_EQ(s.startUpTechID, "19");
@@ -114,6 +115,7 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     s.hostIndex = 2;
     s.startUpTechID = "42";
     s.downLoadDir = "/tmp/exports dir";
+    s.openSavedWorkbooks = false;
     s.screenOption = TabMode::Custom;
     for (bool& f : s.customTabs.flags)
         f = !f;
@@ -166,6 +168,7 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     EXPECT_TRUE(r.vantoOkay);
     EXPECT_EQ(r.startUpTechID, "42");
     EXPECT_EQ(r.downLoadDir, "/tmp/exports dir");
+    EXPECT_FALSE(r.openSavedWorkbooks);
     EXPECT_EQ(r.screenOption, TabMode::Custom);
     EXPECT_EQ(r.customTabs.flags, s.customTabs.flags);
     EXPECT_FALSE(r.enPanelImpacts);
@@ -240,6 +243,18 @@ TEST_F(SettingsFileTest, UnparsableDatesAndMissingKeysGiveTheDefaults) {
     EXPECT_EQ(s.selection.endDate, QDate(2025, 12, 31));
     EXPECT_EQ(s.lastVisit, QDate::currentDate());
     EXPECT_TRUE(s.selection.validDates);
+}
+
+TEST_F(SettingsFileTest, ABlankEndDateIsWrittenEmptyAndReadBackBlank) {
+    SettingsFile file(folder());
+    Settings s = file.load(testDefaults());
+    s.selection.endDate = QDate();
+    ASSERT_TRUE(file.save(s, false, false));
+    IniFile ini(file.filePath());
+    ASSERT_TRUE(ini.load());
+    EXPECT_TRUE(ini.contains("MeasureOptions", "EndDate"));
+    EXPECT_EQ(ini.readString("MeasureOptions", "EndDate"), "");
+    EXPECT_FALSE(SettingsFile(folder()).load(testDefaults()).selection.endDate.isValid());
 }
 
 TEST_F(SettingsFileTest, OlderSpellingsOfFontSizeAndEndDateAreReadAndReplaced) {

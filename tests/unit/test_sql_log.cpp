@@ -1,5 +1,6 @@
 #include "db/error_message.h"
 #include "db/sql_log.h"
+#include "model/statement_text.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,16 @@ TEST(ErrorTexts, LogInMessages) {
               "The UserName:PassWord being used is not valid: bob\n\nStandard public access being granted.");
     EXPECT_EQ(loginmsg::rightsServerError("timeout"),
               "Error connecting to the remote server\n\neMessage: timeout");
+}
+
+TEST(SqlLog, AStatementIsLoggedAsSentWithItsParameterValuesAsLiteralsBelow) {
+    StatementText s;
+    s.lines << "SELECT *"
+            << "WHERE a = " + s.addParam("O'Brien") << "  AND b = " + s.addParam("two\nlines");
+    EXPECT_EQ(s.sql(), "SELECT *\nWHERE a = $1\n  AND b = $2");
+    EXPECT_EQ(s.loggedSql(),
+              "SELECT *\nWHERE a = $1\n  AND b = $2\n-- $1 = 'O''Brien'\n-- $2 = 'two\n--   lines'");
+    StatementText none;
+    none.lines << "SELECT 1";
+    EXPECT_EQ(none.loggedSql(), "SELECT 1");
 }

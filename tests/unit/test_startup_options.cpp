@@ -1,5 +1,6 @@
 #include "settings/startup_options.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace vanto;
@@ -7,6 +8,14 @@ using namespace vanto;
 namespace {
 
 using Checks = std::array<bool, 5>;
+
+// The short dates of a user with US settings for the length of a test.
+struct UsLocale {
+    UsLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~UsLocale() { QLocale::setDefault(QLocale::system()); }
+    UsLocale(const UsLocale&) = delete;
+    UsLocale& operator=(const UsLocale&) = delete;
+};
 
 VintageBoxes boxesWith(Checks checked) {
     VintageBoxes b;
@@ -190,6 +199,7 @@ TEST(ProgramCaption, NamesTheDatabaseAndTheOptions) {
                           {false, true, "include Proposed data; "},
                           {true, false, "include Non-TARN data; "},
                           {false, false, ""}};
+    const UsLocale us;
     for (const Case& c : cases) {
         SelectionOptions o;
         o.srcNonTARN = c.nonTARN;
@@ -198,7 +208,7 @@ TEST(ProgramCaption, NamesTheDatabaseAndTheOptions) {
         o.endDate = QDate(2020, 1, 1);
         EXPECT_EQ(programCaption("Current Ex Ante data", o),
                   QString("VANTO v.2.4.7 (Current Ex Ante data) options: ") + c.middle +
-                      formatShortDate(o.startDate) + " - " + formatShortDate(o.endDate));
+                      "1/1/2015 - 1/1/2020");
     }
 }
 
@@ -211,41 +221,50 @@ TEST(ShortDates, AlwaysCarryFourDigitYearsAndReadBack) {
 }
 
 TEST(ValidityText, ThreeForms) {
+    const UsLocale us;
     SelectionOptions o;
     o.startDate = QDate(2015, 1, 1);
     o.endDate = QDate(2017, 12, 31);
-    const QString s = formatShortDate(o.startDate);
-    const QString e = formatShortDate(o.endDate);
     EXPECT_EQ(validityPeriodText(o), "(not filtered by StartDate and ExpiryDate)");
     o.validDates = true;
-    EXPECT_EQ(validityPeriodText(o), "valid for some period between: " + s + " and " + e);
+    EXPECT_EQ(validityPeriodText(o), "valid for some period between: 1/1/2015 and 12/31/2017");
     o.validThru = true;
-    EXPECT_EQ(validityPeriodText(o), "valid for entire period: " + s + " through " + e);
+    EXPECT_EQ(validityPeriodText(o), "valid for entire period: 1/1/2015 through 12/31/2017");
 }
 
-TEST(SavedLayouts, VersionCleanShutdownAndTheIgnoreBoxDecide) {
+TEST(SavedLayouts, VersionCleanShutdownFirstStartAndTheIgnoreBoxDecide) {
     struct Case {
         const char* version;
         bool clean;
         bool ignore;
+        bool first;
         bool load;
         QString message;
     };
+    const QString notClosed =
+        "Because VANTO did not close as expected last time, some saved configuration data will not be "
+        "used.\n\n"
+        "Table settings such as columns widths and selected columns will need to be respecified.";
+    const QString otherVersion =
+        "Because you are using a different version of VANTO, some saved configuration data will not be "
+        "used.\n\n"
+        "Table settings such as columns widths and selected columns will need to be respecified.";
     const Case cases[] = {
-        {"2.4.7", true, false, true, ""},
-        {"2.4.7", false, false, false, notClosedMessage},
-        {"2.1.0", false, false, false, notClosedMessage},
-        {"2.4.7", false, true, false, notClosedMessage},
-        {"2.4.6", true, false, false, otherVersionMessage},
-        {"2.4.6", true, true, false, ""},
-        {"2.4.7", true, true, false, ""},
+        {"2.4.7", true, false, false, true, ""},
+        {"2.4.7", false, false, false, false, notClosed},
+        {"2.1.0", false, false, false, false, notClosed},
+        {"2.4.7", false, true, false, false, notClosed},
+        {"2.4.6", true, false, false, false, otherVersion},
+        {"2.4.6", true, true, false, false, ""},
+        {"2.4.7", true, true, false, false, ""},
+        {"2.1.0", false, false, true, false, ""},
+        {"2.1.0", false, true, true, false, ""},
     };
     for (const Case& c : cases) {
-        const LayoutDecision d = decideSavedLayouts(c.version, c.clean, c.ignore);
-        EXPECT_EQ(d.load, c.load) << c.version << c.clean << c.ignore;
-        EXPECT_EQ(d.message, c.message) << c.version << c.clean << c.ignore;
+        const LayoutDecision d = decideSavedLayouts(c.version, c.clean, c.ignore, c.first);
+        EXPECT_EQ(d.load, c.load) << c.version << c.clean << c.ignore << c.first;
+        EXPECT_EQ(d.message, c.message) << c.version << c.clean << c.ignore << c.first;
     }
-    EXPECT_TRUE(notClosedMessage.startsWith("Because VANTO did not close as expected last time"));
 }
 
 TEST(WorkArea, NineHundredPixelsMakeARoomyScreen) {

@@ -1,0 +1,43 @@
+#include "app/cev_inputs_adapter.h"
+
+#include "impacts/impact_list_export.h"
+
+namespace vanto {
+
+bool CatalogCevInputs::getMeasureQuals(const QString& msrId, const QString& qualId, const QString& impStart,
+                                       const QString& impExpiry, QStringList& qList, QString& msg) {
+    return m_measures.getMeasureQuals(msrId, qualId, impStart, impExpiry, qList, msg);
+}
+
+bool CatalogCevInputs::loadImpMeasure(const QString& msrId, const QString& qualId, QString& msg) {
+    return m_measures.loadImpMeasure(msrId, qualId, msg);
+}
+
+CevPeriod CatalogCevInputs::measurePeriod() const {
+    const MeasurePanel& panel = m_measures.panel();
+    return {parseShortDate(panel.startDate.text), parseShortDate(panel.expiryDate.text)};
+}
+
+const DataSet* CatalogCevInputs::loadEnergyImpacts() {
+    const ImpactLoad load =
+        vanto::loadEnergyImpacts(m_impacts, impactItemFor(m_measures.panel(), m_options), {});
+    return load.opened ? &m_impacts : nullptr;
+}
+
+const DataSet& CatalogCevInputs::costs() {
+    if (!m_costs.isOpen())
+        m_costs.load();
+    else
+        m_costs.fillCaches();
+    return m_costs.dataSet();
+}
+
+std::optional<QString> CatalogCevInputs::baseLaborRate(const QString& category) const {
+    return m_costs.caches().laborRates.baseRate(category);
+}
+
+std::optional<QString> CatalogCevInputs::costAdjustment(const QString& key) const {
+    return m_costs.caches().adjustments.value(key);
+}
+
+} // namespace vanto

@@ -1,0 +1,257 @@
+#include "app/cev_host_qt.h"
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/catalog_page.h"
+#include "costeff/cev_table_window.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_test_env.h"
+#include "widgets/data_grid_view.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+template <typename T> T* child(QObject& parent, const QString& name) {
+    T* found = parent.findChild<T*>(name);
+    if (found == nullptr)
+        qFatal("no child %s", qPrintable(name));
+    return found;
+}
+
+void doubleClickRow(DataGridView* grid, int row) {
+    const QModelIndex cell = grid->model()->index(row, 0);
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The whole program on the demo server as the public account.
+class Program {
+public:
+    Program() {
+        prompter.onDialog("TfrmStartUp", [](QDialog&) { return int(QDialog::Accepted); });
+        window.resize(1400, 900);
+        window.show();
+        started = window.startUp();
+        prompter.messages.clear();
+    }
+
+    // The catalog tab shown and the record double-clicked.
+    void doubleClickCatalog(const QString& implementationId) {
+        window.pageControl()->setCurrentWidget(window.tab(MainTab::Implementations));
+        DataSet& catalog = window.pages().catalog()->list().dataSet();
+        if (!catalog.locate("ImplementationID", implementationId))
+            qFatal("catalog record %s not in the list", qPrintable(implementationId));
+        doubleClickRow(window.pages().catalog()->grid(), catalog.recNo());
+    }
+
+    int storedRows(const QString& key) {
+        Connection super;
+        superuserConnect(super, "exante");
+        return super.queryValue(R"(SELECT count(*) FROM costeff."CEV" WHERE imp_id = $1::numeric)", {key})
+            .toInt();
+    }
+
+    ShellTestEnv env;
+    ScriptedPrompter prompter;
+    MainWindow window;
+    QTemporaryDir out;
+    bool started = false;
+};
+
+QString cell(QTableWidget* grid, int row, const QString& title) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c) && grid->horizontalHeaderItem(c)->text() == title)
+            return grid->item(row, c) ? grid->item(row, c)->text() : QString();
+    qFatal("no column %s", qPrintable(title));
+}
+
+} // namespace
+
+class CevWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void doubleClickShowsTheCalculatedValuesAndTheSelectedRow() {
+        Program p;
+        QVERIFY(p.started);
+        // An early-retirement record with nothing stored: calculated, and not stored for the public
+        // account.
+        p.doubleClickCatalog("SCE00041");
+        CevTableWindow* w = p.window.pages().cev()->window();
+        QVERIFY(w != nullptr);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("Cost Effectiveness Values (exante)"));
+        QVERIFY(child<QLabel>(*w, "lblDescription")->text().startsWith("Description: "));
+        QCOMPARE(child<QLineEdit>(*w, "ledImpID")->text(), QString("SCE00041"));
+        QCOMPARE(child<QLineEdit>(*w, "ledAppType")->text(), QString("ER"));
+        const QRegularExpressionMatch count = QRegularExpression("^Count: (\\d+) of (\\d+) checked$")
+                                                  .match(child<QLabel>(*w, "lblCEVCount")->text());
+        QVERIFY2(count.hasMatch(), qPrintable(child<QLabel>(*w, "lblCEVCount")->text()));
+        QTableWidget* grid = w->grid();
+        QCOMPARE(grid->columnCount(), 66);
+        QCOMPARE(grid->rowCount(), count.captured(1).toInt());
+        QVERIFY(grid->rowCount() > 2);
+        QCOMPARE(grid->columnWidth(0), 12);
+        QCOMPARE(grid->horizontalHeaderItem(60)->text(), QString("E3 2ndPer kW/unit"));
+        QCOMPARE(cell(grid, 0, "PA"), QString("SCE"));
+        QVERIFY(p.window.statusBar()->currentMessage().startsWith(
+            "CEV data not in DB, load values from source tables: ImplementationID:SCE00041, PA: SCE"));
+
+        // Another row selected: the detail pages follow it.
+        grid->setCurrentCell(2, 1);
+        QCOMPARE(w->detailValue("Adjustments and Lives", "EUL"), cell(grid, 2, "Msr EUL"));
+        QCOMPARE(w->detailValue("Adjustments and Lives", "RUL"), cell(grid, 2, "Pre RUL"));
+        QCOMPARE(w->detailValue("E3 Profiles", "Target Sector"), cell(grid, 2, "E3 Target Sector"));
+        QCOMPARE(w->detailValue("Second Baseline Period", "kWh/unit"), cell(grid, 2, "E3 2ndPer kWh/unit"));
+        QCOMPARE(w->detailValue("Second Baseline Period", "Cost Type"), QString("Incremental"));
+
+        // The input options list the PA that made the rows; the map names its sources.
+        auto* pas = child<QListWidget>(*w, "lbInputPA");
+        QCOMPARE(pas->count(), 1);
+        QCOMPARE(pas->item(0)->text(), QString("SCE"));
+        QVERIFY(!child<QListWidget>(*w, "lbSourcePA")->findItems("Cat: SCE", Qt::MatchExactly).isEmpty());
+
+        QCoreApplication::processEvents();
+        saveShot(*w, "cev_window");
+        w->findChild<QTabWidget*>("pcCEValues")->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        saveShot(*w, "cev_window_e3");
+        w->findChild<QTabWidget*>("pcCEValues")->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        saveShot(*w, "cev_window_inputs");
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        saveShot(p.window, "cev_catalog_tab");
+        QCOMPARE(p.storedRows("41"), 0);
+
+        // The table downloaded: header block, titles, one line per row.
+        const QString file = p.out.filePath("cev.csv");
+        p.prompter.nextFileName(file);
+        child<QAction>(*w, "miDownloadCEV")->trigger();
+        QCOMPARE(QFileInfo(p.prompter.saveRequests.back().proposedPath).fileName(), QString("SCE00041.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QString("exante Implementation Cost Effectiveness Values for: SCE00041"));
+        QVERIFY(lines.value(1).startsWith("This file created on "));
+        QVERIFY(lines.value(3).startsWith("ImplementationID,StartDate,ExpiryDate,PA,Bldg Type,"));
+        QCOMPARE(lines.size(), 4 + grid->rowCount());
+        QVERIFY(lines.value(4).startsWith("SCE00041," + cell(grid, 0, "StartDate") + ","));
+    }
+
+    void aStoredRecordIsShownFromTheTableAndTheToggleKeepsTheWindowOnTop() {
+        Program p;
+        QVERIFY(p.started);
+        const int stored = p.storedRows("1");
+        QVERIFY(stored > 0);
+        p.doubleClickCatalog("SCE00001");
+        CevTableWindow* w = p.window.pages().cev()->window();
+        QVERIFY(w != nullptr);
+        QCOMPARE(child<QLabel>(*w, "lblCEVCount")->text(), QString("Count: %1 (loaded from db)").arg(stored));
+        QCOMPARE(w->grid()->rowCount(), stored);
+        QVERIFY(!w->stayOnTop());
+        child<QPushButton>(*w, "btnOnTop")->click();
+        QVERIFY(w->stayOnTop());
+        QCOMPARE(p.storedRows("1"), stored);
+    }
+
+    void ignoreSilencesTheMessagesForTheRestOfTheRun() {
+        Program p;
+        QVERIFY(p.started);
+        // A replace-on-burnout record whose costs do not suit it: each message answered with OK.
+        p.doubleClickCatalog("SCE00047");
+        const int shown = p.prompter.messages.size();
+        QVERIFY(shown >= 2);
+        QVERIFY2(p.prompter.messages[0].startsWith(
+                     "Technology Cost types not compatible with ROB or NC application."),
+                 qPrintable(p.prompter.messages[0]));
+        QVERIFY(p.window.pages().cev()->window()->isVisible());
+        // Calculated again, the first message answered with Ignore (Cancel): no more of them, now
+        // or at the next calculation.
+        p.prompter.answerNext(MsgAnswer::Cancel);
+        p.doubleClickCatalog("SCE00047");
+        QCOMPARE(p.prompter.messages.size(), shown + 1);
+        p.doubleClickCatalog("SCE00047");
+        QCOMPARE(p.prompter.messages.size(), shown + 1);
+    }
+
+    void theFilteredListTableHoldsTheStoredRowsOfTheListedRecords() {
+        Program p;
+        QVERIFY(p.started);
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        DataSet& catalog = p.window.pages().catalog()->list().dataSet();
+        QVERIFY(catalog.recordCount() > 1);
+        QStringList keys;
+        for (int row = 0; row < catalog.recordCount(); ++row)
+            keys << catalog.asString(catalog.recordAt(row), catalog.fieldIndex("id"));
+        Connection super;
+        superuserConnect(super, "exante");
+        const int stored =
+            super
+                .queryValue(R"(SELECT count(*) FROM costeff."CEV" WHERE imp_id = ANY ($1::numeric[]))",
+                            {"{" + keys.join(",") + "}"})
+                .toInt();
+        QVERIFY(stored > 0);
+
+        // More records than the setting allows: refused with the message.
+        p.window.settings().maxImpForCEV = catalog.recordCount() - 1;
+        child<QAction>(p.window, "miCEVFilteredList")->trigger();
+        QCOMPARE(
+            p.prompter.messages.value(0),
+            QString(
+                "Too many Measure Catalog rows to create a single CEV table. Filter table to %1 or less rows")
+                .arg(catalog.recordCount() - 1));
+        QVERIFY(p.prompter.saveRequests.empty());
+
+        p.window.settings().maxImpForCEV = 200;
+        const QString file = p.out.filePath("list.csv");
+        p.prompter.nextFileName(file);
+        child<QAction>(p.window, "miCEVFilteredList")->trigger();
+        QVERIFY(QFileInfo(p.prompter.saveRequests.back().proposedPath).fileName().startsWith("CEV-Table_"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QString("exante Ex Ante Cost-Effectiveness Values"));
+        QVERIFY(lines.value(2).startsWith("\"Program/Database Description: "));
+        QVERIFY(lines.value(2).endsWith("\","));
+        QVERIFY(lines.value(3).startsWith("ImplementationID,StartDate,ExpiryDate,DelivType,"));
+        QVERIFY(lines.value(3).endsWith(",imp_id"));
+        QCOMPARE(lines.size(), 4 + stored);
+    }
+
+    void escapeStopsTheBatchAndTheStopIsReported() {
+        Program p;
+        QVERIFY(p.started);
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        // Escape already pressed when the batch lets events through before its first record.
+        QCoreApplication::postEvent(p.window.pages().catalog()->grid(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        const CevBatchResult result = p.window.pages().cev()->reloadCatalog(true);
+        QVERIFY(result.stopped);
+        QVERIFY(result.records.empty());
+        QVERIFY2(p.window.statusBar()->currentMessage().startsWith("CEV reload stopped (Escape) after 0 of "),
+                 qPrintable(p.window.statusBar()->currentMessage()));
+    }
+};
+
+QTEST_MAIN(CevWindowTest)
+#include "test_cev_window.moc"

@@ -1,0 +1,103 @@
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "authoring/local_csv_reader.h"
+#include "browse/measures_page.h"
+#include "export/csv_format.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_test_env.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+int acceptDialog(QDialog&) {
+    return QDialog::Accepted;
+}
+
+// A local measure file: the comment lines, then the first values of a measure row as the CSV
+// writer quotes them, with some values replaced.
+QString localFile(const DataSet& measures, int record, const QHash<QString, QString>& replaced) {
+    QString text = "\"; VANTO local measure file\"\r\n\"; written by a test\"\r\n\"; one measure\"\r\n";
+    for (int c = 0; c < kLocalMeasureValues && c < measures.fieldCount(); ++c) {
+        const FieldInfo& field = measures.fields()[static_cast<std::size_t>(c)];
+        QString value =
+            replaced.contains(field.name) ? replaced.value(field.name) : measures.asString(record, c);
+        // The wizard writes every date, flag and number; empty ones would be asked about or defaulted.
+        if (value.isEmpty() && field.type == FieldType::Date)
+            value = "1/1/2020";
+        if (value.isEmpty() && field.type == FieldType::Boolean)
+            value = "False";
+        if (value.isEmpty() && field.type != FieldType::Text)
+            value = "0";
+        text += QuoteCSVField(value);
+    }
+    return text + "\r\n";
+}
+
+} // namespace
+
+class LocalImportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void importedMeasuresJoinTheListButNeverTheDatabase() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(w.startUp());
+        prompter.messages.clear();
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
+        MeasuresPage* page = w.pages().measures();
+        DataSet& measures = page->list().measures();
+        QVERIFY(measures.isOpen());
+        const int before = measures.recordCount();
+        QVERIFY(measures.locate("MeasureID", "CLEDIE-001"));
+        const QString description = "Local \"copy\", scaled\r\nsecond line";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("local.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            localFile(measures, measures.currentRecord(),
+                      {{"MeasureID", "LOCAL-001"}, {"Status", "LocalMeasure"}, {"Description", description}})
+                .toUtf8());
+        file.close();
+
+        prompter.nextFileName(path);
+        w.findChild<QAction*>("menImportMeasures")->trigger();
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QCOMPARE(measures.recordCount(), before + 1);
+        QCOMPARE(
+            w.statusBar()->currentMessage(),
+            QString("Local data import: 1 lines read, 3 lines skipped, 0 fields defaulted, 1 rows added."));
+        QCOMPARE(w.findChild<QLabel*>("lblMeasCount")->text(), QString("count: %1").arg(before + 1));
+        QVERIFY(measures.locate("MeasureID", "LOCAL-001"));
+        QCOMPARE(measures.field("Description").asString(), description);
+        QCOMPARE(measures.field("Status").asString(), QString("LocalMeasure"));
+        QCOMPARE(measures.updateStatus(measures.currentRecord()), UpdateStatus::Inserted);
+        saveShot(w, "local_measure_imported");
+
+        Connection c;
+        superuserConnect(c, "exante");
+        QCOMPARE(
+            c.queryValue(R"(SELECT count(*) FROM meas."Measure" WHERE "MeasureID" = 'LOCAL-001')").toInt(),
+            0);
+
+        // A cancelled file dialog adds nothing.
+        w.findChild<QAction*>("menImportMeasures")->trigger();
+        QCOMPARE(measures.recordCount(), before + 1);
+    }
+};
+
+QTEST_MAIN(LocalImportTest)
+#include "test_local_import.moc"

@@ -1,0 +1,409 @@
+#include "app/impact_batches_qt.h"
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/measure_list.h"
+#include "browse/measures_page.h"
+#include "db/sql_log.h"
+#include "impacts/impacts_page.h"
+#include "impacts/weights_page.h"
+#include "support/pg_env.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_test_env.h"
+#include "widgets/data_grid_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+int acceptDialog(QDialog&) {
+    return QDialog::Accepted;
+}
+
+// The impact sets a test writes (IDs matching LIKE patterns, separated by commas), kept aside and put back
+// afterwards.
+class ImpactBackup {
+public:
+    explicit ImpactBackup(const QString& pattern = "RHPUMP-001-%") : pattern_(pattern) {
+        superuserConnect(admin, "exante");
+        admin.exec("CREATE TEMP TABLE wtest_backup AS SELECT * FROM exante.\"EnergyImpact\" "
+                   "WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))",
+                   {pattern_});
+    }
+    ~ImpactBackup() {
+        Transaction restore(admin);
+        admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
+                   "(string_to_array($1, ','))",
+                   {pattern_});
+        admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
+        restore.commit();
+    }
+    // Rows of the backed-up sets written today with the flag.
+    long long writtenToday(int flag) {
+        return admin
+            .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
+                        "(string_to_array($1, ',')) "
+                        "AND \"LastMod\" = current_date AND \"Flag\" = $2",
+                        {pattern_, flag})
+            .toLongLong();
+    }
+    Connection admin;
+
+private:
+    QString pattern_;
+};
+
+// The main window started as the operator, all vintages loaded.
+struct OperatorWindow {
+    OperatorWindow() {
+        // Component measures are listed too: the cross-measures are made of them.
+        env.writeIni(QString("[LogIn]\nUser=TARNop\nPassword=%1\n[ImpactOptions]\nAllVintages=1\n"
+                             "[MeasureOptions]\nComponent=1\n")
+                         .arg(demoAccount("OperatorPassword")));
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        w.resize(1400, 900);
+        started = w.startUp();
+        prompter.messages.clear();
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
+    }
+    MeasureList& list() { return w.pages().measures()->list(); }
+    QString status() { return w.statusBar()->currentMessage(); }
+
+    ShellTestEnv env;
+    ScriptedPrompter prompter;
+    MainWindow w;
+    bool started = false;
+};
+
+} // namespace
+
+class WeightsPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareLogInData("exante"); }
+
+    void applyWeightsAsOperatorWritesTheWeightedRows() {
+        ImpactBackup backup;
+        ShellTestEnv env;
+        env.writeIni(QString("[LogIn]\nUser=TARNop\nPassword=%1\n[ImpactOptions]\nAllVintages=1\n")
+                         .arg(demoAccount("OperatorPassword")));
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.resize(1400, 900);
+        QVERIFY(w.startUp());
+        QCOMPARE(w.UserLevel(), 4);
+        QVERIFY(w.selectionOptions().allVintages);
+        prompter.messages.clear();
+
+        QTabWidget* tabs = w.pageControl();
+        tabs->setCurrentWidget(w.tab(MainTab::Measures));
+        MeasureList& list = w.pages().measures()->list();
+        QVERIFY(list.measures().locate("MeasureID", QString("RHPUMP-001")));
+        w.pages().showCurrentImpacts();
+        ImpactsPage& impacts = *w.pages().impacts();
+        QVERIFY(impacts.impactDataSet().isOpen());
+        const QString id = impacts.impacts().header().energyImpactID;
+        const QString version = impacts.impacts().header().version;
+        const int loaded = impacts.impactDataSet().recordCount();
+
+        tabs->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
+        WeightsPage& weights = *w.pages().weights();
+        QCOMPARE(weights.groupList()->count(), 5);
+        QCOMPARE(weights.groupList()->item(0)->text(), QString("ResVintEx"));
+        QCOMPARE(w.findChild<QLabel*>("lblIMWtDefCnt")->text(), QString("count: 8"));
+        saveShot(w, "weights-tab");
+        weights.setTicked({"ResVintEx"});
+
+        auto* apply = impacts.findChild<QPushButton*>("btnAddStdWts");
+        QVERIFY(apply && !apply->isHidden());
+        tabs->setCurrentWidget(w.tab(MainTab::EnergyImpacts));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QCOMPARE(tabs->currentWidget(), w.tab(MainTab::EnergyImpacts));
+        QVERIFY(!impacts.impactDataSet().hasPendingUpdates());
+        QVERIFY(w.sqlLog().text().contains("for MeasureID: RHPUMP-001 based on WeightID: ResVintEx"));
+        saveShot(w, "weights-applied-impacts-tab");
+
+        // The measure's PA is SCE: the SCE definitions make the existing-vintage rows. The server
+        // works out one of them from the specific vintages it holds.
+        const double expected =
+            backup.admin
+                .queryValue("SELECT sum(w.\"WtVal\" * e.\"APreWBkWh\") / sum(w.\"WtVal\") "
+                            "FROM wtest_backup e JOIN meas.\"InterMeasWts\" w ON w.\"WtSet\" = 'RV-SCE' "
+                            "AND w.\"AppFld\" = e.\"BldgVint\" WHERE e.\"EnergyImpactID\" = $1 AND "
+                            "e.\"Version\" = $2 AND e.\"PA\" = 'SCE' AND e.\"BldgType\" = 'SFm' AND "
+                            "e.\"BldgLoc\" = 'CZ10' AND e.\"BldgHVAC\" = 'rDXHP' AND e.\"Flag\" IN (1, 2) "
+                            "AND w.\"WtVal\" > 0",
+                            {id, version})
+                .toDouble();
+        QVERIFY(expected != 0);
+        const double stored =
+            backup.admin
+                .queryValue(
+                    "SELECT \"APreWBkWh\" FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1 "
+                    "AND \"Version\" = $2 AND \"PA\" = 'SCE' AND \"BldgType\" = 'SFm' AND \"BldgVint\" "
+                    "= 'Ex' AND \"BldgLoc\" = 'CZ10' AND \"BldgHVAC\" = 'rDXHP' AND \"Flag\" = 2 "
+                    "AND \"LastMod\" = current_date",
+                    {id, version})
+                .toDouble();
+        QVERIFY2(std::abs(stored - expected) <= 1e-9 * std::abs(expected),
+                 qPrintable(QString("%1 vs %2").arg(stored).arg(expected)));
+
+        // Loading again shows the weighted rows from the server.
+        w.pages().showCurrentImpacts();
+        DataSet& reloaded = impacts.impactDataSet();
+        QVERIFY(reloaded.recordCount() >= loaded);
+        QVERIFY(
+            reloaded.locate("PA;BldgType;BldgVint;BldgLoc;BldgHVAC", {"SCE", "SFm", "Ex", "CZ10", "rDXHP"}));
+        QCOMPARE(reloaded.field("LastMod").asDate(), QDate::currentDate());
+    }
+
+    void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures() {
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
+        QVERIFY(button && !button->isHidden());
+
+        // Escape waiting when the batch lets events through: stopped before the first measure.
+        QCoreApplication::postEvent(o.w.pageControl(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(o.status(), QString("Group IM Weight stopped after 0 of 2 measures."));
+        QCOMPARE(backup.writtenToday(2), 0LL);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QCOMPARE(o.status(), QString("Group IM Weight done for 2 measures."));
+        // Each load starts the statement log afresh: it ends with the last measure's report.
+        const QString log = o.w.sqlLog().text();
+        QVERIFY(log.contains("for MeasureID: CLEDFIX-002 based on WeightID: ComBldgAvg"));
+        // Both measures' sets hold weighted rows written today.
+        QVERIFY(backup.admin
+                    .queryValue("SELECT count(DISTINCT split_part(\"EnergyImpactID\", '-', 1)) FROM "
+                                "exante.\"EnergyImpact\" WHERE \"LastMod\" = current_date AND \"Flag\" = 2 "
+                                "AND \"EnergyImpactID\" IN ('RHPUMP-001-T1', 'CLEDFIX-002')")
+                    .toInt() == 2);
+    }
+
+    void createCrossMeasuresRewritesTheCrossMeasuresImpacts() {
+        ImpactBackup backup("XLEDPRG-001");
+        const long long before =
+            backup.admin.queryValue("SELECT count(*) FROM wtest_backup WHERE \"Flag\" = 9").toLongLong();
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"XLEDPRG-001"}), 1);
+        QTest::mouseClick(o.w.findChild<QPushButton*>("btnXMeasures"), Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QVERIFY(o.status().endsWith("cross-measure impact rows written for XLEDPRG-001."));
+        const long long written = backup.writtenToday(9);
+        QVERIFY(written > 0);
+        QVERIFY(written <= before);
+        // Every row of the impact ID was replaced (the group's first component has no EnImpVersion).
+        QCOMPARE(backup.admin
+                     .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = "
+                                 "'XLEDPRG-001'")
+                     .toLongLong(),
+                 written);
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::CrossMeasureWeights));
+        QCOMPARE(o.w.findChild<QLabel*>("lblXMWtCount")->text(), QString("count: 2"));
+        saveShot(o.w, "cross-measure-weights-tab");
+    }
+
+    void weightsEditedInPlaceAreWrittenAtOnceAndDeletedAfterConfirmation() {
+        Connection admin;
+        superuserConnect(admin, "exante");
+        admin.exec("DELETE FROM meas.\"InterMeasWts\" WHERE \"WtSet\" = 'WTEST-SET'");
+        admin.exec("INSERT INTO meas.\"InterMeasWts\" VALUES ('WTEST-SET', 'X', 1.0)");
+        const auto weightInDb = [&admin] {
+            return admin
+                .queryValue("SELECT string_agg(\"WtVal\"::text, ',') FROM meas.\"InterMeasWts\" "
+                            "WHERE \"WtSet\" = 'WTEST-SET'")
+                .toString();
+        };
+        OperatorWindow o;
+        QVERIFY(o.started);
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+        WeightsPage& page = *o.w.pages().weights();
+        o.w.findChild<QCheckBox*>("chkFilterWts")->click();
+        DataGridView* grid = page.weightsGrid();
+        DataSet& weights = page.tables().weights();
+        QVERIFY(weights.locate("WtSet", QString("WTEST-SET")));
+        const int row = weights.recNo();
+        const QModelIndex cell = grid->model()->index(row, grid->findColumnByField("WtVal"));
+        QVERIFY(grid->model()->flags(cell) & Qt::ItemIsEditable);
+        QVERIFY(grid->model()->setData(cell, "2.5"));
+        QCOMPARE(weightInDb(), QString("2.5"));
+        QVERIFY(!weights.hasPendingUpdates());
+        // A value that is no number is refused and nothing is written.
+        QVERIFY(!grid->model()->setData(cell, "heavy"));
+        QCOMPARE(weightInDb(), QString("2.5"));
+
+        grid->setCurrentIndex(cell);
+        o.prompter.answerNext(MsgAnswer::Cancel);
+        grid->deleteCurrentRecord();
+        QCOMPARE(o.prompter.messages.last(), QString("Delete record?"));
+        QCOMPARE(weightInDb(), QString("2.5"));
+        grid->deleteCurrentRecord();
+        QCOMPARE(weightInDb(), QString());
+        admin.exec("DELETE FROM meas.\"InterMeasWts\" WHERE \"WtSet\" = 'WTEST-SET'");
+    }
+
+    void aRefusedEditIsShownAndUndone() {
+        Connection admin;
+        superuserConnect(admin, "exante");
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
+        WeightsPage& page = *w.pages().weights();
+        DataGridView* grid = page.weightsGrid();
+        DataSet& weights = page.tables().weights();
+        const QString before = weights.field("WtVal").asString();
+        const QModelIndex cell = grid->model()->index(weights.recNo(), grid->findColumnByField("WtVal"));
+        prompter.messages.clear();
+        grid->model()->setData(cell, "7.25");
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].contains("permission denied"), qPrintable(prompter.messages[0]));
+        QCOMPARE(weights.field("WtVal").asString(), before);
+        QVERIFY(!weights.hasPendingUpdates());
+        QCOMPARE(
+            admin.queryValue("SELECT count(*) FROM meas.\"InterMeasWts\" WHERE \"WtVal\" = 7.25").toInt(), 0);
+    }
+
+    void groupImWeightStopsAtTheFirstFailedWrite() {
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        backup.admin.exec(
+            "CREATE FUNCTION exante.wtest_refuse() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF NEW.\"Flag\" = 2 AND NEW.\"LastMod\" = current_date THEN RAISE EXCEPTION "
+            "'weighted row refused by the test'; END IF; RETURN NEW; END $f$");
+        backup.admin.exec("CREATE TRIGGER wtest_refuse BEFORE INSERT OR UPDATE ON exante.\"EnergyImpact\" "
+                          "FOR EACH ROW EXECUTE FUNCTION exante.wtest_refuse()");
+        const auto dropTrigger = qScopeGuard([&backup] {
+            backup.admin.exec("DROP TRIGGER IF EXISTS wtest_refuse ON exante.\"EnergyImpact\"");
+            backup.admin.exec("DROP FUNCTION IF EXISTS exante.wtest_refuse()");
+        });
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        QCOMPARE(o.w.pages().batches()->btnGroupWeightClick(), 0);
+        // One error box: the batch went no further than the first measure's write.
+        QCOMPARE(o.prompter.messages.size(), 1);
+        QVERIFY2(o.prompter.messages[0].contains("weighted row refused by the test"),
+                 qPrintable(o.prompter.messages[0]));
+        QCOMPARE(backup.writtenToday(2), 0LL);
+        QVERIFY(o.w.pages().impacts()->impactDataSet().hasPendingUpdates());
+    }
+
+    void calcXmImpactsReplacesTheVersionOfTheMeasureShown() {
+        ImpactBackup backup("XLEDPRG-001");
+        backup.admin.exec("INSERT INTO exante.\"EnergyImpact\" (\"EnergyImpactID\", \"Version\", \"PA\", "
+                          "\"BldgType\", \"BldgVint\", \"BldgHVAC\", \"BldgLoc\", \"Flag\") "
+                          "VALUES ('XLEDPRG-001', 'V-OLD', 'Any', 'OLD', 'Ex', 'Any', 'Any', 9)");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QVERIFY(o.list().measures().locate("MeasureID", QString("XLEDPRG-001")));
+        QTest::mouseClick(o.w.findChild<QPushButton*>("btnCalcXMimp"), Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QVERIFY(backup.writtenToday(9) > 0);
+        // Only the measure's version was replaced.
+        QCOMPARE(backup.admin
+                     .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = "
+                                 "'XLEDPRG-001' AND \"Version\" = 'V-OLD'")
+                     .toInt(),
+                 1);
+        QCOMPARE(backup.admin
+                     .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = "
+                                 "'XLEDPRG-001' AND \"Version\" = 'TARN2019' AND \"LastMod\" <> current_date")
+                     .toInt(),
+                 0);
+    }
+
+    void theWeightGridsDownloadAsCsv() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
+        QTemporaryDir out;
+        const QString file = out.filePath("weights.csv");
+        prompter.nextFileName(file);
+        auto* action = w.findChild<QAction*>("popDownloaddbG_IMWts");
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(QFileInfo(prompter.saveRequests.back().proposedPath).fileName(),
+                 QString("InterMeasureWeights.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        QVERIFY(text.startsWith("exante database tables: IMWts\r\n"));
+        QVERIFY(text.contains("\"WtSet\",\"AppFld\",\"WtVal\",\r\n"));
+        // The weights of the current definition, as the grid shows them.
+        QCOMPARE(text.count("\"RV-PGE\","), w.pages().weights()->tables().weights().recordCount());
+    }
+
+    void operatorControlsAreHiddenForThePublicAccount() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        QCOMPARE(w.UserLevel(), 1);
+        for (const char* name :
+             {"panApplyWtGrps", "btnAddStdWts", "btnGroupWeight", "btnXMeasures", "btnCalcXMimp"}) {
+            auto* control = w.findChild<QWidget*>(name);
+            QVERIFY2(control && control->isHidden(), name);
+        }
+    }
+
+    void applyWeightsDoesNothingForAnInteractiveEffectsMeasure() {
+        ShellTestEnv env;
+        env.writeIni(QString("[LogIn]\nUser=TARNop\nPassword=%1\n").arg(demoAccount("OperatorPassword")));
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
+        MeasureList& list = w.pages().measures()->list();
+        QVERIFY(list.measures().locate("EnImpCalcType", QString("DirectIE")));
+        w.pages().showCurrentImpacts();
+        ImpactsPage& impacts = *w.pages().impacts();
+        QVERIFY(impacts.impactDataSet().isOpen());
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
+        w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::EnergyImpacts));
+        const int rows = impacts.impactDataSet().recordCount();
+        prompter.messages.clear();
+        QTest::mouseClick(impacts.findChild<QPushButton*>("btnAddStdWts"), Qt::LeftButton);
+        QCOMPARE(impacts.impactDataSet().recordCount(), rows);
+        QVERIFY(!impacts.impactDataSet().hasPendingUpdates());
+        QVERIFY(prompter.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(WeightsPageTest)
+#include "test_weights_page.moc"
