@@ -99,6 +99,7 @@ public:
     void setWaitMonitor(WaitMonitor* monitor) { m_monitor = monitor; }
     // Whether waits run the event loop when they can (the default) or only poll the socket.
     void setEventWaits(bool on) { m_eventWaits = on; }
+    bool eventWaits() const { return m_eventWaits; }
 
     // Opens the connection with the settings above (closing an open one first).
     // Throws DbError: the server's message and SQLSTATE (for example 28P01 for a wrong

@@ -102,8 +102,7 @@ public:
     // (Re)connects. Startup true is silent: the dialog only when no password is remembered, no boxes
     // for failures. msg gets the one-line result, maybe with a second line after "|".
     bool logInToDB(bool startup, QString& msg);
-    // Whether the connection is usable; reconnects silently once when the probe fails. A probe the
-    // user cancelled throws DbError::cancelledByUser().
+    // Whether the connection is usable; reconnects silently once when the probe fails.
     bool ensureConnected();
     // Looks up the typed user's rights and decides the credentials the connection will use.
     void checkUserCreds();

@@ -654,8 +654,7 @@ private Q_SLOTS:
         QCOMPARE(measures.recordCount(), 3);
         const QList<Program::MeasureImpacts> perMeasure = p.impactsPerMeasure(false);
         p.trigger("menDownLoadGroup");
-        // Escape while the second measure is under way: its load is cancelled on the server, and
-        // the file keeps the first measure's lines.
+        // Escape while the second measure is under way: the export stops before the third.
         QStringList statuses;
         connect(p.window.statusBar(), &QStatusBar::messageChanged, &p.window, [&](const QString& text) {
             statuses << text;
@@ -665,9 +664,9 @@ private Q_SLOTS:
         const QString path = p.file("stopped.csv");
         p.prompter.nextFileName(path);
         p.trigger("btnDownGroupImp");
-        QCOMPARE(statuses, (QStringList{listStatus(1, 3), listStatus(2, 3), "Cancelled"}));
-        QCOMPARE(p.window.statusBar()->currentMessage(), QString("Cancelled"));
-        checkImpactListFile(p, path, perMeasure[0].rows, false);
+        QCOMPARE(statuses, (QStringList{listStatus(1, 3), listStatus(2, 3)}));
+        QCOMPARE(p.window.statusBar()->currentMessage(), listStatus(2, 3));
+        checkImpactListFile(p, path, perMeasure[0].rows + perMeasure[1].rows, false);
         QVERIFY(!child<QPushButton>(p.window, "btnDownGroupImp")->isEnabled());
         QCOMPARE(measures.recNo(), 0);
 
