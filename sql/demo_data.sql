@@ -1355,16 +1355,25 @@ UPDATE exante."Implementation" i SET
 
 -- ================================================================ reviewers and comments
 
-INSERT INTO config."Commenters" ("User", "Password", "CanWriteCom", "CanReadCom", "CanReadAllCom", "UseProxy") VALUES
+-- The demo hashes with a salt derived from the user name, so that the same inputs give the same rows;
+-- real passwords are set with set_reviewer_password.sql (a random salt).
+CREATE FUNCTION pg_temp.demo_hash(who text, password text) RETURNS text
+    LANGUAGE sql IMMUTABLE STRICT
+    AS $$ SELECT crypto.crypt(password, '$2a$06$' ||
+                 substr(translate(encode(sha256(convert_to(who, 'UTF8')), 'base64'), '+', '.'), 1, 22)) $$;
+
+INSERT INTO config."Commenters" ("User", "Password", "CanWriteCom", "CanReadCom", "CanReadAllCom", "UseProxy")
+SELECT who, pg_temp.demo_hash(who, secret), w, r, ra, p
+FROM (VALUES
     (:'writer_user', :'writer_password', true, true, true, false),
     (:'proxy_user', :'proxy_password', true, true, false, true),
     (:'halfproxy_user', :'halfproxy_password', false, true, true, true),
     (:'reader_user', :'reader_password', false, true, false, false),
-    ('TARNop', :'operator_password', false, true, true, false),
-    ('reviewu', :'reviewer_user', false, false, false, false),
-    ('reviewp', :'reviewer_password', false, false, false, false),
-    ('defaultu', 'rezavavev', false, false, false, false),
-    ('defaultp', :'public_password', false, false, false, false);
+    ('TARNop', :'operator_password', false, true, true, false)) v (who, secret, w, r, ra, p);
+
+INSERT INTO config."LogInAccounts" ("Purpose", "User", "Password") VALUES
+    ('proxy', :'reviewer_user', :'reviewer_password'),
+    ('default', 'rezavavev', :'public_password');
 
 CREATE TEMP TABLE comment_target AS
 SELECT 'Implementation' AS tbl, "ImplementationID" AS id, "PA" AS pa, row_number() OVER (ORDER BY "id") AS n

@@ -3,10 +3,11 @@
 --   rezavavev       reads all data, writes nothing
 --   TARNop          reads all data; writes impacts, the measure impact table, stored CEV rows,
 --                   the catalog's CEV status and comment, and the weight tables
---   rights account  reads config."Commenters" and nothing else
+--   rights account  runs the rights look-up config.user_rights and nothing else
 --   reviewer        reads all data; adds and edits comments
--- config."Commenters" holds every reviewer's password and the shared reviewer account's, so
--- only the rights account may read it: the public password is handed to everybody.
+-- config."Commenters" holds the reviewers' password hashes and config."LogInAccounts" the shared
+-- reviewer account's password: only the look-up's owner reads them, every client role calls the
+-- function at most (the rights account's password is handed to everybody with the program).
 
 SET client_min_messages = warning;
 
@@ -34,9 +35,30 @@ GRANT INSERT, UPDATE, DELETE
 -- Reviewer writes: new comments, edits and withdrawals (a withdrawal sets flag -1).
 GRANT INSERT, UPDATE ON comment."Comments" TO :"reviewer_user";
 
--- The rights look-up reads the reviewer table and nothing else.
+-- The rights look-up: the function reads the tables as its owner; the rights account may only call it.
+REVOKE ALL ON SCHEMA config, crypto FROM PUBLIC;
+GRANT USAGE ON SCHEMA config, crypto TO vanto_rights_owner;
+GRANT SELECT ON config."Commenters", config."LogInAccounts" TO vanto_rights_owner;
+ALTER FUNCTION config.user_rights(text, text) OWNER TO vanto_rights_owner;
+REVOKE ALL ON FUNCTION config.user_rights(text, text) FROM PUBLIC;
 GRANT USAGE ON SCHEMA config TO :"rights_user";
-GRANT SELECT ON config."Commenters" TO :"rights_user";
+GRANT EXECUTE ON FUNCTION config.user_rights(text, text) TO :"rights_user";
+
+-- No statement, lock wait or idle transaction holds the server for long; the program sets its
+-- own (shorter or equal) time-outs per connection.
+SELECT format('ALTER DATABASE %I SET statement_timeout = %L', current_database(), '120s') \gexec
+SELECT format('ALTER DATABASE %I SET lock_timeout = %L', current_database(), '30s') \gexec
+SELECT format('ALTER DATABASE %I SET idle_in_transaction_session_timeout = %L', current_database(), '5min') \gexec
+
+-- Server functions open to every role that a shared log-in could turn against the other users:
+-- ending or cancelling sessions of the same role, and large objects, which no table needs and
+-- which outlive the session. (The program cancels through the protocol, not these functions.)
+REVOKE EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint),
+                           pg_catalog.pg_cancel_backend(integer),
+                           pg_catalog.lo_create(oid), pg_catalog.lo_creat(integer),
+                           pg_catalog.lo_from_bytea(oid, bytea), pg_catalog.lo_import(text),
+                           pg_catalog.lo_import(text, oid)
+    FROM PUBLIC;
 
 -- ================================================================ reviewer comments
 -- Row security of comment."Comments". The program decides what it shows from the reviewer's

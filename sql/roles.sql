@@ -13,7 +13,7 @@ CREATE TEMP TABLE demo_role (rolname text PRIMARY KEY, secret text NOT NULL, mem
 INSERT INTO demo_role VALUES
     ('rezavavev',           :'public_password',    NULL),           -- public read-only account
     ('TARNop',              :'operator_password',  NULL),           -- operator
-    (:'rights_user',        :'rights_password',    NULL),           -- reads config."Commenters" only
+    (:'rights_user',        :'rights_password',    NULL),           -- runs the rights look-up only
     (:'reviewer_user',      :'reviewer_password',  NULL),           -- shared reviewer account
     (:'writer_user',        :'writer_password',    :'reviewer_user'), -- reviewer writing under own name
     (:'halfproxy_user',     :'halfproxy_password', 'rezavavev'),    -- proxy flag without write right
@@ -45,3 +45,22 @@ FROM (VALUES ('TARNop'), (:'reviewer_user'), (:'halfproxy_user')) AS reader(roln
 WHERE NOT pg_has_role(rolname, 'vanto_all_comments', 'MEMBER') \gexec
 
 DROP TABLE demo_role;
+
+-- Owns the rights look-up function and alone reads the reviewer table; nobody logs in as it.
+SELECT 'CREATE ROLE vanto_rights_owner NOLOGIN'
+WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vanto_rights_owner') \gexec
+ALTER ROLE vanto_rights_owner NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+
+-- The rights look-up carries a typed reviewer password as a statement parameter: the server log
+-- never shows that account's parameters (the settings are the administrator's; the role cannot
+-- change them).
+SELECT format('ALTER ROLE %I SET log_parameter_max_length = 0', :'rights_user') \gexec
+SELECT format('ALTER ROLE %I SET log_parameter_max_length_on_error = 0', :'rights_user') \gexec
+
+-- Everybody has the public password: bound what one holder can take from the others.
+ALTER ROLE rezavavev CONNECTION LIMIT 100;
+
+-- The program's databases grant CONNECT by name (grants.sql); the maintenance databases admit
+-- nobody but the administrator, so no account gets a session outside them.
+REVOKE CONNECT, TEMPORARY ON DATABASE postgres FROM PUBLIC;
+REVOKE CONNECT, TEMPORARY ON DATABASE template1 FROM PUBLIC;

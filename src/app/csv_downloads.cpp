@@ -93,16 +93,18 @@ std::optional<QString> CsvDownloader::chooseFile(const QString& proposedName, bo
     return fileName;
 }
 
-template <typename Write> bool CsvDownloader::guarded(Write&& write) {
+// A failed export leaves any previous file as it was; the message names the file as not written.
+template <typename Write> bool CsvDownloader::guarded(const QString& fileName, Write&& write) {
+    const QString notWritten = fileName + QStringLiteral(" not written: ");
     try {
         write();
         return true;
     } catch (const CsvWriteError& e) {
         m_hooks.showError(QString::fromStdString(e.what()));
     } catch (const DbError& e) {
-        m_hooks.showDbError(e);
+        m_hooks.showDbError(DbError(notWritten + e.message(), e.code(), e.detail()));
     } catch (const std::exception& e) {
-        m_hooks.showError(QString::fromStdString(e.what()));
+        m_hooks.showError(notWritten + QString::fromStdString(e.what()));
     }
     return false;
 }
@@ -115,7 +117,7 @@ CsvDownloadOutcome CsvDownloader::download(DataSet& dataSet, const CsvDownload& 
     if (!file)
         return CsvDownloadOutcome::NotChosen;
     const bool written = guarded(
-        [&] { ExportDataSetToCSV(*file, append, dataSet, what.tableLabel, m_hooks.header(), rules); });
+        *file, [&] { ExportDataSetToCSV(*file, append, dataSet, what.tableLabel, m_hooks.header(), rules); });
     return written ? CsvDownloadOutcome::Written : CsvDownloadOutcome::Failed;
 }
 
@@ -130,7 +132,7 @@ std::optional<ImpactListResult> CsvDownloader::downloadImpactList(const QString&
                                                                   const ImpactListExportSettings& settings,
                                                                   const ImpactListCallbacks& callbacks) {
     ImpactListResult result;
-    if (!guarded([&] {
+    if (!guarded(fileName, [&] {
             result = ExportImpactsForMeasureList(fileName, measures, qualifiers, impacts, m_hooks.header(),
                                                  settings, callbacks);
         }))

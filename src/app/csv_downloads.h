@@ -90,7 +90,7 @@ public:
                                                        const ImpactListCallbacks& callbacks);
 
 private:
-    template <typename Write> bool guarded(Write&& write);
+    template <typename Write> bool guarded(const QString& fileName, Write&& write);
 
     QString& m_folder;
     CsvDownloadHooks m_hooks;

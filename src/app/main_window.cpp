@@ -300,7 +300,7 @@ void MainWindow::defaultColorsClick() {
 }
 
 void MainWindow::DisplayHint(const QString& hint) {
-    m_statusBar->showMessage(longHintPart(hint));
+    m_statusBar->showMessage(shownLine(longHintPart(hint)));
 }
 
 bool MainWindow::event(QEvent* e) {

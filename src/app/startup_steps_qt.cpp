@@ -30,7 +30,7 @@ int workAreaHeight() {
 
 void MainWindow::splashLine(const QString& line) {
     if (m_splash != nullptr)
-        m_splash->addLine(line);
+        m_splash->addLine(shownLine(line));
 }
 
 void MainWindow::loadSettings() {

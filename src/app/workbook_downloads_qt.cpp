@@ -9,8 +9,11 @@
 #include "classify/classification_page.h"
 #include "db/db_error.h"
 #include "export/csv_file_choice.h"
+#include "export/technology_workbook.h"
 #include "model/prompter.h"
 #include "tech/support_page.h"
+#include "tech/tech_type_workbook.h"
+#include "tech/technologies_page.h"
 #include "widgets/error_guard_qt.h"
 
 #include <QAction>
@@ -76,6 +79,8 @@ void WorkbookDownloads::addEntries() {
              [this] { menCreateEAWBfromImpClick(ExAnteEntry::MeasureList); });
     addEntry(m_pages.page(MainTab::Classification)->exportMenu(), "popDLTechTypeWB",
              QStringLiteral("Create Ex Ante Classification Workbook"), [this] { popDLTechTypeWBClick(); });
+    addEntry(m_pages.page(MainTab::Technologies)->exportMenu(), "popDownTechWB",
+             QStringLiteral("Create workbook for this Technology Type"), [this] { popDownTechClick(); });
 
     QMenu* support = m_pages.page(MainTab::SupportTables)->exportMenu();
     addEntry(support, "popDLSuppTableWB", QStringLiteral("Create Ex Ante workbook for this support table"),
@@ -242,6 +247,23 @@ void WorkbookDownloads::popDLTechTypeWBClick() {
     if (!written)
         return;
     m_window.prompter().message(kWorkbookCreated);
+    handOver(*file);
+}
+
+void WorkbookDownloads::popDownTechClick() {
+    const TechnologyTable& table = m_pages.technologies()->list().table();
+    if (!table.isOpen() || !m_window.EnsureConnected())
+        return;
+    const TechTypeInfo& type = table.type();
+    const std::optional<QString> file = chooseFile(techTableWorkbookName(type.groupCode, type.typeCode));
+    if (!file)
+        return;
+    if (!write([&] { WriteTechTypeWorkbook(m_window.session().connection(), table, header(), *file); },
+               kWorkbookFailedCsvInstead)) {
+        m_pages.downloads()->popDownTechClick();
+        return;
+    }
+    m_window.prompter().message(kWorkbookCreatedTech);
     handOver(*file);
 }
 

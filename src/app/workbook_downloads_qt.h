@@ -17,7 +17,8 @@ class MainWindow;
 class PageHub;
 
 // The workbook downloads of the main window's tabs: the ex-ante workbooks of the catalog and the
-// measure list, the classification workbook, the support-table and KESTRA workbooks. Each asks for
+// measure list, the classification workbook, the technology type workbook, the support-table and
+// KESTRA workbooks. Each asks for
 // its file in the save dialog (starting in the remembered download folder), writes it, reports
 // the outcome and opens the saved workbook with the desktop's program when a desktop runs and
 // the settings allow it.
@@ -31,6 +32,8 @@ public:
     void menCreateEAWBfromImpClick(ExAnteEntry entry);
     // popDLTechTypeWBClick: the classification workbook.
     void popDLTechTypeWBClick();
+    // popDownTechClick: the workbook of the technology type loaded, else its CSV file.
+    void popDownTechClick();
     // popDLSuppGrpWBClick for the three workbook entries.
     void popDLSuppGrpWBClick(SupportScope scope);
     // DownloadKESTRAsupporttableworkbook1Click

@@ -1,6 +1,7 @@
 #include "browse/cost_caches.h"
 
 #include "db/dataset.h"
+#include "db/read_only.h"
 #include "model/support_statement.h"
 
 #include <optional>
@@ -29,7 +30,7 @@ std::optional<QList<QStringList>> cacheRows(Connection& connection, const QStrin
     const StatementText statement = statementFor(*stored);
     DataSet rows(&connection);
     rows.setSql(statement.sql());
-    OpenSupportStatement(rows);
+    openReadOnly(rows);
     QList<QStringList> texts;
     for (int r = 0; r < rows.recordCount(); ++r) {
         QStringList row;

@@ -12,6 +12,7 @@
 #include "impacts/impact_list_export.h"
 #include "session/session.h"
 
+#include <QFile>
 #include <cstdio>
 #include <memory>
 

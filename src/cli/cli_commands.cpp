@@ -15,6 +15,7 @@
 #include "cli/cli_weight.h"
 #include "cli/cli_workbook.h"
 #include "db/dataset.h"
+#include "db/read_only.h"
 #include "db/sql_log.h"
 #include "db/sql_quote.h"
 #include "export/csv_writer.h"
@@ -31,8 +32,25 @@
 
 namespace vanto::cli {
 
+namespace {
+
+// Control characters from arguments or files are shown escaped, so they cannot move the cursor or
+// forge lines of their own.
+QString withControlsEscaped(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
+
 void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "vanto-cli: %s\n", withControlsEscaped(text).toLocal8Bit().constData());
 }
 
 namespace {
@@ -275,8 +293,12 @@ int runExport(const ParsedArgs& args) {
         throw UsageError{QStringLiteral("could not find the support table entry for :") + what[1]};
     StatementText statement;
     statement.lines << entry->field(QStringLiteral("SQL")).asString();
-    return stream(statement, entry->field(QStringLiteral("TableName")).asString(),
-                  CsvExportRules::supportTable());
+    int result = kDone;
+    runReadOnly(connection, [&] {
+        result = stream(statement, entry->field(QStringLiteral("TableName")).asString(),
+                        CsvExportRules::supportTable());
+    });
+    return result;
 }
 
 // --- impacts
@@ -336,6 +358,9 @@ void selectMeasures(const ParsedArgs& args, MeasureList& list) {
     for (const QString& id : ids)
         if (!found.contains(id))
             say(id + QStringLiteral(": ") + kMeasureNotAvailable);
+    // A header-only file would pass for a finished export of nothing.
+    if (found.isEmpty())
+        throw UsageError{QStringLiteral("none of the given measure IDs is in the measure list")};
 }
 
 int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& connection, MeasureList& list,
@@ -348,8 +373,9 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
     settings.options = session.options();
     Progress progress;
     ImpactListCallbacks callbacks;
-    callbacks.progress = [&progress](int, int, const QString& status) {
-        progress.report(status);
+    callbacks.progress = [&progress](int m, int n, const QString&) {
+        progress.report(
+            QStringLiteral("Currently exporting %1 of %2 measures.  Press Ctrl+C to quit.").arg(m).arg(n));
         return !interrupted().load();
     };
     callbacks.notice = noticeOnStderr;
@@ -480,13 +506,20 @@ int usage(const QString& message, const QString& command) {
     return kUsage;
 }
 
+// A failed export leaves any previous file as it was; the message says so.
+QString notWritten(const QString& out, const QString& reason) {
+    return out.isEmpty() ? reason : out + QStringLiteral(" not written: ") + reason;
+}
+
 int runCommand(const Command& command, const QStringList& args) {
+    QString out;
     try {
         const ParsedArgs parsed = parseArgs(args, command.options);
         if (parsed.help) {
             print(command.help());
             return kDone;
         }
+        out = parsed.value(QStringLiteral("--out"));
         return command.run(parsed);
     } catch (const UsageError& e) {
         return usage(e.message, command.name);
@@ -500,14 +533,14 @@ int runCommand(const Command& command, const QStringList& args) {
             text += QStringLiteral(" (") + e.code() + QLatin1Char(')');
         if (!e.detail().isEmpty())
             text += QStringLiteral("; ") + e.detail();
-        say(text);
+        say(notWritten(out, text));
         return kDatabase;
     } catch (const CsvWriteError& e) {
         say(QString::fromStdString(e.what()));
         return kWriteError;
     } catch (const std::exception& e) {
         // A value the server sent that the data layer cannot read, for example.
-        say(QStringLiteral("error: ") + QString::fromStdString(e.what()));
+        say(notWritten(out, QStringLiteral("error: ") + QString::fromStdString(e.what())));
         return kDatabase;
     }
 }

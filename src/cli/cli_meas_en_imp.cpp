@@ -17,10 +17,6 @@ namespace vanto::cli {
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", text.toLocal8Bit().constData());
-}
-
 const std::vector<OptionSpec>& ownOptions() {
     static const std::vector<OptionSpec> specs{
         {"--update", false, "rebuild meas.\"MeasEnImp\" on the server (the operator account)"},

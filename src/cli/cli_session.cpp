@@ -160,6 +160,8 @@ CliSettings readSettings(const QString& folder, const DeploySettings& deploy) {
     s.requireSSL = ini.readBool(section, QStringLiteral("RequireSSL"), s.requireSSL);
     s.database = ini.readString(section, QStringLiteral("Database"), s.database);
     s.hostIndex = ini.readInt(section, QStringLiteral("HostIndex"), s.hostIndex);
+    s.statementTimeout = readTimeOut(ini, QStringLiteral("StatementTimeout"), s.statementTimeout);
+    s.lockTimeout = readTimeOut(ini, QStringLiteral("LockTimeout"), s.lockTimeout);
     readSelection(ini, s.selection);
     return s;
 }
@@ -170,7 +172,7 @@ const std::vector<OptionSpec>& connectionOptions() {
          "host name, address or socket folder, optionally :PORT (default: the deployment's)"},
         {"--database", true, "database name (default: the settings' database, else exante)"},
         {"--user", true, "user name (default: the settings' user, else rezavavev)"},
-        {"--ssl", false, "require an SSL connection"},
+        {"--ssl", false, "require an SSL connection (TCP servers only; without it SSL is used when offered)"},
         {"--no-settings", false, "ignore the settings file VANTO.ini (its options and remembered password)"},
     };
     return specs;
@@ -280,14 +282,26 @@ void CliSession::useAccount(const QString& user, const QString& password) {
 
 Connection& CliSession::connect() {
     const QString server = serverEntry();
+    if (server.isEmpty() && !m_deploy.loaded())
+        throw UsageError{
+            QStringLiteral("no server: give --server, or a deployment settings file (VANTO_DEPLOY). ") +
+            m_deploy.problem.simplified()};
     if (server.isEmpty())
         throw UsageError{
-            QStringLiteral("no server: give --server or a deployment settings file (VANTO_DEPLOY)")};
+            QStringLiteral("no server: give --server, or name one in the deployment settings file ") +
+            m_deploy.path};
     const ServerEndpoint endpoint = parseServerEntry(server);
     m_connection.setServer(endpoint.host);
     m_connection.setPort(endpoint.port);
     m_connection.setDatabase(m_database);
-    m_connection.setSslMode(requireSSL() ? SslMode::Require : SslMode::Disable);
+    if (m_args.has(QStringLiteral("--ssl")) && isSocketDirectory(endpoint.host))
+        throw UsageError{QStringLiteral("--ssl needs a TCP server: %1 is a local socket folder, which "
+                                        "is never encrypted")
+                             .arg(endpoint.host)};
+    const bool ssl = requireSSL() && !isSocketDirectory(endpoint.host);
+    m_connection.setSslMode(ssl ? SslMode::Require : SslMode::Prefer);
+    m_connection.setStatementTimeoutSeconds(m_settings.statementTimeout);
+    m_connection.setLockTimeoutSeconds(m_settings.lockTimeout);
     if (m_account) {
         m_connection.setUserName(m_account->first);
         m_connection.setPassword(m_account->second);

@@ -21,6 +21,8 @@ struct CliSettings {
     bool requireSSL = false;
     QString database = QStringLiteral("exante");
     int hostIndex = 0;
+    int statementTimeout = 60;
+    int lockTimeout = 10;
     SelectionOptions selection;
 };
 

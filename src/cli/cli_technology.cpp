@@ -4,7 +4,6 @@
 #include "cli/cli_session.h"
 #include "db/dataset.h"
 #include "export/csv_writer.h"
-#include "tech/technology_table.h"
 
 #include <cstdio>
 
@@ -33,7 +32,9 @@ int listTypes(Connection& connection) {
     return kDone;
 }
 
-int typeIndexOf(const ParsedArgs& args) {
+} // namespace
+
+int technologyTypeIndex(const ParsedArgs& args) {
     bool valid = false;
     const int index = args.value(QStringLiteral("--type")).toInt(&valid);
     if (!valid)
@@ -41,7 +42,11 @@ int typeIndexOf(const ParsedArgs& args) {
     return index;
 }
 
-} // namespace
+void loadTechnologyType(TechnologyTable& table, int typeIndex) {
+    table.load(typeIndex);
+    if (table.type().typeCode.isEmpty())
+        throw UsageError{QStringLiteral("there is no technology type %1 (see --list)").arg(typeIndex)};
+}
 
 const std::vector<OptionSpec>& technologyOptions() {
     static const std::vector<OptionSpec> specs{
@@ -66,7 +71,7 @@ int runExportTechnology(const ParsedArgs& args) {
     const bool list = args.has(QStringLiteral("--list"));
     if (list == args.has(QStringLiteral("--type")))
         throw UsageError{QStringLiteral("export technology needs one of --type INDEX and --list")};
-    const int index = list ? 0 : typeIndexOf(args);
+    const int index = list ? 0 : technologyTypeIndex(args);
     const QString out = args.value(QStringLiteral("--out"));
     if (!list && out.isEmpty())
         throw UsageError{QStringLiteral("--out FILE is required")};
@@ -77,9 +82,7 @@ int runExportTechnology(const ParsedArgs& args) {
     if (list)
         return listTypes(connection);
     TechnologyTable table(&connection);
-    table.load(index);
-    if (table.type().typeCode.isEmpty())
-        throw UsageError{QStringLiteral("there is no technology type %1 (see --list)").arg(index)};
+    loadTechnologyType(table, index);
     ExportDataSetToCSV(out, args.has(QStringLiteral("--append")), table.technologies(),
                        TechnologyCsvLabel(table.type()), session.header());
     say(QStringLiteral("%1 technologies written to %2").arg(table.technologies().recordCount()).arg(out));

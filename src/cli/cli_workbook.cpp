@@ -3,10 +3,12 @@
 #include "classify/classification_sql.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
+#include "cli/cli_technology.h"
 #include "db/dataset.h"
 #include "export/exante_workbook.h"
 #include "export/table_workbooks.h"
 #include "model/support_statement.h"
+#include "tech/tech_type_workbook.h"
 
 #include <memory>
 
@@ -14,7 +16,7 @@ namespace vanto::cli {
 
 namespace {
 
-const QString kKinds = QStringLiteral("exante, classification, support or kestra");
+const QString kKinds = QStringLiteral("exante, technology, classification, support or kestra");
 
 QString requiredOut(const ParsedArgs& args) {
     const QString out = args.value(QStringLiteral("--out"));
@@ -63,6 +65,25 @@ int exAnte(const ParsedArgs& args, CliSession& session, const QString& out) {
         say(tooManyRowsMessage(table.sheet, table.rows) + QStringLiteral(" Its rows are written to ") + csv);
         exportQueryToCSV(connection, table.sql, {}, csv, false, table.sheet, session.header());
     }
+    return kDone;
+}
+
+// --- technology
+
+int technology(const ParsedArgs& args, CliSession& session, const QString& out) {
+    expectArguments(args, 1);
+    if (!args.has(QStringLiteral("--type")))
+        throw UsageError{QStringLiteral("workbook technology needs --type INDEX")};
+    const int index = technologyTypeIndex(args);
+    Connection& connection = session.connect();
+    CancelOnInterrupt cancel(connection);
+    TechnologyTable table(&connection);
+    loadTechnologyType(table, index);
+    WriteTechTypeWorkbook(connection, table, session.header(), out);
+    say(QStringLiteral("%1 written: %2 technologies of %3")
+            .arg(out)
+            .arg(table.technologies().recordCount())
+            .arg(table.type().typeCode));
     return kDone;
 }
 
@@ -154,6 +175,7 @@ const std::vector<OptionSpec>& workbookOptions() {
             {"--group", true, "support: every shown table of this group"},
             {"--all", false, "support: every shown support table"},
             {"--all-classifications", false, "classification: all classes, not only those measures use"},
+            {"--type", true, "technology: the technology type's index (vanto-cli export technology --list)"},
         };
         for (const auto* more : {&selectionOptions(), &connectionOptions()})
             all.insert(all.end(), more->begin(), more->end());
@@ -165,13 +187,16 @@ const std::vector<OptionSpec>& workbookOptions() {
 QString workbookHelp() {
     return QStringLiteral(
                "usage: vanto-cli workbook exante (--catalog | --measure) ID... --out FILE.xlsx\n"
+               "       vanto-cli workbook technology --type INDEX --out FILE.xlsx\n"
                "       vanto-cli workbook classification [--all-classifications] --out FILE.xlsx\n"
                "       vanto-cli workbook support (NAME | --group G | --all) --out FILE.xlsx\n"
                "       vanto-cli workbook kestra --database currentbp --out FILE.xlsx\n\n"
                "Writes the program's workbooks: the ex-ante workbook of catalog records or measures (every\n"
                "source row behind them, one sheet per table; a table too large for a sheet goes to a CSV\n"
-               "file beside it), the classification workbook, a support table, group or all support tables\n"
-               "(by label), and the KESTRA views of the preliminary review database.\n\noptions:\n") +
+               "file beside it), the workbook of a technology type (its technologies as the technologies\n"
+               "tab lists them, their definitions, parameters and lists), the classification workbook, a\n"
+               "support table, group or all support tables (by label), and the KESTRA views of the\n"
+               "preliminary review database.\n\noptions:\n") +
            optionHelp(workbookOptions());
 }
 
@@ -179,7 +204,7 @@ int runWorkbook(const ParsedArgs& args) {
     const QString kind = args.positionals.value(0);
     if (kind.isEmpty())
         throw UsageError{QStringLiteral("workbook needs a kind: ") + kKinds};
-    static const QStringList kinds{"exante", "classification", "support", "kestra"};
+    static const QStringList kinds{"exante", "technology", "classification", "support", "kestra"};
     if (!kinds.contains(kind))
         throw UsageError{QStringLiteral("unknown workbook %1; the kinds are %2").arg(kind, kKinds)};
     const QString out = requiredOut(args);
@@ -187,6 +212,8 @@ int runWorkbook(const ParsedArgs& args) {
     try {
         if (kind == QLatin1String("exante"))
             return exAnte(args, session, out);
+        if (kind == QLatin1String("technology"))
+            return technology(args, session, out);
         if (kind == QLatin1String("classification"))
             return classification(args, session, out);
         if (kind == QLatin1String("support"))

@@ -25,6 +25,19 @@ const QString kCannotConnect = QStringLiteral("08001");
 const QString kNotConnected = QStringLiteral("08003");
 const QString kLinkFailure = QStringLiteral("08006");
 const QString kQueryCanceled = QStringLiteral("57014");
+const QString kLockNotAvailable = QStringLiteral("55P03");
+
+const char* sslModeName(SslMode mode) {
+    switch (mode) {
+    case SslMode::Disable:
+        return "disable";
+    case SslMode::Require:
+        return "require";
+    case SslMode::Prefer:
+        break;
+    }
+    return "prefer";
+}
 
 // While streaming rows that arrive faster than they are waited for, the window is let repaint
 // this often.
@@ -178,6 +191,11 @@ private:
 
 } // namespace
 
+QString timeOutMessage(int seconds) {
+    return QStringLiteral("The server did not answer within %1 s. Try again later, or narrow the selection.")
+        .arg(seconds);
+}
+
 QString ResultRow::text(int column) const {
     const std::string_view b = bytes(column);
     return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
@@ -229,7 +247,11 @@ Connection::ConnPtr Connection::startConnecting() const {
     const QByteArray host = m_server.toUtf8(), port = QByteArray::number(m_port), db = m_database.toUtf8(),
                      user = m_user.toUtf8(), password = m_password.toUtf8(),
                      timeout = QByteArray::number(m_connectTimeout),
-                     userTimeout = QByteArray::number(m_connectTimeout * 1000);
+                     userTimeout = QByteArray::number(m_connectTimeout * 1000),
+                     options = QByteArrayLiteral("-c DateStyle=ISO -c standard_conforming_strings=on "
+                                                 "-c extra_float_digits=1 -c statement_timeout=") +
+                               QByteArray::number(m_statementTimeout) +
+                               "s -c lock_timeout=" + QByteArray::number(m_lockTimeout) + "s";
     // Keep-alives notice a silently dead server within the time-out; the TCP user time-out
     // bounds unacknowledged sends. Both apply to TCP links only (not to socket directories).
     const char* keywords[] = {"host",
@@ -252,11 +274,11 @@ Connection::ConnPtr Connection::startConnecting() const {
                             port.constData(),
                             db.constData(),
                             user.constData(),
-                            m_sslMode == SslMode::Require ? "require" : "disable",
+                            sslModeName(m_sslMode),
                             timeout.constData(),
                             "UTF8",
                             "VANTO",
-                            "-c DateStyle=ISO -c standard_conforming_strings=on -c extra_float_digits=1",
+                            options.constData(),
                             "1",
                             "2",
                             "1",
@@ -400,13 +422,28 @@ DbError Connection::lastError() const {
 }
 
 DbError Connection::failure(DbError error) {
-    if (m_cancelRequested && error.code() == kQueryCanceled)
+    // A time-out that struck first is reported as such, not as the user's cancel.
+    if (m_cancelRequested && error.code() == kQueryCanceled &&
+        !error.message().contains(QLatin1String("timeout")))
         error = DbError::cancelledByUser();
     if (m_conn && PQstatus(m_conn.get()) == CONNECTION_BAD) {
         disconnectFromServer();
         Q_EMIT connectionLost();
     }
-    return error.redacted(m_password);
+    return withTimeOutMessage(error.redacted(m_password));
+}
+
+// The server says "canceling statement due to statement timeout" (or "lock timeout"); a cancel
+// asked for by the user has the same code but another text.
+DbError Connection::withTimeOutMessage(DbError error) const {
+    const bool statement =
+        error.code() == kQueryCanceled && error.message().contains(QLatin1String("statement timeout"));
+    const bool lock = (error.code() == kQueryCanceled || error.code() == kLockNotAvailable) &&
+                      error.message().contains(QLatin1String("lock timeout"));
+    if (!statement && !lock)
+        return error;
+    return DbError(timeOutMessage(statement ? m_statementTimeout : m_lockTimeout), error.code(),
+                   error.message());
 }
 
 Connection::ResultPtr Connection::run(PGconn* conn, const QString& sql, const SqlParams& params,

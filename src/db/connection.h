@@ -27,7 +27,16 @@ namespace vanto {
 // See pgtext::toParamText for how each value type is sent.
 using SqlParams = QVariantList;
 
-enum class SslMode { Disable, Require };
+// Prefer: encrypted whenever the server offers it, plain otherwise.
+enum class SslMode { Disable, Prefer, Require };
+
+// Whether a server setting names a socket directory (a local link) rather than a host.
+inline bool isSocketDirectory(const QString& server) {
+    return server.startsWith(QLatin1Char('/'));
+}
+
+// The one message of a statement or lock wait that ran out of time.
+QString timeOutMessage(int seconds);
 
 // A result column as the server describes it.
 struct ColumnInfo {
@@ -58,7 +67,9 @@ public:
 // The one connection to the PostgreSQL server. Fixed session settings: connect time-out
 // 5 seconds (for the whole attempt, all addresses of the host together), client_encoding
 // UTF8, DateStyle ISO, standard_conforming_strings on, TCP keep-alives that notice a dead
-// server within the time-out. The password is handed to libpq as a separate parameter and
+// server within the time-out, and the statement and lock time-outs below. A statement that
+// runs out of either throws DbError with timeOutMessage() as its message (the server's text as
+// its detail), SQLSTATE 57014 or 55P03. The password is handed to libpq as a separate parameter and
 // appears in no text this class produces.
 //
 // A failed statement throws DbError. When a failure leaves the link broken (server gone,
@@ -100,6 +111,11 @@ public:
     // Whether waits run the event loop when they can (the default) or only poll the socket.
     void setEventWaits(bool on) { m_eventWaits = on; }
     bool eventWaits() const { return m_eventWaits; }
+    // Sent as statement_timeout and lock_timeout with every connection attempt; 0: the server's.
+    void setStatementTimeoutSeconds(int seconds) { m_statementTimeout = seconds; }
+    int statementTimeoutSeconds() const { return m_statementTimeout; }
+    void setLockTimeoutSeconds(int seconds) { m_lockTimeout = seconds; }
+    int lockTimeoutSeconds() const { return m_lockTimeout; }
 
     // Opens the connection with the settings above (closing an open one first).
     // Throws DbError: the server's message and SQLSTATE (for example 28P01 for a wrong
@@ -190,6 +206,7 @@ private:
     void sendCancel();
     // Closes a broken link and announces it; returns the error to throw (password masked).
     DbError failure(DbError error);
+    DbError withTimeOutMessage(DbError error) const;
     DbError lastError() const;
     void setCancelHandle(pg_cancel* cancel);
 
@@ -198,8 +215,10 @@ private:
     QString m_database;
     QString m_user;
     QString m_password;
-    SslMode m_sslMode = SslMode::Disable;
+    SslMode m_sslMode = SslMode::Prefer;
     int m_connectTimeout = 5;
+    int m_statementTimeout = 60;
+    int m_lockTimeout = 10;
     ConnPtr m_conn;
     WaitMonitor* m_monitor = nullptr;
     QEventLoop* m_waitLoop = nullptr; // the wait running now, on this thread

@@ -271,6 +271,7 @@ void DataSet::resetState() {
     m_changes.clear();
     m_changeIndex.clear();
     m_removed.clear();
+    m_saveInDoubt.reset();
     m_savedRecordCount = 0;
 }
 

@@ -226,11 +226,17 @@ public:
     void setUpdateTarget(const QString& table, const QString& keyFields, const QStringList& writeFields = {});
     // Start transaction, DELETE / UPDATE / INSERT each pending record (in that order, values as
     // parameters, each UPDATE and DELETE must hit exactly one row), commit, mark the changes
-    // saved. An INSERT leaves NULL fields out, so that the table's defaults apply. On any error
-    // the transaction is rolled back, every pending change stays exactly as it was before the
-    // call, and the DbError is rethrown. Inside a transaction the caller opened, a savepoint
-    // takes the place of the transaction and the caller commits. Throws std::logic_error when
-    // no update target (or no key for updates and deletes) is set.
+    // saved. An INSERT leaves NULL fields out, so that the table's defaults apply, and reads back
+    // the key fields and those defaults, so that the new record can be edited and saved again. On
+    // any error the transaction is rolled back, every pending change stays exactly as it was
+    // before the call, and the DbError is rethrown.
+    // When the link breaks during the save, whether the server committed is not known: the next
+    // call asks the server about that transaction first, and marks the changes saved (when it
+    // committed and nothing was edited since) instead of writing them twice.
+    // Inside a transaction the caller opened, a savepoint takes the place of the transaction and
+    // the caller commits; the changes then count as saved although that transaction may still
+    // roll back (the caller restores them). Throws std::logic_error when no update target (or no
+    // key for updates and deletes) is set.
     void applyUpdates();
     // Discards every pending change: edited values return, inserted records go, deleted come back.
     void cancelUpdates();
@@ -249,6 +255,18 @@ protected:
 
 private:
     class Loader;
+    // A value the server filled in for an inserted record, stored once the save committed.
+    struct ReadBack {
+        int record = -1;
+        int column = -1;
+        QVariant value;
+    };
+    // A save whose commit may or may not have reached the server (the link broke).
+    struct SaveInDoubt {
+        qint64 transactionId = 0;
+        quint64 editCount = 0;
+        std::vector<ReadBack> readBack;
+    };
     struct Change {
         int record = -1;
         bool inserted = false;
@@ -287,13 +305,15 @@ private:
     bool pendingInDatabase(const Change& change) const;
     std::vector<int> changedWriteColumns(const Change& change) const;
     void checkWritable() const;
-    void applyPending();
+    void applyPending(std::vector<ReadBack>& readBack);
     void applyDelete(const Change& change);
     void applyUpdate(const Change& change);
-    void applyInsert(const Change& change);
+    void applyInsert(const Change& change, std::vector<ReadBack>& readBack);
+    bool settledByEarlierCommit();
+    void applyInCallersTransaction();
     QString keyCondition(const Change& change, SqlParams& params) const;
     std::optional<std::string> savedParamText(const Change& change, int column) const;
-    void markSaved();
+    void markSaved(const std::vector<ReadBack>& readBack);
     std::vector<int> writeColumns() const;
 
     Connection* m_connection = nullptr;
@@ -331,6 +351,8 @@ private:
     QHash<int, int> m_changeIndex; // record -> index in m_changes
     QSet<int> m_removed;           // records deleted from the database by a save
     int m_savedRecordCount = 0;    // records that exist in the database; inserted ones follow
+    quint64 m_editCount = 0;       // edits, inserts and deletes made so far
+    std::optional<SaveInDoubt> m_saveInDoubt;
 };
 
 // A data set over one table: SELECT * FROM the table, ordered by its order-by field list, with

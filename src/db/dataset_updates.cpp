@@ -60,6 +60,7 @@ void DataSet::setValue(int record, int column, const QVariant& value) {
     cells.setCell(record, before);
     changeFor(record).modified = true;
     cells.setCell(record, after);
+    ++m_editCount;
     if (controlsDisabled())
         m_changedWhileDisabled = true;
     else
@@ -88,6 +89,7 @@ int DataSet::appendRecord(const QVariantList& values) {
         throw;
     }
     changeFor(record);
+    ++m_editCount;
     if (!m_identity)
         m_view.push_back(record);
     notifyView();
@@ -102,6 +104,7 @@ void DataSet::deleteRecord(int record) {
     materializeView();
     const int current = currentRecord();
     changeFor(record).deleted = true;
+    ++m_editCount;
     std::erase(m_view, record);
     notifyView();
     if (current == record)
@@ -229,27 +232,53 @@ void DataSet::applyUpdate(const Change& change) {
     requireOneRow(m_connection->exec(sql, params), QStringLiteral("Update"));
 }
 
-// NULL values are left out, so that the table's defaults (serial keys, for example) apply.
-void DataSet::applyInsert(const Change& change) {
+// NULL values are left out, so that the table's defaults (serial keys, for example) apply; the key
+// fields and those defaults are read back.
+void DataSet::applyInsert(const Change& change, std::vector<ReadBack>& readBack) {
     SqlParams params;
     QStringList columns, placeholders;
+    std::vector<int> returned;
     for (int c : writeColumns()) {
-        if (m_store[c].isNull(change.record))
+        if (m_store[c].isNull(change.record)) {
+            returned.push_back(c);
             continue;
+        }
         params.append(paramValue(paramText(c, m_store[c].cell(change.record))));
         columns.append(quoteIdentifier(m_fields[c].name));
         placeholders.append(QStringLiteral("$") + QString::number(params.size()));
     }
+    for (const QString& name : m_keyFields)
+        if (const int c = requireField(name);
+            std::find(returned.begin(), returned.end(), c) == returned.end())
+            returned.push_back(c);
     const QString table = quoteQualifiedName(m_updateTable);
-    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(table, columns.join(QStringLiteral(", ")),
-                                                     placeholders.join(QStringLiteral(", ")));
-    m_connection->exec(sql, params);
+    QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(table, columns.join(QStringLiteral(", ")),
+                                               placeholders.join(QStringLiteral(", ")));
+    if (returned.empty()) {
+        m_connection->exec(sql, params);
+        return;
+    }
+    QStringList names;
+    for (int c : returned)
+        names.append(quoteIdentifier(m_fields[c].name));
+    sql += QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+    m_connection->stream(sql, params, [&](const ResultRow& row) {
+        for (int i = 0; i < row.columnCount(); ++i) {
+            const int c = returned[static_cast<std::size_t>(i)];
+            QVariant value;
+            if (!row.isNull(i))
+                value = m_fields[c].type == FieldType::Boolean ? QVariant(row.text(i) == QLatin1String("t"))
+                                                               : QVariant(row.text(i));
+            readBack.push_back({change.record, c, value});
+        }
+        return true;
+    });
 }
 
 // Deletes first, so that a key freed by a delete can be taken by an update or insert.
-void DataSet::applyPending() {
+void DataSet::applyPending(std::vector<ReadBack>& readBack) {
     for (const Change& change : m_changes)
         if (pendingInDatabase(change) && change.deleted)
             applyDelete(change);
@@ -258,40 +287,98 @@ void DataSet::applyPending() {
             applyUpdate(change);
     for (const Change& change : m_changes)
         if (pendingInDatabase(change) && change.inserted)
-            applyInsert(change);
+            applyInsert(change, readBack);
 }
 
 void DataSet::applyUpdates() {
     if (!hasPendingUpdates())
         return;
     checkWritable();
-    const bool ownTransaction = !m_connection->inTransaction();
-    if (ownTransaction)
-        m_connection->startTransaction();
-    else
-        m_connection->exec(QStringLiteral("SAVEPOINT ") + kSavepoint);
+    if (m_connection->inTransaction()) {
+        applyInCallersTransaction();
+        return;
+    }
+    if (settledByEarlierCommit())
+        return;
+    m_connection->startTransaction();
+    std::vector<ReadBack> readBack;
+    qint64 transactionId = 0;
     try {
-        applyPending();
-        if (ownTransaction)
-            m_connection->commit();
-        else
-            m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
+        transactionId = m_connection->queryValue(QStringLiteral("SELECT txid_current()")).toLongLong();
+        applyPending(readBack);
+        m_connection->commit();
     } catch (...) {
-        // Nothing in memory was touched; undo what reached the server and pass the error on.
+        // Nothing in memory was touched. A broken link may have come after the server committed:
+        // the next save asks the server before writing anything again.
+        if (!m_connection->isConnected() && transactionId != 0)
+            m_saveInDoubt = SaveInDoubt{transactionId, m_editCount, readBack};
         if (m_connection->isConnected() && m_connection->inTransaction()) {
             try {
-                m_connection->exec(ownTransaction ? QStringLiteral("ROLLBACK")
-                                                  : QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+                m_connection->rollback();
             } catch (const DbError&) {
                 // The first error is the one to report.
             }
         }
         throw;
     }
-    markSaved();
+    markSaved(readBack);
 }
 
-void DataSet::markSaved() {
+// Inside a transaction the caller opened, a savepoint takes the place of the transaction and the
+// caller commits; the changes count as saved from here on, so a caller that rolls back must load
+// the rows again or put its changes back.
+void DataSet::applyInCallersTransaction() {
+    m_connection->exec(QStringLiteral("SAVEPOINT ") + kSavepoint);
+    std::vector<ReadBack> readBack;
+    try {
+        applyPending(readBack);
+        m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
+    } catch (...) {
+        if (m_connection->isConnected() && m_connection->inTransaction()) {
+            try {
+                m_connection->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+            } catch (const DbError&) {
+                // The first error is the one to report.
+            }
+        }
+        throw;
+    }
+    markSaved(readBack);
+}
+
+// After a save whose outcome was not known: true when the server did commit it, and the changes are
+// now marked saved.
+bool DataSet::settledByEarlierCommit() {
+    if (!m_saveInDoubt)
+        return false;
+    const QString status =
+        m_connection->queryValue(QStringLiteral("SELECT txid_status($1)"), {m_saveInDoubt->transactionId})
+            .toString();
+    if (status == QLatin1String("in progress"))
+        throw DbError(QStringLiteral("the previous save is still being finished on the server; try again"),
+                      QStringLiteral("55006"));
+    if (status != QLatin1String("committed")) {
+        m_saveInDoubt.reset();
+        return false;
+    }
+    if (m_saveInDoubt->editCount != m_editCount)
+        throw DbError(QStringLiteral("the previous save reached the server, but the rows were changed since; "
+                                     "discard the changes and load the rows again"),
+                      QStringLiteral("40001"));
+    const std::vector<ReadBack> readBack = std::move(m_saveInDoubt->readBack);
+    markSaved(readBack);
+    return true;
+}
+
+void DataSet::markSaved(const std::vector<ReadBack>& readBack) {
+    m_saveInDoubt.reset();
+    for (const ReadBack& value : readBack) {
+        try {
+            writeCell(value.record, value.column, value.value);
+        } catch (const std::exception&) {
+            // The row is saved; a value this data set cannot hold stays empty until the next load.
+        }
+    }
     for (const Change& change : m_changes)
         if (change.deleted)
             m_removed.insert(change.record);
@@ -301,6 +388,7 @@ void DataSet::markSaved() {
 }
 
 void DataSet::cancelUpdates() {
+    m_saveInDoubt.reset();
     if (m_changes.empty())
         return;
     const int current = currentRecord();

@@ -24,6 +24,8 @@ QString refused(const QString& message, const QString& code, const QString& deta
 QString information();
 QString rightsServerError(const QString& message);
 QString invalidCredentials(const QString& typedUser);
+inline const QString rightsNeedEncryption = QStringLiteral(
+    "The rights look-up needs an encrypted connection; tick SSL or ask for the server's SSL set-up.");
 inline const QString preliminaryQuestion = QStringLiteral(
     "The Preliminary Review database contains updates to the exisiting Official Ex Ante data as well as "
     "additional data being considered for inclusion.  Not all data can currently be used for claims. Do you "

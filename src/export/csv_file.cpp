@@ -1,5 +1,9 @@
 #include "export/csv_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace vanto {
 
 namespace {
@@ -9,21 +13,48 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
 } // namespace
 
-CsvOutputFile::CsvOutputFile(const QString& fileName, bool append) : m_file(fileName) {
-    m_created = !(append && m_file.exists());
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | QIODevice::Unbuffered | (m_created ? QIODevice::Truncate : QIODevice::Append);
-    if (!m_file.open(mode))
+CsvOutputFile::CsvOutputFile(const QString& fileName, bool append) : m_fileName(fileName) {
+    const QFileInfo target(fileName);
+    m_created = !(append && target.exists());
+    m_replaces = !target.exists() || target.isFile();
+    if (m_replaces)
+        m_file = std::make_unique<QSaveFile>(fileName);
+    else
+        m_file = std::make_unique<QFile>(fileName);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                     (m_replaces || m_created ? QIODevice::Truncate : QIODevice::Append);
+    if (!m_file->open(mode))
         fail(m_created ? QStringLiteral("Cannot create the file ")
-                       : QStringLiteral("Cannot append to the file "));
+                       : QStringLiteral("Cannot append to the file "),
+             m_file->errorString());
+    if (!m_created && m_replaces)
+        copyExisting();
     m_buffer.reserve(kBlockSize + kBlockSize / 4);
 }
 
 CsvOutputFile::~CsvOutputFile() {
-    if (!m_file.isOpen())
-        return;
-    m_file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
-    m_file.close();
+    discard();
+}
+
+void CsvOutputFile::discard() {
+    if (m_replaces && m_file && m_file->isOpen())
+        static_cast<QSaveFile&>(*m_file).cancelWriting();
+}
+
+void CsvOutputFile::copyExisting() {
+    QFile existing(m_fileName);
+    if (!existing.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot append to the file "), existing.errorString());
+    std::string block(kBlockSize, '\0');
+    for (;;) {
+        const qint64 got = existing.read(block.data(), static_cast<qint64>(block.size()));
+        if (got < 0)
+            fail(QStringLiteral("Cannot append to the file "), existing.errorString());
+        if (got == 0)
+            return;
+        if (m_file->write(block.data(), got) != got)
+            fail(QStringLiteral("Cannot append to the file "), m_file->errorString());
+    }
 }
 
 void CsvOutputFile::endLine() {
@@ -38,25 +69,31 @@ void CsvOutputFile::writeLine(std::string_view line) {
 }
 
 void CsvOutputFile::close() {
-    if (!m_file.isOpen())
+    if (!m_file->isOpen())
         return;
     writeBuffer();
-    m_file.close();
+    // commit() closes the temporary file and renames it over the target.
+    if (m_replaces ? !static_cast<QSaveFile&>(*m_file).commit() : !m_file->flush())
+        fail(QStringLiteral("Cannot write to the file "), m_file->errorString());
+    if (!m_replaces)
+        m_file->close();
 }
 
 void CsvOutputFile::writeBuffer() {
     const auto size = static_cast<qint64>(m_buffer.size());
-    if (size > 0 && m_file.write(m_buffer.data(), size) != size) {
+    if (size > 0 && m_file->write(m_buffer.data(), size) != size) {
         m_buffer.clear();
-        fail(QStringLiteral("Cannot write to the file "));
+        fail(QStringLiteral("Cannot write to the file "), m_file->errorString());
     }
     m_buffer.clear();
 }
 
-void CsvOutputFile::fail(const QString& what) {
-    const QString reason = m_file.errorString();
-    m_file.close();
-    throw CsvWriteError((what + m_file.fileName() + QStringLiteral(": ") + reason).toStdString());
+// The target keeps its previous contents; the message says so.
+void CsvOutputFile::fail(const QString& what, const QString& reason) {
+    discard();
+    throw CsvWriteError((what + m_fileName + QStringLiteral(": ") + reason +
+                         QStringLiteral(" (not written; any previous file is unchanged)"))
+                            .toStdString());
 }
 
 } // namespace vanto

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QFile>
+#include <QFileDevice>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,12 +17,18 @@ public:
 // An export file being written: text is built in one reused buffer and written out in large
 // blocks, so an export of millions of lines holds at most one block in memory. Lines end with
 // CR LF. The text is UTF-8 without a byte-order mark.
+//
+// Everything goes to a temporary file in the target's folder, which close() renames over the
+// target once complete; until then the target stays as it was. An append starts the temporary
+// file with a copy of the existing one. A target that is no regular file (a device, a pipe) cannot
+// be replaced and is written directly.
 class CsvOutputFile {
 public:
     // Appends when append is set and the file exists; otherwise creates it, replacing any file of
     // that name. Throws CsvWriteError.
     CsvOutputFile(const QString& fileName, bool append);
-    // Closes without reporting; call close() to learn of a failed last write.
+    // Without close() (an export that failed) the temporary file is removed and the target left
+    // untouched.
     ~CsvOutputFile();
 
     CsvOutputFile(const CsvOutputFile&) = delete;
@@ -29,21 +36,25 @@ public:
 
     // True when the file was created (not appended to).
     bool created() const { return m_created; }
-    QString fileName() const { return m_file.fileName(); }
+    QString fileName() const { return m_fileName; }
 
     // The line being built; endLine() completes it.
     std::string& text() { return m_buffer; }
     void endLine();
     void writeLine(std::string_view line);
 
-    // Writes out what is buffered and closes the file. Throws CsvWriteError.
+    // Writes out what is buffered and puts the file in place of the target. Throws CsvWriteError.
     void close();
 
 private:
     void writeBuffer();
-    [[noreturn]] void fail(const QString& what);
+    void copyExisting();
+    void discard();
+    [[noreturn]] void fail(const QString& what, const QString& reason);
 
-    QFile m_file;
+    QString m_fileName;
+    std::unique_ptr<QFileDevice> m_file;
+    bool m_replaces = true; // written to a temporary file that replaces the target
     std::string m_buffer;
     bool m_created = true;
 };

@@ -1,5 +1,6 @@
 #include "model/support_lookup.h"
 
+#include "db/read_only.h"
 #include "model/catalog_row.h"
 
 #include <QStringList>
@@ -99,7 +100,7 @@ SupportLookupOutcome SupportLookup::find(const SupportLookupRequest& request) {
     m_table.close();
     m_table.setFiltered(false);
     m_table.setSql(entry.text("SQL"));
-    m_table.open();
+    openReadOnly(m_table);
     return recordOutcome(request, entry.text("Label"));
 }
 

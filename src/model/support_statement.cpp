@@ -1,6 +1,6 @@
 #include "model/support_statement.h"
 
-#include "db/dataset.h"
+#include "db/read_only.h"
 
 namespace vanto {
 
@@ -9,23 +9,7 @@ QString supportEntryNotFoundMessage(const QString& label) {
 }
 
 void OpenSupportStatement(DataSet& dataSet) {
-    Connection* connection = dataSet.connection();
-    if (!connection || !connection->isConnected() || connection->inTransaction()) {
-        dataSet.open();
-        return;
-    }
-    connection->exec(QStringLiteral("BEGIN READ ONLY"));
-    try {
-        dataSet.open();
-    } catch (...) {
-        // The statement's own error is the one to report; a broken link fails the rollback too.
-        try {
-            connection->rollback();
-        } catch (const DbError&) {
-        }
-        throw;
-    }
-    connection->rollback();
+    openReadOnly(dataSet);
 }
 
 } // namespace vanto

@@ -11,9 +11,8 @@ inline const QString kSupportEntryNotFound = QStringLiteral("could not find the 
 // "could not find the support table entry for :" + label.
 QString supportEntryNotFoundMessage(const QString& label);
 
-// Opens a data set on a statement read from spt."SupportTables". The statements are server data,
-// so they run in a read-only transaction of their own: whatever one holds, it cannot write. Inside
-// a transaction the caller opened the statement runs there. Throws DbError.
+// Opens a data set on a statement read from spt."SupportTables", read-only (openReadOnly).
+// Throws DbError.
 void OpenSupportStatement(DataSet& dataSet);
 
 } // namespace vanto

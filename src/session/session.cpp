@@ -93,7 +93,7 @@ void Session::runLoginDialog() {
 }
 
 void Session::tryConnect(bool startup) {
-    connection_.setSslMode(requireSSL ? SslMode::Require : SslMode::Disable);
+    connection_.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
     // Without a deployment file there is no server; libpq would otherwise fall back to a local default.
     if (connection_.server().isEmpty()) {
         if (!startup)
@@ -220,7 +220,7 @@ void Session::checkUserCreds() {
     lookup.setDatabase(officialDb);
     lookup.setUserName(deploy_.rightsUser);
     lookup.setPassword(deploy_.rightsPassword);
-    lookup.setSslMode(requireSSL ? SslMode::Require : SslMode::Disable);
+    lookup.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
     lookup.setConnectTimeoutSeconds(connection_.connectTimeoutSeconds());
     if (server.host.isEmpty()) {
         view_.showMessage(loginmsg::unableToConnect);
@@ -235,6 +235,12 @@ void Session::checkUserCreds() {
         view_.showMessage(loginmsg::unableToConnect);
         return;
     }
+    // The typed password travels as a statement parameter: only over an encrypted or a local link.
+    if (!lookup.sslInUse() && !isSocketDirectory(server.host)) {
+        view_.showMessage(loginmsg::rightsNeedEncryption);
+        lookup.disconnectFromServer();
+        return;
+    }
     try {
         lookUpRights(lookup);
     } catch (const DbError&) {
@@ -245,43 +251,31 @@ void Session::checkUserCreds() {
     lookup.disconnectFromServer();
 }
 
-QString Session::commenterPassword(Connection& lookup, const QString& name) const {
-    return lookup.queryValue(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = $1)", {name})
-        .toString();
-}
-
+// The server compares the typed password with its hash and answers with rights only; the client never
+// sees a reviewer's password or hash.
 void Session::lookUpRights(Connection& lookup) {
-    // The server compares the typed password, so no reviewer's stored password reaches the client.
-    Rights found;
     bool matched = false;
-    lookup.stream(R"(SELECT "CanWriteCom", "CanReadCom", "CanReadAllCom", "UseProxy")"
-                  "\nFROM config.\"Commenters\""
-                  "\nWHERE \"User\" = $1 AND \"Password\" = $2",
-                  {user, password}, [&](const ResultRow& r) {
-                      const auto flag = [&](int c) { return r.text(c) == QLatin1String("t"); };
-                      found = {flag(0), flag(1), flag(2), flag(3)};
-                      matched = true;
-                      return false;
-                  });
-    if (matched) {
+    Rights found;
+    QString logInUser, logInPassword;
+    lookup.stream(
+        R"(SELECT "Matched", "CanWriteCom", "CanReadCom", "CanReadAllCom", "UseProxy", "LogInUser",)"
+        R"( "LogInPassword" FROM config.user_rights($1, $2))",
+        {user, password}, [&](const ResultRow& r) {
+            const auto flag = [&](int c) { return r.text(c) == QLatin1String("t"); };
+            matched = flag(0);
+            found = {flag(1), flag(2), flag(3), flag(4)};
+            logInUser = r.text(5);
+            logInPassword = r.text(6);
+            return false;
+        });
+    if (matched)
         rights_ = found;
-        if (found.useProxyLogIn && found.canWriteComments) {
-            const QString proxyUser = commenterPassword(lookup, "reviewu");
-            const QString proxyPassword = commenterPassword(lookup, "reviewp");
-            if (!proxyUser.isEmpty())
-                connection_.setUserName(proxyUser);
-            if (!proxyPassword.isEmpty())
-                connection_.setPassword(proxyPassword);
-        }
-        return;
-    }
-    view_.showMessage(loginmsg::invalidCredentials(user));
-    const QString defaultUser = commenterPassword(lookup, "defaultu");
-    const QString defaultPassword = commenterPassword(lookup, "defaultp");
-    if (!defaultUser.isEmpty())
-        connection_.setUserName(defaultUser);
-    if (!defaultPassword.isEmpty())
-        connection_.setPassword(defaultPassword);
+    else
+        view_.showMessage(loginmsg::invalidCredentials(user));
+    if (!logInUser.isEmpty())
+        connection_.setUserName(logInUser);
+    if (!logInPassword.isEmpty())
+        connection_.setPassword(logInPassword);
 }
 
 bool Session::confirmPreliminary() {
@@ -323,6 +317,8 @@ void Session::takeSettings(const Settings& settings) {
     hostIndex = settings.hostIndex;
     rememberPassword = true;
     desiredUserStatus = settings.desiredUserStatus;
+    connection_.setStatementTimeoutSeconds(settings.statementTimeout);
+    connection_.setLockTimeoutSeconds(settings.lockTimeout);
     settingsDatabase = settings.database;
     dbComment = settings.dbComment;
     dbDescription = settings.dbDescription;

@@ -130,7 +130,6 @@ private:
     bool finishLogIn(bool startup, QString& msg);
     void readProgramOptions();
     void lookUpRights(Connection& lookup);
-    QString commenterPassword(Connection& lookup, const QString& user) const;
     void usePublicAccount();
 
     DeploySettings deploy_;

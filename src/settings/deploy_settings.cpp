@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,9 +14,25 @@ namespace {
 
 const QString fileName = QStringLiteral("vanto-deploy.ini");
 
+// Why a path gave no settings: missing, a folder, or the system's reason for not opening it.
+QString unreadableReason(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("not found");
+    if (!info.isFile())
+        return QStringLiteral("not a file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QStringLiteral("could not be read");
+}
+
 QString missingFileProblem(const QStringList& paths) {
-    return QStringLiteral("The deployment settings file was not found or could not be read. Looked at:\n") +
-           paths.join('\n') + "\n\nVANTO opens without a connection to the database.";
+    QStringList lines;
+    for (const QString& path : paths)
+        lines << path + QStringLiteral(": ") + unreadableReason(path);
+    return QStringLiteral("The deployment settings file was not found or could not be read:\n") +
+           lines.join('\n') + "\n\nVANTO opens without a connection to the database.";
 }
 
 void fillFrom(const IniFile& ini, DeploySettings& d) {

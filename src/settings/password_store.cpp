@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
@@ -107,10 +108,13 @@ QByteArray PasswordStore::loadOrCreateKey() {
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
     QDir().mkpath(keyFolder_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole or not at all: a key that never reached the disk would seal a password that
+    // can never be opened again.
+    QSaveFile saved(keyPath());
+    if (!saved.open(QIODevice::WriteOnly) ||
+        !saved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        saved.write(key) != key.size() || !saved.commit())
         return {};
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(key);
     return key;
 }
 

@@ -5,6 +5,12 @@
 
 namespace vanto {
 
+QString shownLine(const QString& text) {
+    if (text.size() <= maxShownCharacters)
+        return text;
+    return text.left(maxShownCharacters - 3) + QStringLiteral("...");
+}
+
 QString tabModeText(TabMode mode) {
     switch (mode) {
     case TabMode::All:

@@ -9,6 +9,11 @@
 
 namespace vanto {
 
+// A text for one line of the splash screen or the status bar: long texts (a user name of any length
+// comes from the settings file) are cut to maxShownCharacters with "...", so laying them out stays quick.
+inline constexpr int maxShownCharacters = 300;
+QString shownLine(const QString& text);
+
 enum class TabMode { Standard = 0, All = 1, Custom = 2 };
 
 // Stored as "Standard", "All" or "Custom"; anything else reads as Standard.

@@ -130,6 +130,15 @@ void writeBools(IniFile& ini, const SelectionOptions& o, const auto& keys) {
         ini.writeBool(*k.section, k.key, o.*k.field);
 }
 
+} // namespace
+
+int readTimeOut(const IniFile& ini, const QString& key, int fallback) {
+    const int seconds = ini.readInt(secOptions, key, fallback);
+    return seconds >= 1 && seconds <= maxTimeOutSeconds ? seconds : fallback;
+}
+
+namespace {
+
 FontSize readFontSize(const IniFile& ini) {
     const QString key = QStringLiteral("DefaultFontSize");
     const QString& section = ini.contains(fontSizeSection, key) ? fontSizeSection : fontSizeOldSection;
@@ -166,6 +175,8 @@ void readUserAndLogIn(const IniFile& ini, Settings& s, const SettingsDefaults& d
 void readScreen(const IniFile& ini, Settings& s) {
     s.startUpTechID = ini.readString(secOptions, "StartUpTechID", s.startUpTechID);
     s.downLoadDir = ini.readString(secOptions, "DownLoadDir", s.downLoadDir);
+    s.statementTimeout = readTimeOut(ini, "StatementTimeout", s.statementTimeout);
+    s.lockTimeout = readTimeOut(ini, "LockTimeout", s.lockTimeout);
     s.openSavedWorkbooks = ini.readBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     s.screenOption = tabModeFromText(ini.readString(secScreen, "ScreenOption", "Standard"));
     for (const CustomKey& k : customKeys)
@@ -205,6 +216,8 @@ void writeUserAndLogIn(IniFile& ini, const Settings& s, bool rememberPassword, P
 void writeScreen(IniFile& ini, const Settings& s) {
     ini.writeString(secOptions, "StartUpTechID", s.startUpTechID);
     ini.writeString(secOptions, "DownLoadDir", s.downLoadDir);
+    ini.writeInt(secOptions, "StatementTimeout", s.statementTimeout);
+    ini.writeInt(secOptions, "LockTimeout", s.lockTimeout);
     ini.writeBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
     ini.writeString(secScreen, "ScreenOption", tabModeText(s.screenOption));
     for (const CustomKey& k : customKeys)

@@ -51,6 +51,9 @@ struct Settings {
     // Options
     QString startUpTechID = QStringLiteral("19");
     QString downLoadDir;
+    // How long a statement may run and wait for a lock on the server, in seconds.
+    int statementTimeout = 60;
+    int lockTimeout = 10;
     // A saved workbook is opened with the desktop's program for it (where a desktop runs).
     bool openSavedWorkbooks = true;
 
@@ -108,6 +111,11 @@ inline const QString fontSizeSection = QStringLiteral("ScreenOptions");
 inline const QString fontSizeOldSection = QStringLiteral("Options");
 inline const QString endDateKey = QStringLiteral("EndDate");
 inline const QString endDateOldKey = QStringLiteral("ExpiryDate");
+
+// A time-out of the Options section ("StatementTimeout", "LockTimeout") in seconds; a value that is
+// missing or outside 1 .. maxTimeOutSeconds gives fallback.
+inline constexpr int maxTimeOutSeconds = 3600;
+int readTimeOut(const IniFile& ini, const QString& key, int fallback);
 
 // The options that a closing after "Show Everything" writes instead of the current ones.
 void resetToShowEverythingDefaults(Settings& settings);

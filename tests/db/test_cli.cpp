@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -675,6 +676,108 @@ TEST_F(CliInterrupt, CtrlCCancelsAStatementThatHasNotReturnedARow) {
     EXPECT_FALSE(QFile::exists(path("big.csv")));
 }
 
+// The export's backend ended by the administrator while rows stream: the previous file stays as it
+// was, whole or appended to, and no temporary file is left behind.
+TEST_F(CliInterrupt, AnExportWhoseBackendIsEndedLeavesThePreviousFileAsItWas) {
+    const std::string previous = "\"previous\",\"export\",\r\n\"kept\",\r\n";
+    for (const bool append : {false, true}) {
+        write(path("big.csv"), QString::fromStdString(previous));
+        QProcess process;
+        startCli(process, args("CLI endless rows") + (append ? QStringList{"--append"} : QStringList{}));
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.contains("rows written to") && process.state() == QProcess::Running) {
+            process.waitForReadyRead(30000);
+            err += process.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("rows written to")) << err.toStdString();
+        EXPECT_EQ(db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                "WHERE usename = $1 AND query LIKE 'SELECT a * 10000 + b%'",
+                                {test::kScratchRole})
+                      .toInt(),
+                  1);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(
+            err.contains(("vanto-cli: " + path("big.csv") + " not written: database error:").toUtf8()))
+            << err.toStdString();
+        EXPECT_EQ(read(path("big.csv")), previous) << "append " << append;
+        EXPECT_EQ(QDir(dir.path()).entryList({"big.csv*"}, QDir::Files), QStringList{"big.csv"});
+    }
+}
+
+// A statement that waits for a lock longer than the settings allow: the time-out's message, exit 2.
+TEST_F(CliInterrupt, ALockWaitLongerThanTheSettingsAllowExitsWithTheTimeOutMessage) {
+    Connection admin;
+    test::connectScratch(admin);
+    admin.exec("CREATE TABLE IF NOT EXISTS spt.locked_probe (a integer)");
+    admin.exec("GRANT SELECT ON spt.locked_probe TO " + admin.escapeIdentifier(test::kScratchRole));
+    admin.exec(
+        "INSERT INTO spt.\"SupportTables\" VALUES ('CLI locked table', 'SELECT * FROM spt.locked_probe', "
+        "'Locked', 'spt') ON CONFLICT (\"Label\") DO NOTHING");
+    writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n[Options]\nLockTimeout=1\n");
+    Transaction lock(admin);
+    admin.exec("LOCK TABLE spt.locked_probe IN ACCESS EXCLUSIVE MODE");
+    const CliRun run = cli({"export", "support", "CLI locked table", "--database", test::kScratchDb, "--user",
+                            test::kScratchRole, "--out", path("locked.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("The server did not answer within 1 s. Try again later, or narrow the selection."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFile::exists(path("locked.csv")));
+}
+
+// A stored statement that would write is refused by the server, whatever the account may do.
+TEST_F(CliInterrupt, AStoredStatementThatWritesIsRefused) {
+    Connection admin;
+    test::connectScratch(admin);
+    admin.exec("CREATE TABLE IF NOT EXISTS spt.delete_probe (a integer)");
+    admin.exec("TRUNCATE spt.delete_probe");
+    admin.exec("INSERT INTO spt.delete_probe VALUES (1), (2)");
+    admin.exec("GRANT SELECT, DELETE ON spt.delete_probe TO " + admin.escapeIdentifier(test::kScratchRole));
+    admin.exec(
+        "INSERT INTO spt.\"SupportTables\" VALUES ('CLI deleting statement', "
+        "'DELETE FROM spt.delete_probe RETURNING *', 'Deleting', 'spt') ON CONFLICT (\"Label\") DO NOTHING");
+    const CliRun run = cli(args("CLI deleting statement"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("read-only transaction"), std::string::npos) << run.err;
+    EXPECT_EQ(admin.queryValue("SELECT count(*) FROM spt.delete_probe").toInt(), 2);
+}
+
+// A list in which no ID is known would give a file of headers only, which looks like an export.
+TEST_F(Cli, AMeasureListOfUnknownIDsIsAnError) {
+    write(path("measures.txt"), "NOPE-001\nNOPE-002\n");
+    const CliRun run = cli({"impacts", "--measures-from", path("measures.txt"), "--out", path("none.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("none of the given measure IDs is in the measure list"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("NOPE-001: "), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("none.csv")));
+}
+
+// Control characters of an argument reach the terminal escaped, not as commands to it.
+TEST_F(Cli, ControlCharactersOfArgumentsAreShownEscaped) {
+    const CliRun run =
+        cli({"export", QString::fromUtf8("cat\x1b[2J\ralog\nvanto-cli: done"), "--out", path("x.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("unknown table cat\\x1b[2J\\x0dalog\\x0avanto-cli: done"), std::string::npos)
+        << run.err;
+    for (const char control : {'\x1b', '\r'})
+        EXPECT_EQ(run.err.find(control), std::string::npos);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
+        << "the message and the hint, one line each";
+}
+
+// --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
+TEST_F(Cli, SslOnASocketFolderIsRefused) {
+    const CliRun run = cli(
+        {"export", "comments", "--server", test::pgHost(), "--ssl", "--no-settings", "--out", path("c.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--ssl needs a TCP server"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
+}
+
 // Every kind of workbook against the demo data: its file, its sheets in order, and the usage and
 // write errors with their exit codes.
 TEST_F(Cli, WorkbookOfEveryKind) {
@@ -709,6 +812,13 @@ TEST_F(Cli, WorkbookOfEveryKind) {
          "kestra_application_types,kestra_catalog_summary,kestra_delivery_types,kestra_measures",
          "written",
          true},
+        {{"technology", "--type", "13"},
+         0,
+         "WH_Gas,Technology,TechID2Param,techParams,ParamLists",
+         "written"},
+        {{"technology"}, 1, {}, "workbook technology needs --type INDEX"},
+        {{"technology", "--type", "two"}, 1, {}, "--type needs the technology type's index"},
+        {{"technology", "--type", "999"}, 1, {}, "there is no technology type 999"},
         {{"pivot"}, 1, {}, "unknown workbook pivot"},
     };
     int n = 0;
@@ -735,6 +845,113 @@ TEST_F(Cli, WorkbookOfEveryKind) {
     // A workbook that cannot be written: exit code 3, nothing left behind.
     const CliRun run =
         cli({"workbook", "classification", "--no-settings", "--out", path("missing/book.xlsx")});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+// The technology type workbook as LibreOffice reads it back, sheet by sheet against plain SQL; a
+// type without parameters still gets the five sheets and the list sheet's titles.
+TEST_F(Cli, TechnologyWorkbookHoldsTheTypesRows) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    const QString skip = test::spreadsheetSkipReason();
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    const auto rows = [this](const QString& sql) {
+        QStringList lines;
+        db.stream(sql, {}, [&lines](const ResultRow& row) {
+            QStringList cells;
+            for (int column = 0; column < row.columnCount(); ++column)
+                cells << row.text(column);
+            lines << cells.join('|');
+            return true;
+        });
+        return lines;
+    };
+    // The cells of a sheet's rows below the title row, the first `columns` of each.
+    const auto sheetRows = [](const test::ConvertedWorkbook& book, const QString& sheet, int titleRow,
+                              int columns) {
+        QStringList lines;
+        const test::SheetCells& cells = book.sheet(sheet);
+        for (std::size_t row = static_cast<std::size_t>(titleRow); row < cells.size(); ++row)
+            lines << cells[row].mid(0, columns).join('|');
+        return lines;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+
+    const QString out = path("TechTable-Ltg_Int-LED_Lamp.xlsx");
+    CliRun run = cli({"workbook", "technology", "--type", "1", "--no-settings", "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    test::ConvertedWorkbook book = test::convertWorkbook(out);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    const QString type =
+        db.queryValue("SELECT \"TechType\" FROM tech.\"TechType\" WHERE \"Index\" = 1").toString();
+    EXPECT_EQ(book.sheetOrder, (QStringList{type, "Technology", "TechID2Param", "techParams", "ParamLists"}));
+
+    // The type sheet: a column per parameter in its order, a row per technology with its values.
+    const QString columnName =
+        "replace(replace(replace(replace(btrim(d.\"Code\"), ' ', '_'), '/', '_'), '(', ''), "
+        "')', '')";
+    const QStringList parameters =
+        rows("SELECT " + columnName +
+             " FROM tech.\"TypeID2ParamID\" p JOIN tech.\"ParamDefn\" d ON d.\"ID\" = "
+             "p.\"ParamID\" WHERE p.\"TechTypeID\" = 1 ORDER BY p.\"ParamOrd\"");
+    ASSERT_EQ(parameters.size(), 5);
+    EXPECT_EQ(sheetRows(book, type, 6, 8).value(0),
+              (QStringList{"TechID", "TechSource"} + parameters + QStringList{"Tech Desc"}).join('|'));
+    QString values;
+    for (const QString& parameter : parameters)
+        values += "coalesce(max(x.\"ParamVal\") FILTER (WHERE " +
+                  QString(columnName).replace("d.\"Code\"", "d2.\"Code\"") + " = '" + parameter +
+                  "'), '') || '|' || ";
+    EXPECT_EQ(
+        sheetRows(book, type, 7, 8),
+        rows("SELECT t.\"Name\" || '|' || coalesce(t.\"SrcCode\", '') || '|' || " + values +
+             "coalesce(t.\"Description\", '') FROM tech.\"Technology\" t JOIN tech.\"TechID2Param\" x ON "
+             "x.\"TechName\" = t.\"Name\" JOIN tech.\"ParamDefn\" d2 ON d2.\"ID\" = x.\"ParamID\" WHERE "
+             "t.\"TypeID\" = 1 GROUP BY t.\"Name\", t.\"SrcCode\", t.\"Description\" ORDER BY t.\"Name\""));
+
+    EXPECT_EQ(sorted(sheetRows(book, "Technology", 3, 5)),
+              sorted(rows("SELECT \"Index\", \"Name\", \"TypeID\", coalesce(\"Description\", ''), "
+                          "coalesce(\"SrcCode\", '') FROM tech.\"Technology\" WHERE \"TypeID\" = 1")));
+    // Each assignment with its parameter's description as the spreadsheet's lookup finds it.
+    const QStringList assignments = rows(
+        "SELECT x.\"TechID\", x.\"TechName\", x.\"ParamID\", coalesce(x.\"ParamVal\", ''), d.\"Display\" "
+        "FROM tech.\"TechID2Param\" x JOIN tech.\"ParamDefn\" d ON d.\"ID\" = x.\"ParamID\" WHERE "
+        "x.\"TechName\" IN (SELECT \"Name\" FROM tech.\"Technology\" WHERE \"TypeID\" = 1) ORDER BY "
+        "x.\"TechName\", x.\"ParamID\"");
+    ASSERT_GT(assignments.size(), 10);
+    EXPECT_EQ(sheetRows(book, "TechID2Param", 3, 5), assignments);
+    EXPECT_EQ(sheetRows(book, "techParams", 3, 5),
+              rows("SELECT p.\"TechTypeID\", p.\"ParamID\", p.\"ParamOrd\", d.\"Code\", d.\"Display\" FROM "
+                   "tech.\"TypeID2ParamID\" p JOIN tech.\"ParamDefn\" d ON d.\"ID\" = p.\"ParamID\" WHERE "
+                   "p.\"TechTypeID\" = 1 ORDER BY p.\"ParamOrd\""));
+    EXPECT_EQ(sheetRows(book, "ParamLists", 2, 3).value(0), QString("List|Code|Description"));
+    EXPECT_EQ(
+        sorted(sheetRows(book, "ParamLists", 3, 3)),
+        sorted(rows("SELECT \"List\", \"Code\", \"Description\" FROM tech.\"ParamList\" WHERE \"List\" IN "
+                    "(SELECT d.\"List\" FROM tech.\"TypeID2ParamID\" p JOIN tech.\"ParamDefn\" d ON d.\"ID\" "
+                    "= p.\"ParamID\" WHERE p.\"TechTypeID\" = 1 AND d.\"ValueType\" = 'List')")));
+
+    // A type without parameters or technologies.
+    const QString empty =
+        db.queryValue("SELECT min(\"Index\") FROM tech.\"TechType\" t WHERE NOT EXISTS "
+                      "(SELECT 1 FROM tech.\"TypeID2ParamID\" p WHERE p.\"TechTypeID\" = t.\"Index\")")
+            .toString();
+    ASSERT_FALSE(empty.isEmpty());
+    run = cli({"workbook", "technology", "--type", empty, "--no-settings", "--out", path("empty.xlsx")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    book = test::convertWorkbook(path("empty.xlsx"));
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheetOrder.size(), 5);
+    EXPECT_EQ(sheetRows(book, "ParamLists", 2, 3), QStringList{"List|Code|Description"});
+    EXPECT_EQ(sheetRows(book, "TechID2Param", 3, 5), QStringList{});
+
+    // A workbook that cannot be written: exit code 3, nothing left behind.
+    run = cli({"workbook", "technology", "--type", "1", "--no-settings", "--out", path("missing/t.xlsx")});
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }

@@ -198,7 +198,8 @@ TEST(ConnectionLogin, PasswordNeverAppearsInErrorTexts) {
 TEST(ConnectionSsl, SslModeDecidesEncryptionOnTheTcpListener) {
     ensureScratchDatabase();
     ASSERT_GT(pgTcpPort(), 0) << "PGTCPPORT is not set";
-    for (const SslMode mode : {SslMode::Require, SslMode::Disable}) {
+    // The listener offers SSL, so preferring it encrypts too.
+    for (const SslMode mode : {SslMode::Require, SslMode::Prefer, SslMode::Disable}) {
         Connection conn;
         conn.setServer("127.0.0.1");
         conn.setPort(pgTcpPort());
@@ -207,7 +208,7 @@ TEST(ConnectionSsl, SslModeDecidesEncryptionOnTheTcpListener) {
         conn.setPassword(kScratchPassword);
         conn.setSslMode(mode);
         conn.connectToServer();
-        const bool wanted = mode == SslMode::Require;
+        const bool wanted = mode != SslMode::Disable;
         EXPECT_EQ(conn.queryValue("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()").toBool(),
                   wanted);
         EXPECT_EQ(conn.sslInUse(), wanted);
@@ -334,6 +335,60 @@ TEST_F(ConnectionTest, CancelStopsARunningStatement) {
     EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_TRUE(conn.isConnected());
     EXPECT_EQ(conn.queryValue("SELECT 3").toInt(), 3);
+}
+
+// A statement or lock wait that runs out of its time-out ends with one message that names the
+// time-out; a cancel the user asked for keeps the server's own text.
+TEST_F(ConnectionTest, TimeOutsEndStatementsAndLockWaitsWithTheirOwnMessage) {
+    conn.exec("CREATE TABLE IF NOT EXISTS timeout_probe (a integer)");
+    Connection holder;
+    connectScratch(holder);
+    holder.startTransaction();
+    holder.exec("LOCK TABLE timeout_probe IN ACCESS EXCLUSIVE MODE");
+    const struct {
+        int statementSeconds;
+        int lockSeconds;
+        const char* sql;
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {1, 30, "SELECT pg_sleep(20)", "57014",
+         "The server did not answer within 1 s. Try again later, or narrow the selection."},
+        {30, 1, "SELECT count(*) FROM timeout_probe", "55P03",
+         "The server did not answer within 1 s. Try again later, or narrow the selection."},
+        {30, 2, "INSERT INTO timeout_probe VALUES (1)", "55P03",
+         "The server did not answer within 2 s. Try again later, or narrow the selection."},
+    };
+    for (const auto& c : cases) {
+        Connection client;
+        client.setStatementTimeoutSeconds(c.statementSeconds);
+        client.setLockTimeoutSeconds(c.lockSeconds);
+        connectScratch(client);
+        const auto start = Clock::now();
+        try {
+            client.exec(c.sql);
+            ADD_FAILURE() << c.sql << " did not time out";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.sql;
+            EXPECT_EQ(e.message(), c.message) << c.sql;
+            EXPECT_TRUE(e.detail().contains("timeout")) << qPrintable(e.detail());
+        }
+        EXPECT_LT(secondsSince(start), 10.0) << c.sql;
+        EXPECT_EQ(client.queryValue("SELECT 5").toInt(), 5) << "the connection stays usable";
+    }
+    holder.rollback();
+
+    std::thread canceller([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        conn.cancel();
+    });
+    try {
+        conn.exec("SELECT pg_sleep(20)");
+        ADD_FAILURE() << "the statement was not cancelled";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "canceling statement due to user request");
+    }
+    canceller.join();
 }
 
 TEST_F(ConnectionTest, StreamDeliversEveryRowInOrderAndStopsEarly) {

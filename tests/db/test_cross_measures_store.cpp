@@ -177,10 +177,12 @@ class CrossMeasureFault : public CrossMeasureStore, public ::testing::WithParamI
 
 TEST_P(CrossMeasureFault, AFailedWriteKeepsTheOldRowsAndTheStagingRowsUnwrittenThenTheNextWriteSucceeds) {
     const XmFault& c = GetParam();
-    admin.exec(QStringLiteral("CREATE FUNCTION exante.xmtest_fault() RETURNS trigger LANGUAGE plpgsql AS $f$ "
-                              "BEGIN IF NEW.\"EnergyImpactID\" = '%1' AND NEW.\"BldgType\" = 'OfL' THEN %2; "
-                              "END IF; RETURN NEW; END $f$")
-                   .arg(kImpactID, QLatin1String(c.action)));
+    admin.exec(
+        QStringLiteral(
+            "CREATE FUNCTION exante.xmtest_fault() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$ "
+            "BEGIN IF NEW.\"EnergyImpactID\" = '%1' AND NEW.\"BldgType\" = 'OfL' THEN %2; "
+            "END IF; RETURN NEW; END $f$")
+            .arg(kImpactID, QLatin1String(c.action)));
     admin.exec("CREATE TRIGGER xmtest_fault AFTER INSERT ON exante.\"EnergyImpact\" FOR EACH ROW "
                "EXECUTE FUNCTION exante.xmtest_fault()");
     const QString before = checksum();

@@ -6,6 +6,7 @@
 #include "model/impact_query.h"
 #include "support/pg_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -172,6 +173,35 @@ TEST_F(CsvExportDb, AStopRequestEndsTheExportWithTheLinesWrittenAndTheConnection
         expected += "\"" + std::to_string(n) + "\",\r\n";
     EXPECT_EQ(read(path("stop.csv")), expected); // no closing line after a stop
     EXPECT_EQ(db.queryValue("SELECT 7").toInt(), 7);
+}
+
+// The backend ended while rows stream: the export fails and the previous file, written or appended
+// to, stays exactly as it was; a complete export then replaces it.
+TEST_F(CsvExportDb, AFailedExportLeavesThePreviousFileAsItWas) {
+    const std::string previous = "\"old\",\r\n\"file\",\r\n";
+    for (const bool append : {false, true}) {
+        QFile old(path("kept.csv"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(previous.data(), static_cast<qint64>(previous.size()));
+        old.close();
+        test::connectTo(db, QStringLiteral("exante"));
+        CsvStreamControl control;
+        control.progressInterval = 5000;
+        control.progress = [this](std::int64_t) {
+            Connection admin;
+            test::connectTo(admin, QStringLiteral("postgres"));
+            admin.queryValue("SELECT pg_terminate_backend($1)", {db.backendPid()});
+        };
+        EXPECT_THROW(exportQueryToCSV(db, "SELECT g AS \"N\" FROM generate_series(1, 3000000) g", {},
+                                      path("kept.csv"), append, "T", header, {}, control),
+                     DbError);
+        EXPECT_EQ(read(path("kept.csv")), previous) << "append " << append;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.csv"})
+            << "no temporary file left";
+    }
+    test::connectTo(db, QStringLiteral("exante"));
+    exportQueryToCSV(db, "SELECT 1 AS \"N\"", {}, path("kept.csv"), true, "T", header);
+    EXPECT_EQ(read(path("kept.csv")), previous + "\r\n\"1\",\r\n\r\n");
 }
 
 // The peak memory of a process that streams rows rows of about 230 bytes to a file.

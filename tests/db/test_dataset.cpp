@@ -1,5 +1,7 @@
 #include "db/dataset.h"
+#include "db/read_only.h"
 #include "db/scratch_db.h"
+#include "support/fault_proxy.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -403,6 +405,49 @@ TEST_F(DataSetTest, SaveInsideTheCallersTransactionUsesASavepoint) {
     EXPECT_EQ(tableAsSeenByOthers(), "IN,pge,SCE,PGE,SDG,OUT");
 }
 
+// The server numbers new rows ("Index" is serial); the saved record takes its number, so it can be
+// edited and deleted like a loaded one.
+TEST_F(DataSetTest, AnInsertedRowReadsBackItsKeyAndSavesAgain) {
+    ds.setUpdateTarget("ds.Impact", "Index", {"EnergyImpactID", "PA", "Active"});
+    const int added = ds.appendRecord({QVariant(), "EI-9", "Oth"});
+    ds.applyUpdates();
+    EXPECT_EQ(ds.field("Index").asInteger(added), 6) << "the serial's next value after five rows";
+    EXPECT_TRUE(ds.field("Active").isNull(added)) << "a NULL default reads back as NULL";
+    ds.setValue(added, ds.fieldIndex("PA"), "New");
+    ds.applyUpdates();
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG,New");
+    ds.deleteRecord(added);
+    ds.applyUpdates();
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG");
+}
+
+// A statement stored on the server runs read-only, on its own or inside the caller's transaction,
+// which goes on writable afterwards.
+TEST_F(DataSetTest, StoredStatementsCannotWrite) {
+    DataSet stored(&conn);
+    stored.setSql(R"(DELETE FROM ds."Impact" RETURNING *)");
+    for (const bool insideCallersTransaction : {false, true}) {
+        if (insideCallersTransaction) {
+            conn.startTransaction();
+            conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-7', 'OUT'))");
+        }
+        try {
+            openReadOnly(stored);
+            ADD_FAILURE() << "the stored DELETE ran";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), "25006");
+        }
+        EXPECT_EQ(conn.inTransaction(), insideCallersTransaction);
+    }
+    conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-8', 'TOO'))");
+    conn.commit();
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG,OUT,TOO");
+    stored.setSql(R"(SELECT "PA" FROM ds."Impact" ORDER BY "Index")");
+    openReadOnly(stored);
+    EXPECT_EQ(stored.recordCount(), 7);
+    EXPECT_FALSE(conn.inTransaction());
+}
+
 TEST_F(DataSetTest, ValuesOfEveryTypeSaveExactly) {
     ds.setUpdateTarget("ds.Impact", "Index");
     ds.first();
@@ -452,4 +497,105 @@ TEST_F(DataSetTest, LostConnectionDuringOpenReportsAndCloses) {
     EXPECT_FALSE(ds.isOpen());
     EXPECT_EQ(lost, 1);
     EXPECT_FALSE(conn.isConnected());
+}
+
+namespace {
+
+// The data set's connection goes through the loopback proxy, as the tests' own role.
+class DataSetFaultTest : public DataSetTest {
+protected:
+    void SetUp() override {
+        DataSetTest::SetUp();
+        const QString role = conn.escapeIdentifier(kScratchRole);
+        conn.exec("GRANT USAGE ON SCHEMA ds TO " + role);
+        conn.exec("GRANT ALL ON ds.\"Impact\" TO " + role);
+        conn.exec("GRANT ALL ON ALL SEQUENCES IN SCHEMA ds TO " + role);
+    }
+
+    void connectThrough(const FaultProxy& proxy) {
+        ASSERT_TRUE(proxy.running());
+        proxied.setServer("127.0.0.1");
+        proxied.setPort(proxy.port());
+        proxied.setDatabase(kScratchDb);
+        proxied.setUserName(kScratchRole);
+        proxied.setPassword(kScratchPassword);
+        proxied.connectToServer();
+        table.setConnection(&proxied);
+        table.setSql("SELECT * FROM ds.\"Impact\" ORDER BY \"Index\"");
+        table.open();
+        table.setUpdateTarget("ds.Impact", "Index", {"EnergyImpactID", "PA"});
+    }
+
+    Connection proxied;
+    DataSet table;
+};
+
+} // namespace
+
+// The server commits, the answer never arrives: saving again must neither fail (the deleted row is
+// gone, the updated one changed) nor write the inserted row twice.
+TEST_F(DataSetFaultTest, ALostCommitReplyIsSettledByTheNextSave) {
+    FaultProxy proxy(true);
+    connectThrough(proxy);
+    table.setFieldValue("PA", "UPD");
+    table.deleteRecord(table.recordAt(4));
+    const int added = table.appendRecord({QVariant(), "EI-9", "INS"});
+    EXPECT_THROW(table.applyUpdates(), DbError);
+    EXPECT_FALSE(proxied.isConnected());
+    EXPECT_TRUE(table.hasPendingUpdates()) << "the client cannot know yet";
+    EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,INS") << "the server did commit";
+
+    proxied.connectToServer();
+    table.applyUpdates();
+    EXPECT_FALSE(table.hasPendingUpdates());
+    EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,INS") << "nothing written twice";
+    EXPECT_EQ(table.field("Index").asInteger(added), 6);
+    EXPECT_EQ(table.recordCount(), 5);
+}
+
+// Edits made after the save in doubt are not in what the server committed: they are not marked saved.
+TEST_F(DataSetFaultTest, EditsAfterALostCommitReplyAreNotTakenAsSaved) {
+    FaultProxy proxy(true);
+    connectThrough(proxy);
+    table.setFieldValue("PA", "UPD");
+    EXPECT_THROW(table.applyUpdates(), DbError);
+    table.setFieldValue("PA", "LATER");
+    proxied.connectToServer();
+    try {
+        table.applyUpdates();
+        FAIL() << "the later edit passed as saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), "40001");
+    }
+    EXPECT_TRUE(table.hasPendingUpdates());
+    EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,SDG");
+}
+
+// The link breaks before the commit (the backend is ended during the insert): the server rolled
+// back, and saving again writes everything once.
+TEST_F(DataSetFaultTest, ASaveCutBeforeItsCommitIsWrittenAgain) {
+    conn.exec("DROP SEQUENCE IF EXISTS ds.kill_once");
+    conn.exec("CREATE SEQUENCE ds.kill_once");
+    conn.exec("GRANT ALL ON ds.kill_once TO " + conn.escapeIdentifier(kScratchRole));
+    conn.exec(R"(CREATE OR REPLACE FUNCTION ds.end_first_insert() RETURNS trigger LANGUAGE plpgsql AS $$
+                 BEGIN
+                     IF nextval('ds.kill_once') = 1 THEN
+                         PERFORM pg_terminate_backend(pg_backend_pid());
+                         PERFORM pg_sleep(5);
+                     END IF;
+                     RETURN NEW;
+                 END $$)");
+    conn.exec(R"(CREATE TRIGGER end_first_insert BEFORE INSERT ON ds."Impact"
+                 FOR EACH ROW EXECUTE FUNCTION ds.end_first_insert())");
+    FaultProxy proxy;
+    connectThrough(proxy);
+    table.setFieldValue("PA", "UPD");
+    table.appendRecord({QVariant(), "EI-9", "INS"});
+    EXPECT_THROW(table.applyUpdates(), DbError);
+    EXPECT_FALSE(proxied.isConnected());
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG");
+    proxied.connectToServer();
+    table.applyUpdates();
+    EXPECT_FALSE(table.hasPendingUpdates());
+    EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,SDG,INS");
 }

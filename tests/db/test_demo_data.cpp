@@ -690,16 +690,36 @@ TEST_P(DemoData, ReviewerTableHoldsTheDemoRightsAndCredentials) {
         ASSERT_EQ(r.rows.size(), 1u) << c.user.toStdString();
         EXPECT_EQ(r.at(0, 0), c.rights) << c.user.toStdString();
     }
-    const std::pair<const char*, QString> credentials[] = {
-        {"reviewu", demoAccount("ReviewerUser")},    {"reviewp", demoAccount("ReviewerPassword")},
-        {"defaultu", QStringLiteral("rezavavev")},   {"defaultp", demoAccount("PublicPassword")},
-        {"TARNop", demoAccount("OperatorPassword")},
+    // Passwords are stored as bcrypt hashes of the demo passwords, never in clear.
+    const std::pair<QString, QString> hashed[] = {
+        {demoReviewer("WriterUser"), demoReviewer("WriterPassword")},
+        {demoReviewer("ProxyUser"), demoReviewer("ProxyPassword")},
+        {demoReviewer("HalfProxyUser"), demoReviewer("HalfProxyPassword")},
+        {demoReviewer("ReaderUser"), demoReviewer("ReaderPassword")},
+        {QStringLiteral("TARNop"), demoAccount("OperatorPassword")},
     };
-    for (const auto& [user, value] : credentials)
-        EXPECT_TRUE(db.exec(R"(SELECT 1 FROM config."Commenters" WHERE "User" = $1 AND "Password" = $2)",
-                            {user, value.toStdString()})
-                        .rows.size() == 1)
-            << user;
+    for (const auto& [user, password] : hashed) {
+        const PgResult r =
+            db.exec(R"(SELECT "Password" LIKE '$2a$06$%', "Password" = crypto.crypt($2, "Password"),
+                                             "Password" = $2
+                                      FROM config."Commenters" WHERE "User" = $1)",
+                    {user.toStdString(), password.toStdString()});
+        ASSERT_EQ(r.rows.size(), 1u) << user.toStdString();
+        EXPECT_EQ(r.rows[0], (std::vector<std::string>{"t", "t", "f"})) << user.toStdString();
+    }
+    EXPECT_EQ(db.exec(R"(SELECT count(*) FROM config."Commenters"
+                         WHERE "User" IN ('reviewu', 'reviewp', 'defaultu', 'defaultp'))")
+                  .scalar(),
+              "0")
+        << "the log-in accounts are no reviewer rows";
+    const PgResult accounts =
+        db.exec(R"(SELECT "Purpose" || ':' || "User" || ':' || "Password" FROM config."LogInAccounts"
+                   ORDER BY "Purpose")");
+    ASSERT_TRUE(accounts.ok) << accounts.message;
+    ASSERT_EQ(accounts.rows.size(), 2u);
+    EXPECT_EQ(accounts.at(0, 0), "default:rezavavev:" + demoAccount("PublicPassword").toStdString());
+    EXPECT_EQ(accounts.at(1, 0), "proxy:" + demoAccount("ReviewerUser").toStdString() + ":" +
+                                     demoAccount("ReviewerPassword").toStdString());
 }
 
 // The preliminary review database also holds proposed data and fills the review columns.

@@ -362,7 +362,10 @@ TEST_F(MeasEnImpDb, ABackendTerminatedMidMeasureLeavesItsOldRowsAndTheRunGoesOnA
     for (const char* id : {"RCLW-001", "CCHILL-001", "CLEDFIX-002"})
         plantOldRow(id);
     const qlonglong oldRows = rowCount("CCHILL-001");
-    admin.exec("CREATE OR REPLACE FUNCTION pg_temp.cut() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+    // Client roles may not end backends (sql/grants.sql), so the trigger ends the operator's as its
+    // owner, the superuser.
+    admin.exec("CREATE OR REPLACE FUNCTION pg_temp.cut() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+               "AS $$ BEGIN "
                "IF NEW.\"MeasureID\" = 'CCHILL-001' THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
                "PERFORM pg_sleep(5); END IF; RETURN NEW; END $$");
     admin.exec("CREATE TRIGGER refuse_rows BEFORE INSERT ON meas.\"MeasEnImp\" FOR EACH ROW "

@@ -1,8 +1,11 @@
 // The demo accounts and what each may do in both databases: the public account reads and never
-// writes, the rights look-up account reads the reviewer table and nothing else, the operator
-// writes exactly the operator tables, the reviewer accounts write comments.
+// writes, the rights look-up account calls the look-up function and nothing else, the operator
+// writes exactly the operator tables, the reviewer accounts write comments. The shared accounts
+// cannot turn the server against the other users.
 #include "support/pg_env.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -120,6 +123,8 @@ const char* const kOperatorForbidden[] = {
     R"(UPDATE tech."TechType" SET "NumMeas" = 0)",
     kNewComment,
     R"(SELECT * FROM config."Commenters")",
+    R"(SELECT * FROM config."LogInAccounts")",
+    R"(SELECT * FROM config.user_rights('TARNop', 'x'))",
 };
 
 class AccountRights : public ::testing::TestWithParam<const char*> {
@@ -146,30 +151,100 @@ TEST_P(AccountRights, PublicAccountCannotWrite) {
         EXPECT_EQ(tryInTransaction(s, sql).sqlstate, kPermissionDenied) << sql;
 }
 
-// The public password is handed to everybody, so the reviewer passwords must stay out of reach.
-TEST_P(AccountRights, OnlyTheRightsAccountReadsTheReviewerTable) {
-    for (const Account& a : {publicAccount(), operatorAccount(), reviewerAccount(), readerAccount()}) {
-        const PgResult r = connectAs(a).exec(R"(SELECT "Password" FROM config."Commenters")");
-        EXPECT_EQ(r.sqlstate, kPermissionDenied) << a.user.toStdString();
+// The public and the rights password are handed to everybody, so no client account reads the
+// reviewers' hashes or the shared account's password.
+TEST_P(AccountRights, NoClientAccountReadsTheReviewerTables) {
+    for (const Account& a :
+         {publicAccount(), rightsAccount(), operatorAccount(), reviewerAccount(), readerAccount()}) {
+        const PgSession s = connectAs(a);
+        for (const char* sql :
+             {R"(SELECT "Password" FROM config."Commenters")",
+              R"(SELECT "Password" FROM config."LogInAccounts")", R"(SELECT crypto.gen_salt('bf'))"})
+            EXPECT_EQ(s.exec(sql).sqlstate, kPermissionDenied) << a.user.toStdString() << ": " << sql;
     }
-    const PgResult r = connectAs(rightsAccount())
-                           .exec(R"(SELECT "CanWriteCom" FROM config."Commenters" WHERE "User" = $1)",
-                                 {writerAccount().user.toStdString()});
-    ASSERT_TRUE(r.ok) << r.message;
-    ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.at(0, 0), "t");
 }
 
-TEST_P(AccountRights, RightsAccountReadsNothingElse) {
-    const PgSession s = connectAs(rightsAccount());
-    for (const char* table : kReadableTables)
-        EXPECT_EQ(s.exec(std::string("SELECT count(*) FROM ") + table).sqlstate, kPermissionDenied) << table;
-    EXPECT_EQ(tryInTransaction(s, R"(UPDATE config."Commenters" SET "CanWriteCom" = true)").sqlstate,
-              kPermissionDenied);
-    EXPECT_EQ(tryInTransaction(s, R"(INSERT INTO config."Commenters" ("User", "Password") VALUES ('x', 'y'))")
-                  .sqlstate,
-              kPermissionDenied);
-    EXPECT_EQ(tryInTransaction(s, "CREATE TEMP TABLE scratch (a integer)").sqlstate, kPermissionDenied);
+TEST_P(AccountRights, OnlyTheRightsAccountCallsTheLookUp) {
+    const std::string sql = R"(SELECT "Matched" FROM config.user_rights($1, $2))";
+    const std::vector<std::string> writer = {writerAccount().user.toStdString(),
+                                             writerAccount().password.toStdString()};
+    for (const Account& a : {publicAccount(), operatorAccount(), reviewerAccount(), readerAccount()})
+        EXPECT_EQ(connectAs(a).exec(sql, writer).sqlstate, kPermissionDenied) << a.user.toStdString();
+    const PgResult r = connectAs(rightsAccount()).exec(sql, writer);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.scalar(), "t");
+}
+
+// What the look-up answers, one row per call: the rights of a match; the shared reviewer log-in only
+// to a reviewer who writes through it; the public log-in after a failed match. No reviewer password
+// or hash is ever among the values.
+TEST_P(AccountRights, TheLookUpAnswersRightsAndNoReviewerPassword) {
+    const PgSession rights = connectAs(rightsAccount());
+    const std::string proxyLogIn =
+        demoAccount("ReviewerUser").toStdString() + "/" + demoAccount("ReviewerPassword").toStdString();
+    const std::string publicLogIn = "rezavavev/" + demoAccount("PublicPassword").toStdString();
+    const struct {
+        QString user;
+        QString password;
+        std::string expected; // Matched, the four rights, then the log-in handed over ("-": none)
+    } cases[] = {
+        {demoReviewer("WriterUser"), demoReviewer("WriterPassword"), "ttttf -"},
+        {demoReviewer("ProxyUser"), demoReviewer("ProxyPassword"), "tttft " + proxyLogIn},
+        {demoReviewer("HalfProxyUser"), demoReviewer("HalfProxyPassword"), "tfttt -"},
+        {demoReviewer("ReaderUser"), demoReviewer("ReaderPassword"), "tftff -"},
+        {demoReviewer("WriterUser"), demoReviewer("ReaderPassword"), "fffff " + publicLogIn},
+        {demoReviewer("WriterUser"), demoReviewer("WriterPassword").toUpper(), "fffff " + publicLogIn},
+        {QStringLiteral("nobody"), QStringLiteral("x"), "fffff " + publicLogIn},
+        {demoReviewer("WriterUser"), QString(), "fffff " + publicLogIn},
+    };
+    for (const auto& c : cases) {
+        const PgResult r = rights.exec(
+            R"(SELECT "Matched"::text || "CanWriteCom"::text || "CanReadCom"::text || "CanReadAllCom"::text
+                      || "UseProxy"::text || ' ' || coalesce("LogInUser" || '/' || "LogInPassword", '-'),
+                      row_to_json(u)::text
+               FROM config.user_rights($1, $2) u)",
+            {c.user.toStdString(), c.password.toStdString()});
+        ASSERT_TRUE(r.ok) << r.message;
+        ASSERT_EQ(r.rows.size(), 1u) << c.user.toStdString();
+        std::string flags = r.at(0, 0);
+        // Booleans as text read "true"/"false"; keep their first letters.
+        for (const char* word : {"true", "false"})
+            for (std::size_t at; (at = flags.find(word)) != std::string::npos;)
+                flags.replace(at, std::string(word).size(), std::string(1, word[0]));
+        EXPECT_EQ(flags, c.expected) << c.user.toStdString() << " / " << c.password.toStdString();
+        for (const char* secret : {"WriterPassword", "ProxyPassword", "HalfProxyPassword", "ReaderPassword"})
+            EXPECT_EQ(r.at(0, 1).find(demoReviewer(secret).toStdString()), std::string::npos) << secret;
+        EXPECT_EQ(r.at(0, 1).find("$2a$"), std::string::npos) << "a hash left the function";
+    }
+}
+
+// The function runs as a role nobody logs in as, with a fixed search path, so a caller cannot slip
+// its own objects into it.
+TEST_P(AccountRights, TheLookUpRunsAsALockedOwnerWithAFixedSearchPath) {
+    const PgResult r = superuser().exec(
+        R"(SELECT p.prosecdef, o.rolcanlogin, array_to_string(p.proconfig, ';'), o.rolname
+           FROM pg_proc p JOIN pg_roles o ON o.oid = p.proowner
+           WHERE p.oid = 'config.user_rights(text, text)'::regprocedure)");
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0],
+              (std::vector<std::string>{"t", "f", "search_path=pg_catalog, pg_temp", "vanto_rights_owner"}));
+}
+
+// No reviewer row holds a database role's password in clear.
+TEST_P(AccountRights, NoReviewerRowHoldsARolePassword) {
+    std::vector<std::string> passwords;
+    for (const Account& a : {publicAccount(), rightsAccount(), operatorAccount(), reviewerAccount(),
+                             writerAccount(), halfProxyAccount(), readerAccount()})
+        passwords.push_back(a.password.toStdString());
+    const PgResult rows = superuser().exec(R"(SELECT "User", "Password" FROM config."Commenters")");
+    ASSERT_TRUE(rows.ok) << rows.message;
+    ASSERT_GE(rows.rows.size(), 5u);
+    for (const auto& row : rows.rows) {
+        EXPECT_EQ(row[1].rfind("$2a$", 0), 0u) << row[0] << " is not a bcrypt hash";
+        for (const std::string& p : passwords)
+            EXPECT_NE(row[1], p) << row[0];
+    }
 }
 
 // Row counts and the one catalog field the operator's statements touch, to see that a rollback
@@ -228,37 +303,80 @@ TEST_P(AccountRights, CommentReadersCannotWriteComments) {
     }
 }
 
-// The rows the rights look-up hands over as credentials really log in, to the accounts meant.
-TEST_P(AccountRights, ProxyAndDefaultRowsHoldWorkingCredentials) {
-    const PgSession rights = connectAs(rightsAccount());
-    auto password = [&](const char* user) {
-        return QString::fromStdString(
-            rights.exec(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = $1)", {user}).scalar());
-    };
-    const struct {
-        const char* userRow;
-        const char* passwordRow;
-        QString expectedUser;
-    } cases[] = {{"reviewu", "reviewp", reviewerAccount().user}, {"defaultu", "defaultp", "rezavavev"}};
-    for (const auto& c : cases) {
-        const PgSession s = connectAs({password(c.userRow), password(c.passwordRow)});
-        EXPECT_EQ(s.exec("SELECT current_user").scalar(), c.expectedUser.toStdString()) << c.userRow;
+// The log-ins the rights look-up hands over really log in, to the accounts meant.
+TEST_P(AccountRights, HandedOverLogInsWork) {
+    const PgResult accounts =
+        superuser().exec(R"(SELECT "Purpose", "User", "Password" FROM config."LogInAccounts" ORDER BY 1)");
+    ASSERT_TRUE(accounts.ok) << accounts.message;
+    ASSERT_EQ(accounts.rows.size(), 2u);
+    const std::string expectedUser[] = {"rezavavev", reviewerAccount().user.toStdString()}; // default, proxy
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& row = accounts.rows[i];
+        const PgSession s = connectAs({QString::fromStdString(row[1]), QString::fromStdString(row[2])});
+        EXPECT_EQ(s.exec("SELECT current_user").scalar(), expectedUser[i]) << row[0];
     }
 }
 
 // Reviewers who do not go through the shared account log in under their own name.
-TEST_P(AccountRights, ReviewersWithoutProxyLogInWithTheirTableCredentials) {
-    const PgSession rights = connectAs(rightsAccount());
-    const PgResult own = rights.exec(R"(SELECT "User", "Password" FROM config."Commenters"
-                                        WHERE NOT ("UseProxy" AND "CanWriteCom")
-                                          AND "User" NOT IN ('reviewu', 'reviewp', 'defaultu', 'defaultp')
-                                        ORDER BY "User")");
-    ASSERT_TRUE(own.ok) << own.message;
-    ASSERT_GE(own.rows.size(), 4u);
-    for (const auto& row : own.rows) {
-        const PgSession s = connectAs({QString::fromStdString(row[0]), QString::fromStdString(row[1])});
-        EXPECT_TRUE(s.exec(R"(SELECT count(*) FROM exante."Implementation")").ok) << row[0];
+TEST_P(AccountRights, ReviewersWithoutProxyLogInUnderTheirOwnName) {
+    for (const Account& a : {writerAccount(), halfProxyAccount(), readerAccount()}) {
+        const PgSession s = connectAs(a);
+        EXPECT_TRUE(s.exec(R"(SELECT count(*) FROM exante."Implementation")").ok) << a.user.toStdString();
     }
+}
+
+// psql as the public account, the way anybody holding its password would try.
+struct PsqlRun {
+    int exitCode = -1;
+    QString output;
+};
+
+PsqlRun psqlAsPublic(const QString& db, const QString& sql) {
+    QProcess psql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", publicAccount().password);
+    psql.setProcessEnvironment(env);
+    psql.setProcessChannelMode(QProcess::MergedChannels);
+    psql.start("psql", {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h", pgHost(), "-p",
+                        QString::number(pgPort()), "-U", "rezavavev", "-d", db, "-c", sql});
+    psql.waitForFinished(30000);
+    return {psql.exitCode(), QString::fromLocal8Bit(psql.readAll()).trimmed()};
+}
+
+// What the server itself refuses the shared public account, so one holder of its password cannot
+// disrupt the others.
+TEST_P(AccountRights, ThePublicAccountCannotDisruptOtherSessions) {
+    const QString db = QString::fromLatin1(GetParam());
+    const PgSession victim = connectAs(readerAccount());
+    const QString victimPid = QString::fromStdString(victim.exec("SELECT pg_backend_pid()").scalar());
+    const QString refused[] = {
+        "SELECT pg_terminate_backend(" + victimPid + ")",
+        "SELECT pg_cancel_backend(" + victimPid + ")",
+        "SELECT lo_create(0)",
+        "SELECT lo_creat(-1)",
+        "SELECT lo_from_bytea(0, 'x')",
+    };
+    for (const QString& sql : refused) {
+        const PsqlRun run = psqlAsPublic(db, sql);
+        EXPECT_NE(run.exitCode, 0) << sql.toStdString();
+        EXPECT_TRUE(run.output.contains("permission denied"))
+            << sql.toStdString() << ": " << run.output.toStdString();
+    }
+    EXPECT_EQ(victim.exec("SELECT 1").scalar(), "1") << "the other session lives on";
+    const PsqlRun maintenance = psqlAsPublic("postgres", "SELECT 1");
+    EXPECT_NE(maintenance.exitCode, 0) << "the maintenance database admits nobody but the administrator";
+    EXPECT_TRUE(maintenance.output.contains("permission denied")) << maintenance.output.toStdString();
+}
+
+// Defaults every session of the database starts with, and the public account's connection limit.
+TEST_P(AccountRights, SessionsStartWithTimeOutsAndThePublicAccountHasAConnectionLimit) {
+    const PsqlRun run = psqlAsPublic(
+        QString::fromLatin1(GetParam()),
+        "SELECT current_setting('statement_timeout') || ' ' || current_setting('lock_timeout') || ' ' || "
+        "current_setting('idle_in_transaction_session_timeout') || ' ' || rolconnlimit "
+        "FROM pg_roles WHERE rolname = current_user");
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.output, "2min 30s 5min 100");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, AccountRights, ::testing::Values("exante", "currentbp"));
@@ -275,6 +393,43 @@ TEST(DemoRoles, NoAccountHoldsAdministrativeAttributes) {
         EXPECT_EQ(r.at(0, 0), "t") << a.user.toStdString();
         EXPECT_EQ(r.at(0, 1), "f") << a.user.toStdString();
     }
+}
+
+// The administrator's script stores a fresh salted hash that the look-up accepts, and refuses a
+// name the table does not hold.
+TEST(DemoRoles, TheReviewerPasswordScriptStoresAHashTheLookUpAccepts) {
+    const PgSession super(conninfo("exante"));
+    ASSERT_TRUE(super
+                    .exec(R"(INSERT INTO config."Commenters" ("User", "Password", "CanReadCom")
+                              VALUES ('vt_pwscript', 'not-a-hash', true) ON CONFLICT ("User") DO UPDATE
+                              SET "Password" = 'not-a-hash')")
+                    .ok);
+    QString errors;
+    ASSERT_TRUE(runSqlFile("exante", "set_reviewer_password.sql",
+                           {"-v", "reviewer=vt_pwscript", "-v", "new_password=It's n3w \\ pw"}, &errors))
+        << errors.toStdString();
+    const std::string stored =
+        super.exec(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = 'vt_pwscript')").scalar();
+    EXPECT_EQ(stored.rfind("$2a$06$", 0), 0u) << stored;
+    const PgSession rights(conninfo("exante", rightsAccount().user, rightsAccount().password));
+    const std::string lookUp =
+        R"(SELECT "Matched"::text || "CanReadCom"::text FROM config.user_rights($1, $2))";
+    EXPECT_EQ(rights.exec(lookUp, {"vt_pwscript", "It's n3w \\ pw"}).scalar(), "truetrue");
+    EXPECT_EQ(rights.exec(lookUp, {"vt_pwscript", "not-a-hash"}).scalar(), "falsefalse");
+    EXPECT_FALSE(runSqlFile("exante", "set_reviewer_password.sql",
+                            {"-v", "reviewer=vt_nobody", "-v", "new_password=x"}, &errors));
+    EXPECT_TRUE(errors.contains("no reviewer of that name")) << errors.toStdString();
+    super.exec(R"(DELETE FROM config."Commenters" WHERE "User" = 'vt_pwscript')");
+}
+
+// The typed reviewer passwords the look-up receives as parameters never reach the server log, and
+// the rights account cannot switch that back on.
+TEST(DemoRoles, TheLookUpsParametersStayOutOfTheServerLog) {
+    const PgSession rights(conninfo("exante", rightsAccount().user, rightsAccount().password));
+    ASSERT_TRUE(rights.connected()) << rights.error();
+    EXPECT_EQ(rights.exec("SHOW log_parameter_max_length").scalar(), "0");
+    EXPECT_EQ(rights.exec("SHOW log_parameter_max_length_on_error").scalar(), "0");
+    EXPECT_EQ(rights.exec("SET log_parameter_max_length = -1").sqlstate, kPermissionDenied);
 }
 
 // Loading runs roles.sql on every reload; running it again must succeed and keep the log-ins.

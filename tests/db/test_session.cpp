@@ -1,5 +1,6 @@
 #include "db/error_message.h"
 #include "session/session.h"
+#include "support/fault_proxy.h"
 #include "support/shell_fixture.h"
 
 #include <QElapsedTimer>
@@ -122,13 +123,14 @@ TEST_F(SessionTest, AProxyReviewerUsesTheSharedAccountButShowsTheTypedName) {
     typed(proxyUser, proxyPassword);
     ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(session.rights(), (Rights{true, true, true, true}));
-    EXPECT_EQ(serverUser(session), commenterValue("reviewu"));
+    EXPECT_EQ(serverUser(session), logInAccountValue("proxy", "User"));
     EXPECT_TRUE(view.summary.endsWith("User name: vt_proxy (can write comments)"))
         << qPrintable(view.summary);
     EXPECT_EQ(session.user, proxyUser) << "the typed name stays in the settings";
     EXPECT_EQ(session.password, proxyPassword);
     for (const QString& shown : view.messages + QStringList{view.summary})
-        EXPECT_FALSE(shown.contains(commenterValue("reviewp"))) << "the shared password is never shown";
+        EXPECT_FALSE(shown.contains(logInAccountValue("proxy", "Password")))
+            << "the shared password is never shown";
 }
 
 TEST_F(SessionTest, UseProxyWithoutTheWriteRightConnectsWithTheTypedCredentials) {
@@ -146,7 +148,7 @@ TEST_F(SessionTest, AWrongReviewerPasswordGrantsPublicAccessAndKeepsTheTypedName
               QStringList({"The UserName:PassWord being used is not valid: vt_reviewer\n\n"
                            "Standard public access being granted."}));
     EXPECT_EQ(session.rights(), Rights{});
-    EXPECT_EQ(serverUser(session), commenterValue("defaultu"));
+    EXPECT_EQ(serverUser(session), logInAccountValue("default", "User"));
     EXPECT_EQ(session.user, reviewerUser);
     EXPECT_EQ(session.password, "not-the-password");
     EXPECT_TRUE(view.summary.endsWith("User name: vt_reviewer")) << qPrintable(view.summary);
@@ -238,7 +240,8 @@ TEST_F(SessionTest, AnUnreachableServerFailsWithMessageOne) {
     EXPECT_EQ(session.hostIndex, 1);
 }
 
-TEST_F(SessionTest, SslRequireAndDisableOverTcp) {
+// The server offers SSL, so the link is encrypted also when the box is not ticked.
+TEST_F(SessionTest, SslRequiredOrPreferredOverTcp) {
     if (pgTcpPort() == 0)
         GTEST_SKIP() << "PGTCPPORT not set";
     struct Case {
@@ -259,11 +262,54 @@ TEST_F(SessionTest, SslRequireAndDisableOverTcp) {
         QString msg;
         ASSERT_TRUE(session.logInToDB(false, msg)) << qPrintable(view.messages.join("\n"));
         EXPECT_EQ(msg, c.message);
-        EXPECT_EQ(session.connection().sslInUse(), c.require);
+        EXPECT_TRUE(session.connection().sslInUse());
+        EXPECT_EQ(session.connection().sslMode(), c.require ? SslMode::Require : SslMode::Prefer);
         EXPECT_EQ(view.summary, QStringLiteral("Server: 127.0.0.1") + c.summaryPart +
                                     ";   Database: exante;   User name: rezavavev");
         EXPECT_TRUE(view.messages.contains(c.message));
     }
+}
+
+// A server that offers no SSL on TCP: the typed reviewer password is not sent for the look-up.
+TEST_F(SessionTest, TheRightsLookUpRefusesAnUnencryptedTcpLink) {
+    FaultProxy plainServer;
+    ASSERT_TRUE(plainServer.running());
+    DeploySettings deploy = testDeploy();
+    deploy.servers[2] = plainServer.endpoint();
+    Session reviewer(deploy, view);
+    reviewer.hostIndex = 2;
+    reviewer.user = reviewerUser;
+    reviewer.password = reviewerPassword;
+    QString msg;
+    reviewer.checkUserCreds(); // as the start-up does before its silent log-in
+    ASSERT_TRUE(reviewer.logInToDB(true, msg)) << qPrintable(view.messages.join("\n"));
+    EXPECT_FALSE(reviewer.connection().sslInUse());
+    EXPECT_EQ(withoutVersionNotes(view.messages),
+              QStringList({"The rights look-up needs an encrypted connection; tick SSL or ask for the "
+                           "server's SSL set-up."}));
+    EXPECT_EQ(reviewer.rights(), Rights{});
+    EXPECT_EQ(reviewer.userLevel(), 1);
+    EXPECT_EQ(serverUser(reviewer), reviewerUser);
+}
+
+// Ticking SSL against that server fails the look-up's connection instead of falling back.
+TEST_F(SessionTest, RequiredSslAgainstAServerWithoutItConnectsNowhere) {
+    FaultProxy plainServer;
+    ASSERT_TRUE(plainServer.running());
+    DeploySettings deploy = testDeploy();
+    deploy.servers[2] = plainServer.endpoint();
+    Session reviewer(deploy, view);
+    reviewer.hostIndex = 2;
+    reviewer.requireSSL = true;
+    reviewer.user = reviewerUser;
+    reviewer.password = reviewerPassword;
+    QString msg;
+    reviewer.checkUserCreds();
+    EXPECT_FALSE(reviewer.logInToDB(true, msg));
+    ASSERT_FALSE(view.messages.isEmpty());
+    EXPECT_TRUE(view.messages.first().startsWith("Error connecting to the remote server"))
+        << qPrintable(view.messages.first());
+    EXPECT_EQ(reviewer.rights(), Rights{});
 }
 
 TEST_F(SessionTest, TheDialogShowsTheCurrentSettingsAndCancelStillConnects) {
@@ -346,6 +392,22 @@ TEST_F(SessionTest, AProgramOptionThatCannotBeReadShowsTheErrorBoxAndReadsFalse)
     ASSERT_EQ(view.errors.size(), 1);
     EXPECT_TRUE(view.errors.first().startsWith("There was a problem loading the table.\n"));
     EXPECT_TRUE(view.errors.first().contains("\neDetail: "));
+}
+
+// A read that waits for a lock longer than the settings allow shows the time-out in the error box.
+TEST_F(SessionTest, ALockTimeOutReachesTheErrorBoxWithItsOwnMessage) {
+    session.connection().setLockTimeoutSeconds(1);
+    ASSERT_TRUE(startUpLogIn());
+    Connection holder;
+    superuserConnect(holder, "exante");
+    Transaction lock(holder);
+    holder.exec(R"(LOCK TABLE spt."ProgramOptions" IN ACCESS EXCLUSIVE MODE)");
+    EXPECT_FALSE(session.checkProgramOptions("AddMeasure"));
+    ASSERT_EQ(view.errors.size(), 1);
+    EXPECT_TRUE(view.errors[0].contains(
+        "eMessage: The server did not answer within 1 s. Try again later, or narrow the selection.;\n"
+        "error code: 55P03"))
+        << qPrintable(view.errors[0]);
 }
 
 TEST_F(SessionTest, ThePreliminaryDatabaseIsConfirmedAtMostOncePerChange) {

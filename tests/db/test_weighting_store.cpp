@@ -105,7 +105,8 @@ protected:
     // A trigger that refuses (or ends the backend at) the weighted row of PGE, SFm, CZ12, rDXGF.
     void installFault(const QString& action, const char* timing) {
         admin.exec(
-            QStringLiteral("CREATE FUNCTION exante.wtest_fault() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+            QStringLiteral("CREATE FUNCTION exante.wtest_fault() RETURNS trigger LANGUAGE plpgsql SECURITY "
+                           "DEFINER AS $f$ "
                            "BEGIN IF NEW.\"EnergyImpactID\" = '%1' AND NEW.\"Flag\" = 2 AND NEW.\"PA\" = "
                            "'PGE' AND NEW.\"BldgType\" = 'SFm' AND NEW.\"BldgLoc\" = 'CZ12' AND "
                            "NEW.\"BldgHVAC\" = 'rDXGF' AND NEW.\"BldgVint\" = 'Ex' THEN %2; END IF; "

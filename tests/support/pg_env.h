@@ -35,15 +35,25 @@ inline QString demoDeployFile() {
     return QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-deploy.ini");
 }
 
-// A value of the demo deployment file, for example demoAccount("PublicPassword").
-inline QString demoAccount(const QString& key) {
-    QSettings ini(demoDeployFile(), QSettings::IniFormat);
-    return ini.value("Accounts/" + key).toString();
+// The demo accounts no client reads (the operator's, the shared reviewer account's, the reviewers').
+inline QString demoAccountsFile() {
+    return QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-accounts.ini");
 }
 
-// A value of the demo reviewers of the deployment file, for example demoReviewer("WriterUser").
+// A value of the demo deployment file or of the demo accounts file, for example
+// demoAccount("PublicPassword") or demoAccount("OperatorPassword").
+inline QString demoAccount(const QString& key) {
+    for (const QString& file : {demoDeployFile(), demoAccountsFile()}) {
+        QSettings ini(file, QSettings::IniFormat);
+        if (ini.contains("Accounts/" + key))
+            return ini.value("Accounts/" + key).toString();
+    }
+    return {};
+}
+
+// A demo reviewer of the demo accounts file, for example demoReviewer("WriterUser").
 inline QString demoReviewer(const QString& key) {
-    QSettings ini(demoDeployFile(), QSettings::IniFormat);
+    QSettings ini(demoAccountsFile(), QSettings::IniFormat);
     return ini.value("DemoReviewers/" + key).toString();
 }
 

@@ -51,11 +51,12 @@ inline void ensureRole(Connection& c, const QString& role, const QString& passwo
     c.exec(QStringLiteral("GRANT %1 TO %2").arg(c.escapeIdentifier(memberOf), c.escapeIdentifier(role)));
 }
 
+// Reviewer passwords are stored as bcrypt hashes, as set_reviewer_password.sql stores them.
 inline void upsertCommenter(Connection& c, const QString& user, const QString& password, bool write,
                             bool read, bool readAll, bool proxy) {
     c.exec(
         R"(INSERT INTO config."Commenters" ("User", "Password", "CanWriteCom", "CanReadCom", "CanReadAllCom",
-              "UseProxy") VALUES ($1, $2, $3, $4, $5, $6)
+              "UseProxy") VALUES ($1, crypto.crypt($2, crypto.gen_salt('bf')), $3, $4, $5, $6)
               ON CONFLICT ("User") DO UPDATE SET "Password" = EXCLUDED."Password",
               "CanWriteCom" = EXCLUDED."CanWriteCom", "CanReadCom" = EXCLUDED."CanReadCom",
               "CanReadAllCom" = EXCLUDED."CanReadAllCom", "UseProxy" = EXCLUDED."UseProxy")",
@@ -63,8 +64,17 @@ inline void upsertCommenter(Connection& c, const QString& user, const QString& p
 }
 
 inline void addCommenterIfMissing(Connection& c, const QString& user, const QString& password) {
-    c.exec(R"(INSERT INTO config."Commenters" ("User", "Password") VALUES ($1, $2) ON CONFLICT DO NOTHING)",
+    c.exec(R"(INSERT INTO config."Commenters" ("User", "Password")
+              VALUES ($1, crypto.crypt($2, crypto.gen_salt('bf'))) ON CONFLICT DO NOTHING)",
            {user, password});
+}
+
+// A log-in the rights look-up hands over ('proxy' or 'default'), when the database has none.
+inline void addLogInAccountIfMissing(Connection& c, const QString& purpose, const QString& user,
+                                     const QString& password) {
+    c.exec(R"(INSERT INTO config."LogInAccounts" ("Purpose", "User", "Password") VALUES ($1, $2, $3)
+              ON CONFLICT DO NOTHING)",
+           {purpose, user, password});
 }
 
 // Roles, reviewer rows, the version register row and the program options the tests need, in one database.
@@ -77,10 +87,8 @@ inline void prepareLogInDataOnce(const QString& db) {
     upsertCommenter(c, reviewerUser, reviewerPassword, true, true, false, false);
     upsertCommenter(c, proxyUser, proxyPassword, true, true, true, true);
     upsertCommenter(c, halfProxyUser, halfProxyPassword, false, true, false, true);
-    addCommenterIfMissing(c, "reviewu", demoAccount("ReviewerUser"));
-    addCommenterIfMissing(c, "reviewp", demoAccount("ReviewerPassword"));
-    addCommenterIfMissing(c, "defaultu", "rezavavev");
-    addCommenterIfMissing(c, "defaultp", demoAccount("PublicPassword"));
+    addLogInAccountIfMissing(c, "proxy", demoAccount("ReviewerUser"), demoAccount("ReviewerPassword"));
+    addLogInAccountIfMissing(c, "default", "rezavavev", demoAccount("PublicPassword"));
     c.exec(R"(INSERT INTO spt."rezavavev" ("version", "index", "compindex", "updateURL", "comment")
               SELECT '2.4.7', 247, 24, 'https://example.org/vanto/download/', 'current release'
               WHERE NOT EXISTS (SELECT 1 FROM spt."rezavavev" WHERE "version" = '2.4.7')
@@ -104,11 +112,15 @@ inline void prepareLogInData(const QString& db) {
     }
 }
 
-// The Password value of a row of config."Commenters", read as superuser.
-inline QString commenterValue(const QString& user) {
+// The user name or password of a log-in the rights look-up hands over, read as superuser.
+inline QString logInAccountValue(const QString& purpose, const QString& column) {
     Connection c;
     superuserConnect(c, "exante");
-    return c.queryValue(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = $1)", {user}).toString();
+    return c
+        .queryValue(QStringLiteral(R"(SELECT %1 FROM config."LogInAccounts" WHERE "Purpose" = $1)")
+                        .arg(c.escapeIdentifier(column)),
+                    {purpose})
+        .toString();
 }
 
 // Ends every backend of a role in a database, as a second connection would.

@@ -8,10 +8,12 @@
 #include "support/shell_test_env.h"
 #include "support/spreadsheet_csv.h"
 #include "tech/support_page.h"
+#include "tech/technologies_page.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -260,6 +262,91 @@ private Q_SLOTS:
                  qPrintable(p.prompter.messages[0]));
         QCOMPARE(p.lastProposedName(), QString("SupportTable_EUL"));
         QVERIFY(QFileInfo(p.file("fallback.csv")).size() > 0);
+    }
+
+    void technologyTypeWorkbookAndFallback() {
+        Program p;
+        QVERIFY(p.started);
+        p.showTab("TabTech");
+        TechnologiesPage& page = *p.pages().technologies();
+        page.techIndexBox()->setText("1");
+        page.btnLoadTechsClick();
+        QVERIFY(page.list().isOpen());
+        saveMenu(page.exportMenu(), QStringLiteral("technologies_export_menu"));
+        QStringList captions;
+        for (const QAction* action : page.exportMenu()->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"Export this Technology Type to CSV",
+                                        "Create workbook for this Technology Type"}));
+        const auto text = [&p](const QString& sql) { return p.db.queryValue(sql).toString(); };
+        const QString group = text("SELECT \"TechGroup\" FROM tech.\"TechType\" WHERE \"Index\" = 1");
+        const QString type = text("SELECT \"TechType\" FROM tech.\"TechType\" WHERE \"Index\" = 1");
+        const QString workbookName = "TechTable-" + group + "-" + type + ".xlsx";
+
+        // A cancelled dialog writes nothing and says nothing.
+        p.trigger("popDownTechWB", QString());
+        QCOMPARE(p.lastProposedName(), workbookName);
+        QVERIFY(p.prompter.messages.isEmpty());
+        QVERIFY(QDir(p.out.path()).isEmpty());
+
+        p.trigger("popDownTechWB", p.file("tech.xlsx"));
+        QCOMPARE(p.prompter.messages, QStringList{kCreated});
+        const ConvertedWorkbook book = convertWorkbook(p.file("tech.xlsx"));
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheetOrder,
+                 (QStringList{type, "Technology", "TechID2Param", "techParams", "ParamLists"}));
+        QCOMPARE(book.cell(type, 2, 1),
+                 "Technology Group: " +
+                     text("SELECT \"TechGroupDesc\" FROM tech.\"TechGroup\" WHERE \"TechGroup\" = '" + group +
+                          "'") +
+                     " (" + group + ")");
+        QCOMPARE(
+            book.cell(type, 3, 1),
+            "Technology Type: " + text("SELECT \"TechTypeDesc\" FROM tech.\"TechType\" WHERE \"Index\" = 1") +
+                " (" + type + ")");
+        QCOMPARE(book.cell(type, 7, 1), QString("TechID"));
+        QCOMPARE(dataRows(book, type),
+                 p.count("SELECT count(DISTINCT x.\"TechName\") FROM tech.\"TechID2Param\" x JOIN "
+                         "tech.\"Technology\" t ON t.\"Name\" = x.\"TechName\" WHERE t.\"TypeID\" = 1"));
+        QCOMPARE(book.cell(type, 8, 1), text("SELECT x.\"TechName\" FROM tech.\"TechID2Param\" x JOIN "
+                                             "tech.\"Technology\" t ON t.\"Name\" = "
+                                             "x.\"TechName\" WHERE t.\"TypeID\" = 1 ORDER BY 1 LIMIT 1"));
+        // The entries of the type's two lists, as the server holds them.
+        QStringList entries;
+        const SheetCells& lists = book.sheet("ParamLists");
+        for (std::size_t row = 3; row < lists.size(); ++row)
+            entries << lists[row].mid(0, 3).join('|');
+        entries.sort();
+        QStringList expected;
+        p.db.stream(
+            "SELECT \"List\" || '|' || \"Code\" || '|' || \"Description\" FROM tech.\"ParamList\" WHERE "
+            "\"List\" IN (SELECT d.\"List\" FROM tech.\"TypeID2ParamID\" x JOIN tech.\"ParamDefn\" d ON "
+            "d.\"ID\" = x.\"ParamID\" WHERE x.\"TechTypeID\" = 1 AND d.\"ValueType\" = 'List')",
+            {}, [&expected](const ResultRow& row) {
+                expected << row.text(0);
+                return true;
+            });
+        expected.sort();
+        QVERIFY(expected.size() > 5);
+        QCOMPARE(entries, expected);
+
+        // A workbook that cannot be written: the message, then the type as a CSV file.
+        p.prompter.messages.clear();
+        p.prompter.saveRequests.clear();
+        p.prompter.nextFileName(p.file("no-such-folder/tech.xlsx"));
+        p.prompter.nextFileName(p.file("fallback.csv"));
+        p.entry("popDownTechWB")->trigger();
+        QCOMPARE(p.prompter.messages.size(), 1);
+        QVERIFY2(p.prompter.messages[0].startsWith(
+                     "Cannot create Excel workbook on this computer, creating CSV file instead."),
+                 qPrintable(p.prompter.messages[0]));
+        QCOMPARE(p.lastProposedName(), "TechTable-" + group + "-" + type + ".csv");
+        QVERIFY(!QFileInfo::exists(p.file("no-such-folder")));
+        QFile csv(p.file("fallback.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(csv.readAll());
+        QVERIFY2(written.startsWith("exante database tables: Technology: "), qPrintable(written.left(200)));
+        QCOMPARE(qint64(written.count("\r\n")), 4 + 1 + dataRows(book, type) + 1);
     }
 
     void kestraOnlyOnTheReviewDatabase() {

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace vanto;
 
@@ -102,6 +103,28 @@ TEST_F(CsvDownloaderTest, AWriteErrorIsShownAndNotReportedAsWritten) {
         << errors[0].toStdString();
     EXPECT_EQ(data.recNo(), 0);
     EXPECT_FALSE(data.controlsDisabled());
+}
+
+// An export that fails half-way (here the first measure's step throws) names the file as not
+// written and leaves the previous one as it was.
+TEST_F(CsvDownloaderTest, AFailedImpactListExportLeavesThePreviousFile) {
+    CsvDownloader downloader(folder, hooks);
+    const QString file = dir.filePath("EnergyImpacts_Appl.csv");
+    QFile previous(file);
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("\"previous\",\r\n");
+    previous.close();
+    DataSet measures, qualifiers, impacts;
+    measures.openRows({{"MeasureID", FieldType::Text}, {"TechGroup", FieldType::Text}}, {{"M-1", "Appl"}});
+    ImpactListCallbacks failing;
+    failing.progress = [](int, int, const QString&) -> bool {
+        throw std::runtime_error("the disk went away");
+    };
+    EXPECT_FALSE(downloader.downloadImpactList(file, measures, qualifiers, impacts, {}, failing));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], file + " not written: the disk went away");
+    EXPECT_EQ(read(file), "\"previous\",\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"EnergyImpacts_Appl.csv"});
 }
 
 TEST_F(CsvDownloaderTest, TheImpactListFileIsNamedAfterTheCurrentMeasuresGroup) {

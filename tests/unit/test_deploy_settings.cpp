@@ -46,6 +46,34 @@ TEST(DeploySettings, AMissingFileNamesThePathLookedAt) {
     EXPECT_TRUE(d.servers[0].isEmpty());
 }
 
+// The message names each file looked at and why it gave nothing.
+TEST(DeploySettings, TheProblemNamesTheFileAndTheReason) {
+    QTemporaryDir tmp;
+    const QString unreadable = tmp.filePath("locked.ini");
+    QFile f(unreadable);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Servers]\nServer0=x\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFileDevice::Permissions()));
+    const bool root = f.open(QIODevice::ReadOnly); // permissions do not bind the superuser
+    f.close();
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {{tmp.filePath("nowhere.ini"), "not found"},
+                 {tmp.path(), "not a file"},
+                 {unreadable, root ? QString() : QStringLiteral("Permission denied")}};
+    for (const auto& c : cases) {
+        if (c.reason.isEmpty())
+            continue;
+        qputenv("VANTO_DEPLOY", c.path.toLocal8Bit());
+        const DeploySettings d = loadDeploySettings();
+        qunsetenv("VANTO_DEPLOY");
+        EXPECT_FALSE(d.loaded());
+        EXPECT_TRUE(d.problem.contains(c.path + ": " + c.reason)) << qPrintable(d.problem);
+    }
+}
+
 TEST(DeploySettings, ServerEntriesMayCarryAPort) {
     struct Case {
         const char* entry;

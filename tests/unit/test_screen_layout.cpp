@@ -161,3 +161,12 @@ TEST(SectionStack, HidingAndShowingSections) {
     EXPECT_EQ(s.showNext(), -1);
     EXPECT_EQ(s.areaHeight(), 256);
 }
+
+TEST(ShownLine, LongTextsAreCutToAFewHundredCharacters) {
+    EXPECT_EQ(shownLine("kmorgan last visited on 3/5/2024"), "kmorgan last visited on 3/5/2024");
+    const QString limit(300, 'a');
+    EXPECT_EQ(shownLine(limit), limit);
+    const QString cut = shownLine(QString(300000, 'u') + " last visited on 3/5/2024");
+    EXPECT_EQ(cut.size(), 300);
+    EXPECT_EQ(cut, QString(297, 'u') + "...");
+}

@@ -371,3 +371,28 @@ TEST(PasswordStore, AValueSealedWithAnotherKeyOrDamagedGivesNone) {
     damaged[middle] = damaged[middle] == 'A' ? 'Q' : 'A';
     EXPECT_EQ(PasswordStore(a.path(), false).reveal(damaged), "none");
 }
+
+// Placements from the file are fitted whole onto the screen's available area (here 0,0 to 1600x1000
+// below a 40-pixel panel), no smaller than the window's minimum of 640x480; with a frame, the frame
+// must fit too.
+TEST(WindowPlacementOnScreen, FittedWholeOntoTheAvailableAreaAndToSaneSizes) {
+    const QRect available(0, 40, 1600, 960);
+    const QSize minimum(640, 480);
+    const struct {
+        const char* name;
+        QMargins frame;
+        WindowPlacement saved; // top, left, width, height
+        WindowPlacement shown;
+    } cases[] = {
+        {"fits", {}, {100, 200, 800, 600}, {100, 200, 800, 600}},
+        {"off to the right and below", {}, {5000, 9000, 800, 600}, {400, 800, 800, 600}},
+        {"off to the left and above", {}, {-3000, -500, 800, 600}, {40, 0, 800, 600}},
+        {"huge", {}, {0, 0, 2147483647, 2147483647}, {40, 0, 1600, 960}},
+        {"too small", {}, {100, 100, 10, -5}, {100, 100, 640, 480}},
+        {"partly off", {}, {900, 1200, 800, 600}, {400, 800, 800, 600}},
+        {"framed, fits", {4, 26, 4, 4}, {100, 200, 800, 600}, {100, 200, 800, 600}},
+        {"framed, huge", {4, 26, 4, 4}, {0, 0, 2147483647, 2147483647}, {66, 4, 1592, 930}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fittedToArea(c.saved, available, c.frame, minimum), c.shown) << c.name;
+}
