@@ -24,7 +24,7 @@ DbError DbError::redacted(const QString& secret) const {
 }
 
 DbError DbError::cancelledByUser() {
-    DbError error(QStringLiteral("Cancelled"), QStringLiteral("57014"));
+    DbError error(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));
     error.m_cancelled = true;
     return error;
 }

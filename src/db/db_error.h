@@ -24,7 +24,7 @@ public:
     DbError redacted(const QString& secret) const;
 
     // The statement was cancelled because the user asked for it (Escape, Cancel, Ctrl+C), not by
-    // a time-out or an operator: message "Cancelled", SQLSTATE 57014. Nothing to report in a box.
+    // a time-out: the server's text for it, SQLSTATE 57014. Nothing to report in a box.
     static DbError cancelledByUser();
     bool cancelled() const { return m_cancelled; }
 

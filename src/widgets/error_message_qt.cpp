@@ -21,7 +21,7 @@ void ShowDbError(const DbError& error) {
     }
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<QMainWindow*>(window))
-            main->statusBar()->showMessage(error.message());
+            main->statusBar()->showMessage(QStringLiteral("Cancelled"));
 }
 
 } // namespace vanto

@@ -547,7 +547,7 @@ TEST_F(EventLoopTest, ATimerCancelsASleepingStatementAndTheConnectionStaysUsable
         FAIL() << "the statement was not cancelled";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.cancelled());
-        EXPECT_EQ(e.message(), "Cancelled");
+        EXPECT_EQ(e.message(), "canceling statement due to user request");
         EXPECT_EQ(e.code(), "57014");
     }
     EXPECT_TRUE(fired) << "the timer did not run during the wait";

@@ -174,7 +174,7 @@ private Q_SLOTS:
                                "FROM generate_series(1, 200000) g",
                                {});
         } catch (const DbError& e) {
-            cancelled = e.message();
+            cancelled = e.cancelled() ? "Cancelled" : e.message();
         }
         QCOMPARE(cancelled, QString("Cancelled"));
         QVERIFY(during.shown);
