@@ -3,6 +3,7 @@
 #include "app/csv_downloads.h"
 #include "db/dataset.h"
 #include "model/prompter.h"
+#include "widgets/busy_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,30 +14,13 @@
 // once per measure.
 namespace vanto {
 
-inline bool startsCommand(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// While the list export lets events through once per measure: Escape pressed in the main window
-// stops it, and other input to the main window is dropped, so that no command (nor closing the
-// window) runs in the middle of the export. Messages the export shows are windows of their own
-// and stay usable.
+// While a batch lets events through once per measure: Escape pressed in the main window stops it
+// before the next measure and cancels the statement in flight on the server; other input to the
+// main window is dropped, so that no command (nor closing the window) runs in the middle of the
+// batch. Messages the batch shows are windows of their own and stay usable.
 class EscapeWatch : public QObject {
 public:
-    explicit EscapeWatch(QWidget& window) : window_(window) {
+    EscapeWatch(QWidget& window, Connection& connection) : window_(window), connection_(connection) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -50,14 +34,17 @@ protected:
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != &window_ || !startsCommand(event->type()))
             return false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             pressed_ = true;
+            connection_.cancel();
+        }
         event->ignore(); // a close that is not accepted leaves the window open
         return true;
     }
 
 private:
     QWidget& window_;
+    Connection& connection_;
     bool pressed_ = false;
 };
 

@@ -139,7 +139,7 @@ CevBatchResult CevHost::reloadCatalog(bool forceUpdate) {
     if (!catalog.isOpen())
         return result;
     m_values->setServices(services());
-    const EscapeWatch escape(m_window);
+    const EscapeWatch escape(m_window, m_window.session().connection());
     Guarded([&] {
         result = RunCevBatch(*m_values, catalog, forceUpdate, [&](int, int) {
             QCoreApplication::processEvents();

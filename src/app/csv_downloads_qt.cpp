@@ -62,7 +62,7 @@ CsvDownloadHooks CsvDownloads::hooks() {
     h.choose = chooseSaveFile;
     h.message = [](const QString& text) { prompter().message(text, MsgIcon::Warning); };
     h.showError = [](const QString& text) { prompter().message(text, MsgIcon::Error); };
-    h.showDbError = [](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); };
+    h.showDbError = [](const DbError& e) { ShowDbError(e); };
     h.header = [this] { return header(); };
     return h;
 }
@@ -236,7 +236,7 @@ void CsvDownloads::exportImpactList() {
     const QString filterText = impacts.isOpen() && impacts.isFiltered() ? impacts.filterText() : QString();
 
     showMeasuresTab();
-    const EscapeWatch escape(window_);
+    const EscapeWatch escape(window_, window_.session().connection());
     const MeasureListPaused paused(list.measures());
     ImpactListCallbacks callbacks;
     callbacks.progress = [&](int, int, const QString& status) {

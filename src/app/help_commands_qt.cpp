@@ -28,7 +28,7 @@ void HelpCommands::infoSPTClick(const QString& pageName, const QString& supportT
     try {
         decision = decideHelp(pages_, section, table);
     } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
         return;
     }
     switch (decision.action) {

@@ -63,7 +63,7 @@ int ImpactBatches::btnGroupWeightClick() {
     if (!measures.isOpen())
         return 0;
     const int n = measures.recordCount();
-    const EscapeWatch escape(window_);
+    const EscapeWatch escape(window_, window_.session().connection());
     int done = 0;
     measures.first();
     for (int i = 1; !measures.eof(); ++i) {

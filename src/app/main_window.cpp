@@ -91,6 +91,7 @@ void ShowPopUp(QWidget* button, QMenu* menu) {
 MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_prompter(prompter), m_settingsFile(SettingsFile::defaultFolder()),
       m_session(std::make_unique<Session>(loadDeploySettings(), *this)),
+      m_busyWait(std::make_unique<BusyWait>(m_session->connection())),
       m_help(std::make_unique<HelpCommands>(m_session->connection(), [this] { return EnsureConnected(); })) {
     setObjectName("TForm1");
     setWindowTitle("VANTO v." + programVersion);

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace vanto {
 
+class BusyWait;
 class HeaderPanel;
 class HelpCommands;
 class IntroPage;
@@ -148,6 +149,7 @@ private:
     SettingsFile m_settingsFile;
     Settings m_settings;
     std::unique_ptr<Session> m_session;
+    std::unique_ptr<BusyWait> m_busyWait;
     std::unique_ptr<HelpCommands> m_help;
     SqlLog m_sqlLog;
     GridLayouts m_gridLayouts;

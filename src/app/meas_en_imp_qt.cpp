@@ -122,13 +122,13 @@ void MeasEnImpCommands::menCreateMeasEnImpClick() {
     MeasEnImpResult result;
     {
         const AllVintagesKept vintages(m_window.selectionOptions());
-        const EscapeWatch escape(m_window);
+        const EscapeWatch escape(m_window, m_window.session().connection());
         const MeasureListPaused paused(list.measures());
         try {
             result = updateMeasEnImp(m_window.session().connection(), list.measures(), list.qualifiers(),
                                      m_pages.impacts()->impactDataSet(), settings, *log, callbacks(escape));
         } catch (const DbError& e) {
-            ShowPGErrorMsg(e.message(), e.code(), e.detail());
+            ShowDbError(e);
         }
     }
     showMeasuresTab();
@@ -161,13 +161,13 @@ void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
     const MeasEnImpSettings settings = runSettings();
     {
         const AllVintagesKept vintages(m_window.selectionOptions());
-        const EscapeWatch escape(m_window);
+        const EscapeWatch escape(m_window, m_window.session().connection());
         const MeasureListPaused paused(list.measures());
         try {
             downloadMeasEnImp(*file, list.measures(), list.qualifiers(), m_pages.impacts()->impactDataSet(),
                               settings, callbacks(escape));
         } catch (const DbError& e) {
-            ShowPGErrorMsg(e.message(), e.code(), e.detail());
+            ShowDbError(e);
         } catch (const CsvWriteError& e) {
             prompter().message(QString::fromStdString(e.what()), MsgIcon::Error);
         }

@@ -95,7 +95,7 @@ void PageHub::buildPages() {
     hooks.ensureConnected = [this] { return m_window.EnsureConnected(); };
     hooks.showBusy = [](const QString& text) { ShowBusyMessage(text); };
     hooks.hideBusy = [] { HideBusyMessage(); };
-    hooks.showError = [](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); };
+    hooks.showError = [](const DbError& e) { ShowDbError(e); };
     m_classification->setHooks(std::move(hooks));
     const BrowseServices services = browseServices();
     m_catalog = place(MainTab::Implementations, new CatalogPage(services));

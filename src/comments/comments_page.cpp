@@ -173,7 +173,7 @@ void CommentsPage::reload() {
     try {
         m_list.reload();
     } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
     }
     afterListChange();
 }
@@ -204,7 +204,7 @@ template <typename Write> void CommentsPage::write(Write&& write) {
             break;
         }
     } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
     }
     afterListChange();
 }

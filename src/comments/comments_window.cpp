@@ -133,7 +133,7 @@ void ReviewCommentsWindow::fillCategories() {
     try {
         m_list.fillCategories();
     } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
     }
     m_category->clear();
     m_category->addItems(m_list.categories());
@@ -185,7 +185,7 @@ void ReviewCommentsWindow::btnAddCommentClick() {
         written = m_list.add(*record, m_text->toPlainText(), flag, m_public->isChecked());
     } catch (const DbError& e) {
         // Nothing is listed and the text stays in the box, so the reviewer can try again.
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
         return;
     }
     if (!written)

@@ -3,7 +3,12 @@
 #include "db/pg_text.h"
 #include "db/pg_types.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
@@ -34,10 +39,9 @@ const char* sslModeName(SslMode mode) {
     return "prefer";
 }
 
-struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+// While streaming rows that arrive faster than they are waited for, the window is let repaint
+// this often.
+constexpr auto kReportInterval = std::chrono::milliseconds(100);
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text ? text : "");
@@ -203,6 +207,35 @@ void Connection::ConnDeleter::operator()(pg_conn* c) const {
 void Connection::CancelDeleter::operator()(pg_cancel* c) const {
     PQfreeCancel(c);
 }
+void Connection::ResultDeleter::operator()(pg_result* r) const {
+    PQclear(r);
+}
+
+// One statement (or connection attempt) at a time: marks the connection busy, so that an event
+// handled during a wait cannot start a second one, and ends the wait it announced.
+class Connection::Running {
+public:
+    explicit Running(Connection& connection) : m_connection(connection) {
+        if (m_connection.m_running)
+            throw DbError(QStringLiteral("the connection is busy with another statement"),
+                          QStringLiteral("55000"));
+        m_connection.m_running = true;
+        m_connection.m_waitAnnounced = false;
+        m_connection.m_rowsSoFar = 0;
+        m_connection.m_lastReport = Clock::now();
+        m_connection.m_cancelRequested = false;
+    }
+    ~Running() {
+        m_connection.m_running = false;
+        if (m_connection.m_waitAnnounced && m_connection.m_monitor)
+            m_connection.m_monitor->waitEnded();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    Connection& m_connection;
+};
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
@@ -262,24 +295,87 @@ Connection::ConnPtr Connection::startConnecting() const {
 
 // Polls the non-blocking connection attempt, giving up at the deadline whatever number of
 // addresses libpq still has to try.
-void Connection::awaitConnection(pg_conn* conn) const {
-    using Clock = std::chrono::steady_clock;
+void Connection::awaitConnection(pg_conn* conn) {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(m_connectTimeout);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (state != PGRES_POLLING_OK) {
         if (state == PGRES_POLLING_FAILED || PQstatus(conn) == CONNECTION_BAD)
             throw connectError(fromUtf8(PQerrorMessage(conn))).redacted(m_password);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd fd{PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (left.count() <= 0 || (fd.fd >= 0 && poll(&fd, 1, static_cast<int>(left.count())) == 0))
+        if (!waitForSocket(conn, state != PGRES_POLLING_READING, deadline))
             throw DbError(QStringLiteral("timeout expired while connecting to %1").arg(m_server),
                           kCannotConnect);
+        if (m_cancelRequested)
+            throw DbError::cancelledByUser();
         state = PQconnectPoll(conn);
     }
 }
 
+bool Connection::eventWaitsHere() const {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return m_eventWaits && app && QThread::currentThread() == app->thread();
+}
+
+bool Connection::waitForSocket(pg_conn* conn, bool forWrite, Clock::time_point deadline) {
+    if (m_monitor && !m_waitAnnounced) {
+        m_waitAnnounced = true;
+        m_monitor->waitStarted();
+    }
+    if (m_monitor && m_rowsSoFar > 0)
+        m_monitor->rowsReceived(m_rowsSoFar);
+    const int socket = PQsocket(conn);
+    if (socket < 0)
+        return true; // libpq reports the broken link itself
+    const bool bounded = deadline != Clock::time_point::max();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (bounded && left.count() <= 0)
+        return false;
+    if (!eventWaitsHere()) {
+        pollfd fd{socket, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
+        return poll(&fd, 1, bounded ? static_cast<int>(left.count()) : -1) != 0;
+    }
+    QEventLoop loop;
+    QSocketNotifier notifier(static_cast<qintptr>(socket),
+                             forWrite ? QSocketNotifier::Write : QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    bool ready = true;
+    QTimer timer;
+    if (bounded) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            ready = false;
+            loop.quit();
+        });
+        timer.start(left);
+    }
+    m_waitLoop = &loop;
+    loop.exec();
+    m_waitLoop = nullptr;
+    return ready;
+}
+
+PGresult* Connection::nextResult(PGconn* conn) {
+    while (PQisBusy(conn)) {
+        waitForSocket(conn, false);
+        if (!PQconsumeInput(conn))
+            break; // the link broke: PQgetResult reports it without waiting
+    }
+    return PQgetResult(conn);
+}
+
+// Rows that stream in without waits still let the window repaint now and then.
+void Connection::rowsArrived(std::int64_t rows) {
+    m_rowsSoFar = rows;
+    if (!m_monitor || Clock::now() - m_lastReport < kReportInterval)
+        return;
+    m_lastReport = Clock::now();
+    m_monitor->rowsReceived(rows);
+    if (eventWaitsHere())
+        QCoreApplication::processEvents();
+}
+
 void Connection::connectToServer() {
     disconnectFromServer();
+    const Running running(*this);
     ConnPtr conn = startConnecting();
     awaitConnection(conn.get());
     PQsetErrorVerbosity(conn.get(), PQERRORS_DEFAULT);
@@ -326,6 +422,10 @@ DbError Connection::lastError() const {
 }
 
 DbError Connection::failure(DbError error) {
+    // A time-out that struck first is reported as such, not as the user's cancel.
+    if (m_cancelRequested && error.code() == kQueryCanceled &&
+        !error.message().contains(QLatin1String("timeout")))
+        error = DbError::cancelledByUser();
     if (m_conn && PQstatus(m_conn.get()) == CONNECTION_BAD) {
         disconnectFromServer();
         Q_EMIT connectionLost();
@@ -346,44 +446,60 @@ DbError Connection::withTimeOutMessage(DbError error) const {
                    error.message());
 }
 
-int Connection::exec(const QString& sql, const SqlParams& params) {
-    PGconn* conn = requireConnection();
+Connection::ResultPtr Connection::run(PGconn* conn, const QString& sql, const SqlParams& params,
+                                      bool script) {
     const ParamArray p(params);
     const QByteArray text = sql.toUtf8();
-    // Without parameters the simple protocol runs a script of several statements.
-    ResultPtr result(params.isEmpty() ? PQexec(conn, text.constData())
-                                      : PQexecParams(conn, text.constData(), p.count(), nullptr, p.values(),
-                                                     nullptr, nullptr, 0));
-    if (!result)
+    // The simple protocol (no parameters) runs a script of several statements.
+    const int sent = script ? PQsendQuery(conn, text.constData())
+                            : PQsendQueryParams(conn, text.constData(), p.count(), nullptr, p.values(),
+                                                nullptr, nullptr, 0);
+    if (!sent)
         throw failure(lastError());
-    if (!succeeded(result.get())) {
-        const DbError error = isCopy(result.get()) ? copyNotSupported() : errorOf(result.get(), conn);
-        result.reset();
-        drain(conn);
-        throw failure(error);
+    ResultPtr last;
+    std::optional<DbError> error;
+    while (PGresult* raw = nextResult(conn)) {
+        ResultPtr result(raw);
+        if (error)
+            continue;
+        if (isCopy(raw)) {
+            error = copyNotSupported();
+            result.reset();
+            drain(conn);
+            break;
+        }
+        if (!succeeded(raw))
+            error = errorOf(raw, conn);
+        else
+            last = std::move(result);
     }
+    if (error)
+        throw failure(*error);
+    if (!last || PQstatus(conn) == CONNECTION_BAD)
+        throw failure(lastError());
+    return last;
+}
+
+int Connection::exec(const QString& sql, const SqlParams& params) {
+    PGconn* conn = requireConnection();
+    const Running running(*this);
+    const ResultPtr result = run(conn, sql, params, params.isEmpty());
     const char* affected = PQcmdTuples(result.get());
     return affected && *affected ? std::atoi(affected) : 0;
 }
 
 QVariant Connection::queryValue(const QString& sql, const SqlParams& params) {
     PGconn* conn = requireConnection();
-    const ParamArray p(params);
-    ResultPtr result(
-        PQexecParams(conn, sql.toUtf8().constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
-    if (!result)
-        throw failure(lastError());
-    if (!succeeded(result.get())) {
-        const DbError error = isCopy(result.get()) ? copyNotSupported() : errorOf(result.get(), conn);
-        result.reset();
-        drain(conn);
-        throw failure(error);
-    }
+    const Running running(*this);
+    const ResultPtr result = run(conn, sql, params, false);
+    if (m_cancelRequested)
+        throw DbError::cancelledByUser(); // a look-up asked to cancel is dropped even when it finished
     return typedValue(result.get());
 }
 
 std::int64_t Connection::stream(const QString& sql, const SqlParams& params, RowSink& sink) {
     PGconn* conn = requireConnection();
+    const Running running(*this);
     const ParamArray p(params);
     if (!PQsendQueryParams(conn, sql.toUtf8().constData(), p.count(), nullptr, p.values(), nullptr, nullptr,
                            0))
@@ -394,7 +510,7 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params, Row
     bool stopped = false;
     std::exception_ptr sinkError;
     std::optional<DbError> serverError;
-    while (PGresult* raw = PQgetResult(conn)) {
+    while (PGresult* raw = nextResult(conn)) {
         ResultPtr result(raw);
         if (isCopy(raw)) {
             serverError = copyNotSupported();
@@ -416,13 +532,14 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params, Row
             if (PQresultStatus(raw) == PGRES_SINGLE_TUPLE) {
                 ++rows;
                 stopped = !sink.row(SingleRow(raw));
+                rowsArrived(rows);
             }
         } catch (...) {
             sinkError = std::current_exception();
             stopped = true;
         }
         if (stopped)
-            cancel();
+            sendCancel();
     }
     if (PQstatus(conn) == CONNECTION_BAD && !serverError)
         serverError = lastError();
@@ -430,6 +547,9 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params, Row
         throw failure(*serverError);
     if (sinkError)
         std::rethrow_exception(sinkError);
+    // A cancel that came too late to stop the server still discards what was read.
+    if (m_cancelRequested && !stopped)
+        throw DbError::cancelledByUser();
     return rows;
 }
 
@@ -444,13 +564,14 @@ std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, s
     if (rejectedLine)
         *rejectedLine = 0;
     PGconn* conn = requireConnection();
+    const Running running(*this);
     const QByteArray text = copySql.toUtf8();
     if (PQsendQuery(conn, text.constData()) != 1)
         throw failure(lastError());
     // The results of the statements before the COPY, then the COPY's own.
     ResultPtr start;
     for (;;) {
-        start.reset(PQgetResult(conn));
+        start.reset(nextResult(conn));
         if (!start && PQstatus(conn) == CONNECTION_BAD)
             throw failure(lastError());
         if (!start)
@@ -480,7 +601,7 @@ std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, s
         drain(conn);
         throw failure(error);
     }
-    ResultPtr end(PQgetResult(conn));
+    ResultPtr end(nextResult(conn));
     if (!end)
         throw failure(lastError());
     if (!succeeded(end.get())) {
@@ -504,6 +625,14 @@ std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, s
 }
 
 void Connection::cancel() {
+    m_cancelRequested = true;
+    sendCancel();
+    // A connection attempt has no statement to cancel: its wait ends here and the attempt with it.
+    if (m_waitLoop && QThread::currentThread() == thread())
+        m_waitLoop->quit();
+}
+
+void Connection::sendCancel() {
     std::lock_guard lock(m_cancelMutex);
     if (!m_cancel)
         return;
@@ -520,11 +649,8 @@ void Connection::startTransaction() {
 void Connection::commit() {
     PGconn* conn = requireConnection();
     const bool failedBefore = PQtransactionStatus(conn) == PQTRANS_INERROR;
-    ResultPtr result(PQexec(conn, "COMMIT"));
-    if (!result)
-        throw failure(lastError());
-    if (!succeeded(result.get()))
-        throw failure(errorOf(result.get(), conn));
+    const Running running(*this);
+    const ResultPtr result = run(conn, QStringLiteral("COMMIT"), {}, true);
     if (failedBefore || std::string_view(PQcmdStatus(result.get())) == "ROLLBACK")
         throw DbError(QStringLiteral("the transaction was rolled back because a statement in it failed"),
                       QStringLiteral("25P02"));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "db/db_error.h"
+#include "db/wait_monitor.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +18,8 @@
 
 struct pg_conn;
 struct pg_cancel;
+struct pg_result;
+class QEventLoop;
 
 namespace vanto {
 
@@ -71,6 +76,12 @@ public:
 // backend terminated) the connection is closed, connectionLost() is emitted once, and the
 // DbError is thrown after it; isConnected() is then false and connectToServer() may be
 // called again. Not thread-safe, except cancel().
+//
+// Every wait for the server is non-blocking: on the thread of the application object it runs a
+// local event loop woken by the socket, so that windows repaint and timers run meanwhile; elsewhere
+// (or with event waits switched off) it polls the socket. A statement started while another one
+// waits (from an event handled during that wait) throws DbError 55000 instead of corrupting the
+// link.
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -95,6 +106,11 @@ public:
     SslMode sslMode() const { return m_sslMode; }
     void setConnectTimeoutSeconds(int seconds) { m_connectTimeout = seconds; }
     int connectTimeoutSeconds() const { return m_connectTimeout; }
+    // Who is told about waits; not owned, nullptr for nobody.
+    void setWaitMonitor(WaitMonitor* monitor) { m_monitor = monitor; }
+    // Whether waits run the event loop when they can (the default) or only poll the socket.
+    void setEventWaits(bool on) { m_eventWaits = on; }
+    bool eventWaits() const { return m_eventWaits; }
     // Sent as statement_timeout and lock_timeout with every connection attempt; 0: the server's.
     void setStatementTimeoutSeconds(int seconds) { m_statementTimeout = seconds; }
     int statementTimeoutSeconds() const { return m_statementTimeout; }
@@ -140,8 +156,10 @@ public:
     // the 1-based number of that row, or 0 when the server named none.
     std::int64_t copyIn(const QString& copySql, std::string_view data, std::int64_t* rejectedLine = nullptr);
 
-    // Asks the server to cancel the statement that is running now; safe from any thread.
-    // The interrupted call throws DbError with SQLSTATE 57014.
+    // Asks the server to cancel the statement that is running now (or the connection attempt);
+    // safe from any thread. The interrupted call throws DbError::cancelledByUser(), and the
+    // connection stays usable. A stream() asked to cancel throws so even when the server finished
+    // first: its rows are dropped.
     void cancel();
 
     void startTransaction();
@@ -167,9 +185,25 @@ private:
     };
     using ConnPtr = std::unique_ptr<pg_conn, ConnDeleter>;
 
+    using Clock = std::chrono::steady_clock;
+    class Running;
+    struct ResultDeleter {
+        void operator()(pg_result* r) const;
+    };
+    using ResultPtr = std::unique_ptr<pg_result, ResultDeleter>;
+
     pg_conn* requireConnection() const;
     ConnPtr startConnecting() const;
-    void awaitConnection(pg_conn* conn) const;
+    void awaitConnection(pg_conn* conn);
+    // Waits until the socket is readable (or writable); false when the deadline passed first.
+    bool waitForSocket(pg_conn* conn, bool forWrite, Clock::time_point deadline = Clock::time_point::max());
+    bool eventWaitsHere() const;
+    // The next result of the statement sent, waiting without blocking; nullptr after the last.
+    pg_result* nextResult(pg_conn* conn);
+    // Sends one statement and collects its results: the last one, or throws the first error.
+    ResultPtr run(pg_conn* conn, const QString& sql, const SqlParams& params, bool script);
+    void rowsArrived(std::int64_t rows);
+    void sendCancel();
     // Closes a broken link and announces it; returns the error to throw (password masked).
     DbError failure(DbError error);
     DbError withTimeOutMessage(DbError error) const;
@@ -186,6 +220,14 @@ private:
     int m_statementTimeout = 60;
     int m_lockTimeout = 10;
     ConnPtr m_conn;
+    WaitMonitor* m_monitor = nullptr;
+    QEventLoop* m_waitLoop = nullptr; // the wait running now, on this thread
+    bool m_eventWaits = true;
+    bool m_running = false;
+    bool m_waitAnnounced = false;
+    std::int64_t m_rowsSoFar = 0;
+    Clock::time_point m_lastReport;
+    std::atomic_bool m_cancelRequested{false};
     std::mutex m_cancelMutex;
     std::unique_ptr<pg_cancel, CancelDeleter> m_cancel;
 };

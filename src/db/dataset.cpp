@@ -203,6 +203,19 @@ void DataSet::loadFromServer() {
     adopt(std::move(loader.fields), std::move(loader.store));
 }
 
+void DataSet::openStatement(const QString& sql, const SqlParams& params) {
+    if (!m_connection)
+        throw std::logic_error("data set has no connection");
+    Loader loader;
+    m_connection->stream(sql, params, loader);
+    m_sqlLines = QStringList{sql};
+    m_params = params;
+    m_filterPredicate = {};
+    m_filterText.clear();
+    m_filtered = false;
+    adopt(std::move(loader.fields), std::move(loader.store));
+}
+
 void DataSet::openRows(const std::vector<FieldInfo>& fields, const QList<QVariantList>& rows) {
     close();
     std::vector<db::Storage> storages;

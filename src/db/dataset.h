@@ -117,6 +117,11 @@ public:
     // Throws std::logic_error when closed or while updates are pending (apply or cancel them
     // first), DbError when the statement fails (the loaded rows then stay as they were).
     void refresh();
+    // Runs a new statement and opens the data set on its rows in place of the loaded ones, once
+    // every row is in: SQL text and parameters replaced, filter expression dropped and filtering
+    // off, sort and filter-record callback kept, first row current. On failure (a cancel among them) nothing
+    // changes: the rows, the statement, the filter and the current row stay as they were. Throws DbError.
+    void openStatement(const QString& sql, const SqlParams& params);
     // Opens the data set on rows given by the program instead of a query (for example rows read
     // from a local file). Values are converted to the field types (see setValue); missing ones
     // are NULL. Throws std::invalid_argument for a value of the wrong kind and stays closed.

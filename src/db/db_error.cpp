@@ -18,7 +18,15 @@ DbError::DbError(const QString& message, const QString& code, const QString& det
     : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_detail(detail) {}
 
 DbError DbError::redacted(const QString& secret) const {
-    return DbError(masked(m_message, secret), m_code, masked(m_detail, secret));
+    DbError copy(masked(m_message, secret), m_code, masked(m_detail, secret));
+    copy.m_cancelled = m_cancelled;
+    return copy;
+}
+
+DbError DbError::cancelledByUser() {
+    DbError error(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));
+    error.m_cancelled = true;
+    return error;
 }
 
 } // namespace vanto

@@ -23,10 +23,16 @@ public:
     // A copy in which every occurrence of secret is masked; an empty secret changes nothing.
     DbError redacted(const QString& secret) const;
 
+    // The statement was cancelled because the user asked for it (Escape, Cancel, Ctrl+C), not by
+    // a time-out: the server's text for it, SQLSTATE 57014. Nothing to report in a box.
+    static DbError cancelledByUser();
+    bool cancelled() const { return m_cancelled; }
+
 private:
     QString m_message;
     QString m_code;
     QString m_detail;
+    bool m_cancelled = false;
 };
 
 } // namespace vanto

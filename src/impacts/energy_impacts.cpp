@@ -54,11 +54,11 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
                                                   bool ShowImpactsTab) {
     if (!m_services.connected())
         return ImpactLoadResult::NotConnected;
-    m_impacts.close();
-    m_impacts.setFilter({}, {});
-    m_impacts.setFiltered(false);
-    m_graphEnabled = false; // nothing to draw until rows are loaded
-
+    // Rows, header and graph stay as they were until the new rows are in (a cancelled load
+    // changes nothing).
+    const ImpactHeader previousHeader = m_header;
+    const ImpactRequest previousRequest = m_request;
+    const bool previousGraph = m_graphEnabled;
     const ImpactRequest& r = source.request;
     m_request = r;
     m_header = {r.energyImpactID, r.measureID, r.qualifier, source.measureDescription, r.version};
@@ -68,12 +68,12 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
     else if (m_view)
         m_view->showImpactsTab();
     if (m_header.energyImpactID.isEmpty()) {
+        closeImpacts();
         Q_EMIT gridChanged();
         return ImpactLoadResult::NoImpactID;
     }
 
     m_impacts.disableControls();
-    m_impacts.clearSql();
     const auto endLoad = [this] {
         m_impacts.enableControls();
         m_services.notBusy();
@@ -83,6 +83,7 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
     try {
         const ImpactStatement statement = energyImpactStatement(lookedUpRequest(source), ProgressPrefix);
         if (statement.outcome == ImpactStatement::Outcome::UnknownType) {
+            closeImpacts();
             m_services.tell(statement.error);
             result = ImpactLoadResult::UnknownType;
         } else {
@@ -94,11 +95,23 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
             setUpGrid(FillPickLists, FilterText);
         }
     } catch (...) {
+        m_header = previousHeader;
+        m_request = previousRequest;
+        m_graphEnabled = previousGraph;
+        Q_EMIT headerChanged();
         endLoad();
         throw;
     }
     endLoad();
     return result;
+}
+
+void EnergyImpacts::closeImpacts() {
+    m_impacts.close();
+    m_impacts.clearSql();
+    m_impacts.setFilter({}, {});
+    m_impacts.setFiltered(false);
+    m_graphEnabled = false;
 }
 
 ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) {
@@ -118,9 +131,7 @@ void EnergyImpacts::open(const ImpactStatement& statement) {
     const StatementText& s = statement.statement;
     if (m_services.sqlLog)
         m_services.sqlLog->logStatement(s.logHeader, s.loggedSql());
-    m_impacts.setSql(s.sql());
-    m_impacts.setParams(s.paramValues());
-    m_impacts.open();
+    m_impacts.openStatement(s.sql(), s.paramValues());
 }
 
 void EnergyImpacts::setUpGrid(bool fillPickLists, const QString& filterText) {

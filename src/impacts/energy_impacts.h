@@ -116,6 +116,8 @@ Q_SIGNALS:
 private:
     ImpactRequest lookedUpRequest(const MeasureImpactSource& source);
     void open(const ImpactStatement& statement);
+    // Nothing loaded: no rows, no statement, no filter, no graph.
+    void closeImpacts();
     void setUpGrid(bool fillPickLists, const QString& filterText);
     void applyFilterText(const QString& filterText);
     void fillFilterPickLists();

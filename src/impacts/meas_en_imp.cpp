@@ -361,7 +361,8 @@ MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataS
             result.rows += replaceRows(connection, measureID, rows, walk, statusText, rejectedLine);
             ++result.measures;
         } catch (const DbError& error) {
-            if (walk.stopRequested()) {
+            // Escape cancelled the statement in flight: the measure keeps its old rows.
+            if (error.cancelled() || walk.stopRequested()) {
                 result.stopped = true;
                 break;
             }

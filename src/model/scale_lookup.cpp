@@ -28,7 +28,9 @@ TechScaleBasis GetTechScaleBasis(Connection& connection, const QString& techName
     result.setParams(statement.paramValues());
     try {
         result.open();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.cancelled())
+            throw; // the user's cancel ends the whole action
         return {kUnknownTechValue, kUnknownTechValue};
     }
     if (result.isEmpty())
@@ -44,7 +46,9 @@ QString GetTechTypeField(Connection& connection, const QString& techName, const 
     result.setParams(statement.paramValues());
     try {
         result.open();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.cancelled())
+            throw;
         return kUnknownTechValue;
     }
     return result.isEmpty() ? QString() : result.field(0).asString();

@@ -2,6 +2,8 @@
 
 #include "db/error_message.h"
 
+#include <QScopeGuard>
+
 namespace vanto {
 
 namespace {
@@ -183,6 +185,11 @@ QString Session::buildConnectionSummary() const {
 
 bool Session::ensureConnected() {
     try {
+        // The probe is one short round trip: keys typed meanwhile wait for the action it guards
+        // (a batch watching for Escape, say) instead of cancelling the probe.
+        const bool eventWaits = connection_.eventWaits();
+        connection_.setEventWaits(false);
+        const auto restore = qScopeGuard([&] { connection_.setEventWaits(eventWaits); });
         connection_.queryValue(R"(Select count(*) from spt."rezavavev";)");
     } catch (const DbError&) {
         view_.showBusyMessage(loginmsg::reconnecting);

@@ -41,7 +41,7 @@ QLineEdit* readOnlyBox(const char* objectName, QWidget* parent) {
 
 SupportPage::SupportPage(BrowseServices services, QWidget* parent)
     : QWidget(parent), m_tables(WithWindowHooks(std::move(services))) {
-    m_tables.setErrorSink([](const DbError& e) { ShowPGErrorMsg(e.message(), e.code(), e.detail()); });
+    m_tables.setErrorSink([](const DbError& e) { ShowDbError(e); });
     buildLayout();
     m_tables.setTitleTextWidth([this](const QString& title, bool bold) {
         // The title as the header draws it: its text between the section's margins.

@@ -196,7 +196,9 @@ std::optional<int> TechnologyList::typeIndexOf(const QString& techName) const {
         if (found.isEmpty() || found.field(0).isNull())
             return std::nullopt;
         return static_cast<int>(found.field(0).asInteger());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.cancelled())
+            throw; // the user's cancel ends the whole action
         return std::nullopt;
     }
 }

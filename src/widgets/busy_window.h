@@ -1,10 +1,19 @@
 #pragma once
 
+#include "db/wait_monitor.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QString>
+#include <QTimer>
+#include <cstdint>
 
 class QLabel;
 
 namespace vanto {
+
+class Connection;
 
 // The busy message shown around long operations: at most one exists at a time.
 // Returns false and does nothing when one is already shown.
@@ -14,5 +23,37 @@ void UpdateBusyMessage(const QString& text);
 bool HideBusyMessage();
 // The label of the message shown now, or nullptr.
 QLabel* busyMessageLabel();
+
+// Events that start a command: clicks, keys, the wheel, context menus, closing a window.
+bool startsCommand(QEvent::Type type);
+
+// While the connection waits for the server, input that could start a command is held off,
+// except in the busy window, whose Cancel button (like the Escape key anywhere) cancels the
+// statement. A wait that lasts shows the rows received so far in the busy window (opening one
+// that names the wait when none is shown).
+class BusyWait : public QObject, public WaitMonitor {
+public:
+    explicit BusyWait(Connection& connection, QObject* parent = nullptr);
+    ~BusyWait() override;
+    BusyWait(const BusyWait&) = delete;
+    BusyWait& operator=(const BusyWait&) = delete;
+
+    void waitStarted() override;
+    void rowsReceived(std::int64_t rows) override;
+    void waitEnded() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showProgress();
+
+    Connection& m_connection;
+    QTimer m_showTimer;
+    std::int64_t m_rows = 0;
+    bool m_waiting = false;
+    bool m_shown = false;
+    bool m_ownWindow = false;
+};
 
 } // namespace vanto

@@ -21,7 +21,7 @@ bool Guarded(const std::function<void()>& action) {
         action();
         return true;
     } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
     } catch (const std::exception& e) {
         showFailure(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -12,7 +12,7 @@ void FindSupportTableEntry(SupportLookup& lookup, const SupportLookupRequest& re
     try {
         outcome = lookup.find(request);
     } catch (const DbError& e) {
-        ShowPGErrorMsg(e.message(), e.code(), e.detail());
+        ShowDbError(e);
         return;
     }
     if (!outcome.showMessage)

@@ -1,8 +1,11 @@
 #include "db/connection.h"
+#include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "db/sql_quote.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -493,4 +496,173 @@ TEST(ConnectionState, UnopenedConnectionRefusesWork) {
         EXPECT_EQ(e.code(), "08003");
     }
     EXPECT_THROW(conn.escapeLiteral("x"), DbError);
+}
+
+// --- Waits in the event loop: with an application object, timers run while the server works,
+// and a cancel from one of them ends the statement.
+namespace {
+
+class EventLoopTest : public ConnectionTest {
+protected:
+    int argc = 1;
+    char name[8] = "db_test";
+    char* argv[1] = {name};
+    QCoreApplication app{argc, argv};
+};
+
+// Records what the connection reports and cancels once the given number of rows is in.
+class CancellingMonitor : public WaitMonitor {
+public:
+    CancellingMonitor(Connection& connection, std::int64_t cancelAt)
+        : m_connection(connection), m_cancelAt(cancelAt) {}
+    void waitStarted() override { ++started; }
+    void rowsReceived(std::int64_t rows) override {
+        lastRows = rows;
+        if (rows >= m_cancelAt && !cancelled) {
+            cancelled = true;
+            m_connection.cancel();
+        }
+    }
+    void waitEnded() override { ++ended; }
+    int started = 0;
+    int ended = 0;
+    bool cancelled = false;
+    std::int64_t lastRows = 0;
+
+private:
+    Connection& m_connection;
+    std::int64_t m_cancelAt;
+};
+
+} // namespace
+
+TEST_F(EventLoopTest, ATimerCancelsASleepingStatementAndTheConnectionStaysUsable) {
+    bool fired = false;
+    QTimer::singleShot(200, [&] {
+        fired = true;
+        conn.cancel();
+    });
+    try {
+        conn.exec("SELECT pg_sleep(30)");
+        FAIL() << "the statement was not cancelled";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.cancelled());
+        EXPECT_EQ(e.message(), "canceling statement due to user request");
+        EXPECT_EQ(e.code(), "57014");
+    }
+    EXPECT_TRUE(fired) << "the timer did not run during the wait";
+    EXPECT_TRUE(conn.isConnected());
+    EXPECT_EQ(conn.queryValue("SELECT 5").toInt(), 5);
+    EXPECT_EQ(
+        conn.queryValue(
+                "SELECT count(*) FROM pg_stat_activity WHERE pid = pg_backend_pid() AND state = 'active'")
+            .toInt(),
+        1);
+}
+
+TEST_F(EventLoopTest, AStatementStartedDuringAWaitIsRefusedAndTheFirstGoesOn) {
+    QString refused;
+    QTimer::singleShot(100, [&] {
+        try {
+            conn.queryValue("SELECT 1");
+        } catch (const DbError& e) {
+            refused = e.code();
+        }
+    });
+    EXPECT_EQ(conn.queryValue("SELECT 7 FROM pg_sleep(0.4)").toInt(), 7);
+    EXPECT_EQ(refused, "55000");
+}
+
+TEST_F(EventLoopTest, AStreamingLoadCancelledMidwayLeavesTheDataSetAsItWas) {
+    DataSet data(&conn);
+    data.setSql("SELECT 1 AS g, 'before' AS txt");
+    data.open();
+    CancellingMonitor monitor(conn, 100000);
+    conn.setWaitMonitor(&monitor);
+    const QString million = "SELECT g, md5(g::text) AS txt FROM generate_series(1, 1000000) g";
+    try {
+        data.openStatement(million, {});
+        FAIL() << "the load was not cancelled";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.cancelled()) << e.what();
+    }
+    conn.setWaitMonitor(nullptr);
+    EXPECT_TRUE(monitor.cancelled);
+    EXPECT_LT(monitor.lastRows, 1000000) << "the whole result came before the cancel";
+    EXPECT_EQ(monitor.started, 1);
+    EXPECT_EQ(monitor.ended, 1);
+    ASSERT_TRUE(data.isOpen());
+    EXPECT_EQ(data.recordCount(), 1);
+    EXPECT_EQ(data.field("txt").asString(), "before");
+    EXPECT_EQ(data.sql(), "SELECT 1 AS g, 'before' AS txt");
+    // The connection serves the next load in full.
+    data.openStatement("SELECT g FROM generate_series(1, 3000) g", {});
+    EXPECT_EQ(data.recordCount(), 3000);
+    EXPECT_EQ(data.sql(), "SELECT g FROM generate_series(1, 3000) g");
+}
+
+TEST_F(EventLoopTest, ALoadWaitingForALockedTableIsCancelled) {
+    conn.exec("CREATE TABLE IF NOT EXISTS conn_locked (v int)");
+    conn.exec("TRUNCATE conn_locked; INSERT INTO conn_locked VALUES (1), (2)");
+    Connection holder;
+    connectScratch(holder);
+    holder.exec("BEGIN; LOCK TABLE conn_locked IN ACCESS EXCLUSIVE MODE");
+    DataSet data(&conn);
+    QTimer::singleShot(300, [&] { conn.cancel(); });
+    try {
+        data.openStatement("SELECT v FROM conn_locked ORDER BY v", {});
+        FAIL() << "the load did not wait for the lock";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.cancelled()) << e.what();
+    }
+    EXPECT_FALSE(data.isOpen());
+    holder.rollback();
+    data.openStatement("SELECT v FROM conn_locked ORDER BY v", {});
+    EXPECT_EQ(data.recordCount(), 2);
+}
+
+TEST_F(EventLoopTest, ABackendTerminatedDuringALoadIsALostConnection) {
+    int lost = 0;
+    QObject::connect(&conn, &Connection::connectionLost, [&lost] { ++lost; });
+    Connection killer;
+    connectScratch(killer);
+    const int pid = conn.backendPid();
+    QTimer::singleShot(300, [&] { killer.queryValue("SELECT pg_terminate_backend($1)", {pid}); });
+    DataSet data(&conn);
+    try {
+        data.openStatement("SELECT g FROM generate_series(1, 10) g, pg_sleep(20)", {});
+        FAIL() << "the load survived its backend";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.cancelled());
+        EXPECT_TRUE(e.code() == "57P01" || e.code() == "08006") << e.code().toStdString();
+    }
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(conn.isConnected());
+    conn.connectToServer();
+    data.openStatement("SELECT 1 AS one", {});
+    EXPECT_EQ(data.recordCount(), 1);
+}
+
+TEST(ConnectionEventLoop, ConnectingToASilentServerRunsTimersAndCanBeCancelled) {
+    int argc = 1;
+    char name[] = "db_test";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    SilentListener silent;
+    Connection conn;
+    conn.setServer("127.0.0.1");
+    conn.setPort(silent.port());
+    conn.setDatabase("x");
+    conn.setUserName("x");
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            conn.cancel();
+    });
+    ticker.start(100);
+    const DbError e = connectFailure(conn);
+    EXPECT_TRUE(e.cancelled()) << e.what();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(conn.isConnected());
 }

@@ -124,7 +124,8 @@ private Q_SLOTS:
         const QString first = measureAt(measures, 0);
         const QString second = measureAt(measures, 1);
         // Escape pressed while the first measure writes its rows, with "AllVintages" switched off
-        // for its loads; the run sees the key before the second measure.
+        // for its loads: the write in flight is cancelled on the server and rolled back, so the
+        // first measure keeps its old rows, and the run stops before the second.
         bool pressed = false;
         bool allVintagesWhileRunning = true;
         QObject::connect(p.window.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
@@ -138,13 +139,15 @@ private Q_SLOTS:
         p.action("menUpdateMeasEnImp")->trigger();
         QVERIFY(pressed);
         QVERIFY(!allVintagesWhileRunning);
-        QCOMPARE(p.rows(first, "\"MeasQualifier\" = 'old'"), 0);
-        QVERIFY(p.rows(first) > 0);
+        QCOMPARE(p.rows(first, "\"MeasQualifier\" = 'old'"), 1);
+        QCOMPARE(p.rows(first), 1);
         QCOMPARE(p.rows(second), 1);
         QCOMPARE(p.rows(second, "\"MeasQualifier\" = 'old'"), 1);
         QVERIFY(p.window.selectionOptions().allVintages);
         QCOMPARE(p.window.statusBar()->currentMessage(),
-                 QString("MeasEnImp table: 1 measures updated, stopped (Errs:0)"));
+                 QString("MeasEnImp table: 0 measures updated, stopped (Errs:0)"));
+        // The connection serves the next action.
+        QCOMPARE(p.window.session().connection().queryValue("SELECT 1").toInt(), 1);
     }
 
     void aMeasureTheServerRefusesKeepsItsRowsAndIsReported() {
