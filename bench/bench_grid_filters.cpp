@@ -164,16 +164,16 @@ bool report(const char* name, double ours, double reference, const char* referen
 
 class ScratchDatabase {
 public:
-    explicit ScratchDatabase(Connection& admin) : admin_(admin) {
-        admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kScratchDatabase));
-        admin_.exec(QStringLiteral("CREATE DATABASE %1").arg(kScratchDatabase));
+    explicit ScratchDatabase(Connection& admin) : m_admin(admin) {
+        m_admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kScratchDatabase));
+        m_admin.exec(QStringLiteral("CREATE DATABASE %1").arg(kScratchDatabase));
     }
-    ~ScratchDatabase() { admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kScratchDatabase)); }
+    ~ScratchDatabase() { m_admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kScratchDatabase)); }
     ScratchDatabase(const ScratchDatabase&) = delete;
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
 private:
-    Connection& admin_;
+    Connection& m_admin;
 };
 
 int run() {

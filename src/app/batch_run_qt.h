@@ -20,49 +20,49 @@ namespace vanto {
 // batch. Messages the batch shows are windows of their own and stay usable.
 class EscapeWatch : public QObject {
 public:
-    EscapeWatch(QWidget& window, Connection& connection) : window_(window), connection_(connection) {
+    EscapeWatch(QWidget& window, Connection& connection) : m_window(window), m_connection(connection) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
     EscapeWatch(const EscapeWatch&) = delete;
     EscapeWatch& operator=(const EscapeWatch&) = delete;
 
-    bool pressed() const { return pressed_; }
+    bool pressed() const { return m_pressed; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != &window_ || !startsCommand(event->type()))
+        if (widget == nullptr || widget->window() != &m_window || !startsCommand(event->type()))
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            pressed_ = true;
-            connection_.cancel();
+            m_pressed = true;
+            m_connection.cancel();
         }
         event->ignore(); // a close that is not accepted leaves the window open
         return true;
     }
 
 private:
-    QWidget& window_;
-    Connection& connection_;
-    bool pressed_ = false;
+    QWidget& m_window;
+    Connection& m_connection;
+    bool m_pressed = false;
 };
 
 // The measure list's row changes are muted while the export walks it (the export computes each
 // measure's panel itself); afterwards the panel shows the first measure.
 class MeasureListPaused {
 public:
-    explicit MeasureListPaused(DataSet& measures) : measures_(measures) { measures_.disableControls(); }
+    explicit MeasureListPaused(DataSet& measures) : m_measures(measures) { m_measures.disableControls(); }
     ~MeasureListPaused() {
-        measures_.enableControls();
-        if (measures_.isOpen())
-            measures_.first();
+        m_measures.enableControls();
+        if (m_measures.isOpen())
+            m_measures.first();
     }
     MeasureListPaused(const MeasureListPaused&) = delete;
     MeasureListPaused& operator=(const MeasureListPaused&) = delete;
 
 private:
-    DataSet& measures_;
+    DataSet& m_measures;
 };
 
 // The size check before a batch over the measure list: too many measures are refused, a large list

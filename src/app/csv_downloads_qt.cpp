@@ -53,7 +53,8 @@ QString programFolder() {
 } // namespace
 
 CsvDownloads::CsvDownloads(MainWindow& window, PageHub& pages)
-    : QObject(&window), window_(window), pages_(pages), downloader_(window.settings().downLoadDir, hooks()) {
+    : QObject(&window), m_window(window), m_pages(pages),
+      m_downloader(window.settings().downLoadDir, hooks()) {
     addEntries();
 }
 
@@ -69,9 +70,9 @@ CsvDownloadHooks CsvDownloads::hooks() {
 
 CsvHeaderInfo CsvDownloads::header() const {
     CsvHeaderInfo info;
-    info.databaseName = window_.session().database();
-    info.userName = window_.session().user;
-    info.programCaption = window_.windowTitle();
+    info.databaseName = m_window.session().database();
+    info.userName = m_window.session().user;
+    info.programCaption = m_window.windowTitle();
     return info;
 }
 
@@ -84,106 +85,107 @@ QAction* CsvDownloads::addEntry(QMenu* menu, const char* name, const QString& ca
 }
 
 void CsvDownloads::addEntries() {
-    addEntry(pages_.catalog()->exportMenu(), "popMsrCatDownload",
+    addEntry(m_pages.catalog()->exportMenu(), "popMsrCatDownload",
              QStringLiteral("Download Measure Catalog table (CSV)"), &CsvDownloads::popMsrCatDownloadClick);
-    QMenu* measures = pages_.measures()->exportMenu();
+    QMenu* measures = m_pages.measures()->exportMenu();
     addEntry(measures, "popDownMeasList", QStringLiteral("Download Measure table (CSV)"),
              &CsvDownloads::popDownMeasList);
     addEntry(measures, "menDownLoadGroup", QStringLiteral("Download EnergyImpact table for Filtered List"),
              &CsvDownloads::menDownLoadGroupClick);
-    addEntry(pages_.support()->exportMenu(), "popDLSuppTableCSV",
+    addEntry(m_pages.support()->exportMenu(), "popDLSuppTableCSV",
              QStringLiteral("Download Support table to CSV file"), &CsvDownloads::popDLSuppGrpWBClick);
-    addEntry(pages_.classification()->exportMenu(), "popDLTechTypeCSV",
+    addEntry(m_pages.classification()->exportMenu(), "popDLTechTypeCSV",
              QStringLiteral("Download this Classification table as CSV"),
              &CsvDownloads::popDLTechTypeCSVClick);
     for (const ClassGrid grid : {ClassGrid::Sector, ClassGrid::SubSector}) {
-        DataGridView* view = pages_.classification()->grid(grid);
+        DataGridView* view = m_pages.classification()->grid(grid);
         auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
         action->setObjectName(QStringLiteral("popDownload") + view->objectName());
         connect(action, &QAction::triggered, this, [this, grid] { popDownloadClick(grid); });
         view->addAction(action);
     }
     for (DataGridView* view :
-         {pages_.weights()->groupsGrid(), pages_.weights()->definitionsGrid(),
-          pages_.weights()->weightsGrid(), pages_.crossMeasureWeights()->definitionsGrid(),
-          pages_.crossMeasureWeights()->weightsGrid()}) {
+         {m_pages.weights()->groupsGrid(), m_pages.weights()->definitionsGrid(),
+          m_pages.weights()->weightsGrid(), m_pages.crossMeasureWeights()->definitionsGrid(),
+          m_pages.crossMeasureWeights()->weightsGrid()}) {
         auto* action = new QAction(QStringLiteral("Download Table as CSV"), view);
         action->setObjectName(QStringLiteral("popDownload") + view->objectName());
         connect(action, &QAction::triggered, this, [this, view] { popDownloadClick(view); });
         view->addAction(action);
     }
-    connect(pages_.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
-    connect(pages_.technologies(), &TechnologiesPage::downloadRequested, this,
+    connect(m_pages.costs(), &CostsPage::downloadRequested, this, &CsvDownloads::menDownCostsClick);
+    connect(m_pages.technologies(), &TechnologiesPage::downloadRequested, this,
             &CsvDownloads::popDownTechClick);
-    connect(pages_.comments(), &CommentsPage::downloadRequested, this, &CsvDownloads::menDownCommentsClick);
-    connect(pages_.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
-    connect(pages_.impacts(), &ImpactsPage::listDownloadRequested, this, &CsvDownloads::btnDownGroupImpClick);
+    connect(m_pages.comments(), &CommentsPage::downloadRequested, this, &CsvDownloads::menDownCommentsClick);
+    connect(m_pages.impacts(), &ImpactsPage::csvDownloadRequested, this, &CsvDownloads::popDownEnImpacts);
+    connect(m_pages.impacts(), &ImpactsPage::listDownloadRequested, this,
+            &CsvDownloads::btnDownGroupImpClick);
 }
 
 void CsvDownloads::popMsrCatDownloadClick() {
-    downloader_.download(pages_.catalog()->list().dataSet(), measureCatalogDownload(), false);
+    m_downloader.download(m_pages.catalog()->list().dataSet(), measureCatalogDownload(), false);
 }
 
 void CsvDownloads::popDownMeasList() {
-    MeasureList& list = pages_.measures()->list();
-    downloader_.download(list.measures(), measureListDownload(), false,
-                         CsvExportRules::measureDefinitions(list.qualifiers()));
+    MeasureList& list = m_pages.measures()->list();
+    m_downloader.download(list.measures(), measureListDownload(), false,
+                          CsvExportRules::measureDefinitions(list.qualifiers()));
 }
 
 void CsvDownloads::menDownCostsClick() {
-    downloader_.download(pages_.costs()->list().dataSet(), measureCostsDownload(), false);
+    m_downloader.download(m_pages.costs()->list().dataSet(), measureCostsDownload(), false);
 }
 
 void CsvDownloads::menDownCommentsClick() {
-    downloader_.download(pages_.comments()->list().dataSet(), reviewerCommentsDownload(), false);
+    m_downloader.download(m_pages.comments()->list().dataSet(), reviewerCommentsDownload(), false);
 }
 
 void CsvDownloads::popDLSuppGrpWBClick() {
-    SupportTables& tables = pages_.support()->tables();
-    downloader_.download(tables.table(), supportTableDownload(tables.tableName()), false,
-                         CsvExportRules::supportTable(), programFolder());
+    SupportTables& tables = m_pages.support()->tables();
+    m_downloader.download(tables.table(), supportTableDownload(tables.tableName()), false,
+                          CsvExportRules::supportTable(), programFolder());
 }
 
 void CsvDownloads::popDownTechClick() {
-    TechnologyTable& table = pages_.technologies()->list().table();
+    TechnologyTable& table = m_pages.technologies()->list().table();
     const TechTypeInfo& type = table.type();
-    downloader_.download(table.technologies(), {TechnologyCsvFileName(type), TechnologyCsvLabel(type)}, false,
-                         {}, programFolder());
+    m_downloader.download(table.technologies(), {TechnologyCsvFileName(type), TechnologyCsvLabel(type)},
+                          false, {}, programFolder());
 }
 
 void CsvDownloads::popDownEnImpacts() {
-    ImpactsPage& page = *pages_.impacts();
+    ImpactsPage& page = *m_pages.impacts();
     const std::optional<ExtendedMeasureInfo> info =
-        page.extendedInfo() ? std::optional(pages_.loadedMeasureInfo()) : std::nullopt;
-    downloader_.download(page.impactDataSet(), energyImpactsDownload(page.impacts().header().measureID),
-                         page.appendCsv(), CsvExportRules::energyImpacts(info));
+        page.extendedInfo() ? std::optional(m_pages.loadedMeasureInfo()) : std::nullopt;
+    m_downloader.download(page.impactDataSet(), energyImpactsDownload(page.impacts().header().measureID),
+                          page.appendCsv(), CsvExportRules::energyImpacts(info));
 }
 
 void CsvDownloads::popDLTechTypeCSVClick() {
-    ClassificationPage& page = *pages_.classification();
+    ClassificationPage& page = *m_pages.classification();
     const ClassPage shown = page.currentSubPage();
     const std::optional<CsvDownload> download = classificationDownload(shown);
     if (!download) {
         prompter().message(kUnknownClassificationTable);
         return;
     }
-    downloader_.download(page.tables().dataSet(MemberGridOf(shown)), *download, false);
+    m_downloader.download(page.tables().dataSet(MemberGridOf(shown)), *download, false);
 }
 
 void CsvDownloads::popDownloadClick(ClassGrid grid) {
-    ClassificationPage& page = *pages_.classification();
-    downloader_.download(page.tables().dataSet(grid), gridDownload(page.grid(grid)->objectName()), false, {},
-                         programFolder());
+    ClassificationPage& page = *m_pages.classification();
+    m_downloader.download(page.tables().dataSet(grid), gridDownload(page.grid(grid)->objectName()), false, {},
+                          programFolder());
 }
 
 void CsvDownloads::popDownloadClick(DataGridView* view) {
-    downloader_.download(*view->dataSet(), gridDownload(view->objectName()), false, {}, programFolder());
+    m_downloader.download(*view->dataSet(), gridDownload(view->objectName()), false, {}, programFolder());
 }
 
 // --- The energy impacts of every measure in the list
 
 bool CsvDownloads::oneTypeOrSubCategory() const {
-    const GridColumns& columns = pages_.measures()->list().columns();
+    const GridColumns& columns = m_pages.measures()->list().columns();
     for (const char* field : {"TechType", "UseSubCategory"}) {
         const int column = FindColumnByField(columns, QString::fromLatin1(field));
         if (column >= 0 && columns[static_cast<std::size_t>(column)].pickList.size() == 1)
@@ -193,66 +195,66 @@ bool CsvDownloads::oneTypeOrSubCategory() const {
 }
 
 bool CsvDownloads::listSizeAccepted() {
-    const int count = pages_.measures()->list().rowCount();
-    return MeasureListSizeAccepted(count, window_.settings().maxImpForEA, oneTypeOrSubCategory());
+    const int count = m_pages.measures()->list().rowCount();
+    return MeasureListSizeAccepted(count, m_window.settings().maxImpForEA, oneTypeOrSubCategory());
 }
 
 void CsvDownloads::menDownLoadGroupClick() {
-    if (!pages_.measures()->list().isOpen() || !listSizeAccepted())
+    if (!m_pages.measures()->list().isOpen() || !listSizeAccepted())
         return;
     if (prompter().message(kImpactListConfirmation, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    pages_.impacts()->armListDownload(pages_.measures()->list().rowCount());
-    pages_.showCurrentImpacts();
+    m_pages.impacts()->armListDownload(m_pages.measures()->list().rowCount());
+    m_pages.showCurrentImpacts();
     prompter().message(kImpactListFilterHint);
 }
 
 void CsvDownloads::btnDownGroupImpClick() {
-    if (window_.EnsureConnected())
+    if (m_window.EnsureConnected())
         exportImpactList();
-    ImpactsPage& page = *pages_.impacts();
+    ImpactsPage& page = *m_pages.impacts();
     page.impactDataSet().setFilter({}, {});
     page.ResetImpactFilters();
     page.disarmListDownload();
 }
 
 void CsvDownloads::showMeasuresTab() {
-    window_.pageControl()->setCurrentWidget(window_.tab(MainTab::Measures));
+    m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Measures));
 }
 
 void CsvDownloads::exportImpactList() {
-    MeasureList& list = pages_.measures()->list();
-    ImpactsPage& page = *pages_.impacts();
-    const std::optional<QString> file = downloader_.chooseImpactListFile(list.measures(), page.appendCsv());
+    MeasureList& list = m_pages.measures()->list();
+    ImpactsPage& page = *m_pages.impacts();
+    const std::optional<QString> file = m_downloader.chooseImpactListFile(list.measures(), page.appendCsv());
     if (!file)
         return;
     ImpactListExportSettings settings;
     settings.append = page.appendCsv();
     settings.extendedInfo = page.extendedInfo();
     settings.allQualifiers = page.allMeasureQualifiers();
-    settings.options = window_.selectionOptions();
+    settings.options = m_window.selectionOptions();
     // The impact grid's column filters apply to every measure.
     const DataSet& impacts = page.impactDataSet();
     const QString filterText = impacts.isOpen() && impacts.isFiltered() ? impacts.filterText() : QString();
 
     showMeasuresTab();
-    const EscapeWatch escape(window_, window_.session().connection());
+    const EscapeWatch escape(m_window, m_window.session().connection());
     const MeasureListPaused paused(list.measures());
     ImpactListCallbacks callbacks;
     callbacks.progress = [&](int, int, const QString& status) {
         QCoreApplication::processEvents();
         if (escape.pressed())
             return false;
-        window_.statusBar()->showMessage(status);
+        m_window.statusBar()->showMessage(status);
         return true;
     };
     callbacks.load = [&](const MeasurePanel& panel, const ImpactExportItem&, const QString& prefix) {
-        const ImpactLoadResult loaded = pages_.loadImpacts(panel, filterText, prefix);
+        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, filterText, prefix);
         showMeasuresTab();
         return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
     };
-    downloader_.downloadImpactList(*file, list.measures(), list.qualifiers(), page.impactDataSet(), settings,
-                                   callbacks);
+    m_downloader.downloadImpactList(*file, list.measures(), list.qualifiers(), page.impactDataSet(), settings,
+                                    callbacks);
 }
 
 } // namespace vanto

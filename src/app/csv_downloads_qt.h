@@ -41,7 +41,7 @@ public:
     void btnDownGroupImpClick();
 
     // The save dialog with the remembered download folder, for downloads of other commands.
-    CsvDownloader& downloader() { return downloader_; }
+    CsvDownloader& downloader() { return m_downloader; }
 
 private:
     void addEntries();
@@ -53,9 +53,9 @@ private:
     void exportImpactList();
     void showMeasuresTab();
 
-    MainWindow& window_;
-    PageHub& pages_;
-    CsvDownloader downloader_;
+    MainWindow& m_window;
+    PageHub& m_pages;
+    CsvDownloader m_downloader;
 };
 
 } // namespace vanto

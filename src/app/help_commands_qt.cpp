@@ -9,13 +9,13 @@
 namespace vanto {
 
 HelpCommands::HelpCommands(Connection& connection, std::function<bool()> ensureConnected)
-    : pages_(connection, std::move(ensureConnected)) {}
+    : m_pages(connection, std::move(ensureConnected)) {}
 
 void HelpCommands::reload() {
     try {
-        pages_.reload();
+        m_pages.reload();
     } catch (const DbError&) {
-        pages_.close();
+        m_pages.close();
     }
 }
 
@@ -26,7 +26,7 @@ void HelpCommands::infoSPTClick(const QString& pageName, const QString& supportT
         section == QLatin1String("Support") && !supportTable.isEmpty() ? supportTable : noSupportTable;
     HelpDecision decision;
     try {
-        decision = decideHelp(pages_, section, table);
+        decision = decideHelp(m_pages, section, table);
     } catch (const DbError& e) {
         ShowDbError(e);
         return;

@@ -27,7 +27,7 @@ public:
     void getUpdate(const QString& downloadLink, const QString& helpSite);
 
 private:
-    HelpPages pages_;
+    HelpPages m_pages;
 };
 
 } // namespace vanto

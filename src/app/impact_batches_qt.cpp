@@ -31,7 +31,7 @@ QString progressPrefix(int i, int n) {
 } // namespace
 
 ImpactBatches::ImpactBatches(MainWindow& window, PageHub& pages)
-    : QObject(&window), window_(window), pages_(pages) {
+    : QObject(&window), m_window(window), m_pages(pages) {
     addButtons();
 }
 
@@ -43,57 +43,57 @@ void ImpactBatches::addButtons() {
         auto* button = new QPushButton(QString::fromLatin1(caption));
         button->setObjectName(QString::fromLatin1(name));
         button->setProperty("vantoOperatorOnly", true);
-        pages_.measures()->addListTool(button);
+        m_pages.measures()->addListTool(button);
     }
-    connect(window_.findChild<QPushButton*>("btnGroupWeight"), &QPushButton::clicked, this,
+    connect(m_window.findChild<QPushButton*>("btnGroupWeight"), &QPushButton::clicked, this,
             &ImpactBatches::btnGroupWeightClick);
-    connect(window_.findChild<QPushButton*>("btnXMeasures"), &QPushButton::clicked, this,
+    connect(m_window.findChild<QPushButton*>("btnXMeasures"), &QPushButton::clicked, this,
             &ImpactBatches::btnXMeasuresClick);
-    connect(window_.findChild<QPushButton*>("btnCalcXMimp"), &QPushButton::clicked, this,
+    connect(m_window.findChild<QPushButton*>("btnCalcXMimp"), &QPushButton::clicked, this,
             &ImpactBatches::btnCalcXMimpClick);
 }
 
 bool ImpactBatches::operatorLevel() const {
-    return window_.UserLevel() == 4;
+    return m_window.UserLevel() == 4;
 }
 
 int ImpactBatches::btnGroupWeightClick() {
-    MeasureList& list = pages_.measures()->list();
+    MeasureList& list = m_pages.measures()->list();
     DataSet& measures = list.measures();
     if (!measures.isOpen())
         return 0;
     const int n = measures.recordCount();
-    const EscapeWatch escape(window_, window_.session().connection());
+    const EscapeWatch escape(m_window, m_window.session().connection());
     int done = 0;
     measures.first();
     for (int i = 1; !measures.eof(); ++i) {
         QCoreApplication::processEvents();
         if (escape.pressed()) {
-            window_.statusBar()->showMessage(
+            m_window.statusBar()->showMessage(
                 QStringLiteral("Group IM Weight stopped after %1 of %2 measures.").arg(done).arg(n));
             return done;
         }
         try {
-            pages_.loadImpacts(list.panel(), {}, progressPrefix(i, n));
+            m_pages.loadImpacts(list.panel(), {}, progressPrefix(i, n));
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
             return done;
         }
-        if (!pages_.weights()->btnAddStdWtsClick())
+        if (!m_pages.weights()->btnAddStdWtsClick())
             return done;
         ++done;
-        window_.repaint();
-        window_.pageControl()->setCurrentWidget(window_.tab(MainTab::Measures));
+        m_window.repaint();
+        m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Measures));
         measures.next();
     }
-    window_.statusBar()->showMessage(QStringLiteral("Group IM Weight done for %1 measures.").arg(done));
+    m_window.statusBar()->showMessage(QStringLiteral("Group IM Weight done for %1 measures.").arg(done));
     return done;
 }
 
 std::optional<ComponentImpacts> ImpactBatches::loadComponent(const CrossMeasureComponent& component,
                                                              bool qualifierRequested,
                                                              const QString& qualifier) {
-    MeasureList& list = pages_.measures()->list();
+    MeasureList& list = m_pages.measures()->list();
     DataSet& measures = list.measures();
     if (!measures.locate("MeasureID", component.measureID))
         return std::nullopt;
@@ -108,46 +108,46 @@ std::optional<ComponentImpacts> ImpactBatches::loadComponent(const CrossMeasureC
         else
             tell(QStringLiteral("Did not find the specified qualifier"));
     }
-    EnergyImpacts& impacts = pages_.impacts()->impacts();
-    impacts.LoadEnergyImpacts(impactSourceFor(list.panel(), window_.selectionOptions()), false, {}, {},
+    EnergyImpacts& impacts = m_pages.impacts()->impacts();
+    impacts.LoadEnergyImpacts(impactSourceFor(list.panel(), m_window.selectionOptions()), false, {}, {},
                               false);
     return ComponentImpacts{&impacts.dataSet(), list.panel().qualVersion.text};
 }
 
 bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run) {
-    XMWeightsPage& page = *pages_.crossMeasureWeights();
-    window_.pageControl()->setCurrentWidget(window_.tab(MainTab::CrossMeasureWeights));
+    XMWeightsPage& page = *m_pages.crossMeasureWeights();
+    m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::CrossMeasureWeights));
     if (!page.openTables())
         return false;
     page.linkToDefinition();
     page.tables().showDefinitionsOf(run.group);
-    pages_.measures()->resetFilters();
+    m_pages.measures()->resetFilters();
     CrossMeasureHooks hooks;
     hooks.message = tell;
     hooks.loadComponent = [this](const CrossMeasureComponent& c, bool qualifierRequested) {
-        return loadComponent(c, qualifierRequested, calcQualifier_);
+        return loadComponent(c, qualifierRequested, m_calcQualifier);
     };
     bool written = true;
     try {
-        DataSet staging(&window_.session().connection());
+        DataSet staging(&m_window.session().connection());
         openCrossMeasureStaging(staging);
         const CrossMeasureResult result =
             CreateCrossMeasureImpacts(run, page.tables().tables(), staging, operatorLevel(), hooks);
         if (result.outcome == CrossMeasureResult::Outcome::Written)
-            window_.statusBar()->showMessage(QStringLiteral("%1 cross-measure impact rows written for %2.")
-                                                 .arg(result.rows)
-                                                 .arg(run.impactID));
+            m_window.statusBar()->showMessage(QStringLiteral("%1 cross-measure impact rows written for %2.")
+                                                  .arg(result.rows)
+                                                  .arg(run.impactID));
     } catch (const DbError& e) {
         ShowPGErrorMsg(e.message(), e.code(), e.detail());
         written = false;
     }
     page.tables().showAllDefinitions();
-    pages_.measures()->resetFilters();
+    m_pages.measures()->resetFilters();
     return written;
 }
 
 void ImpactBatches::btnXMeasuresClick() {
-    MeasureList& list = pages_.measures()->list();
+    MeasureList& list = m_pages.measures()->list();
     if (!list.isOpen())
         return;
     const std::vector<CrossMeasurePair> pairs = crossMeasurePairs(list.measures(), tell);
@@ -155,7 +155,7 @@ void ImpactBatches::btnXMeasuresClick() {
         tell(kNoCrossMeasure);
         return;
     }
-    calcQualifier_.clear();
+    m_calcQualifier.clear();
     for (const CrossMeasurePair& pair : pairs) {
         CrossMeasureRun run;
         run.impactID = pair.energyImpactID;
@@ -166,14 +166,14 @@ void ImpactBatches::btnXMeasuresClick() {
 }
 
 void ImpactBatches::btnCalcXMimpClick() {
-    MeasureList& list = pages_.measures()->list();
+    MeasureList& list = m_pages.measures()->list();
     if (!list.isOpen())
         return;
     const MeasurePanel panel = list.panel();
     const QString m = panel.measureId.text;
     const QString v = panel.qualVersion.text;
     QString q = panel.qualifiers.qualifier.text;
-    pages_.measures()->resetFilters();
+    m_pages.measures()->resetFilters();
     DataSet& measures = list.measures();
     if (!measures.locate("MeasureID;Version", {m, v})) {
         tell(QStringLiteral("Cannot find the Measure and Version that needs the Cross-Measure weighting: ") +
@@ -194,9 +194,9 @@ void ImpactBatches::btnCalcXMimpClick() {
     run.replaceFirstComponentsVersion = false;
     run.replacedVersion = list.panel().qualVersion.text;
     run.rowVersion = run.replacedVersion;
-    calcQualifier_ = q;
+    m_calcQualifier = q;
     runCrossMeasure(run);
-    calcQualifier_.clear();
+    m_calcQualifier.clear();
 }
 
 } // namespace vanto

@@ -32,9 +32,9 @@ private:
     std::optional<ComponentImpacts> loadComponent(const CrossMeasureComponent& component,
                                                   bool qualifierRequested, const QString& qualifier);
 
-    MainWindow& window_;
-    PageHub& pages_;
-    QString calcQualifier_; // "Calc XM impacts": the qualifier given to every component ("None": theirs)
+    MainWindow& m_window;
+    PageHub& m_pages;
+    QString m_calcQualifier; // "Calc XM impacts": the qualifier given to every component ("None": theirs)
 };
 
 } // namespace vanto

@@ -32,21 +32,21 @@ private:
     void build();
     void fill(const LoginDialogValues& v);
 
-    LoginDialogValues initial_;
-    QLineEdit* ledUserName_ = nullptr;
-    QLineEdit* ledPassWord_ = nullptr;
-    QComboBox* cbServer_ = nullptr;
-    QLineEdit* ledServer_ = nullptr;
-    QSpinBox* ledPort_ = nullptr;
-    QLineEdit* ledDatabase_ = nullptr;
-    QGroupBox* rgProtocol_ = nullptr;
-    QRadioButton* protocol3_ = nullptr;
-    QCheckBox* cbReqSSL_ = nullptr;
-    QCheckBox* cbRememberPW_ = nullptr;
-    QPushButton* btnOkay_ = nullptr;
-    QPushButton* btnCancel_ = nullptr;
-    QPushButton* btnSetDef_ = nullptr;
-    QToolButton* image1_ = nullptr;
+    LoginDialogValues m_initial;
+    QLineEdit* m_ledUserName = nullptr;
+    QLineEdit* m_ledPassWord = nullptr;
+    QComboBox* m_cbServer = nullptr;
+    QLineEdit* m_ledServer = nullptr;
+    QSpinBox* m_ledPort = nullptr;
+    QLineEdit* m_ledDatabase = nullptr;
+    QGroupBox* m_rgProtocol = nullptr;
+    QRadioButton* m_protocol3 = nullptr;
+    QCheckBox* m_cbReqSSL = nullptr;
+    QCheckBox* m_cbRememberPW = nullptr;
+    QPushButton* m_btnOkay = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    QPushButton* m_btnSetDef = nullptr;
+    QToolButton* m_image1 = nullptr;
 };
 
 } // namespace vanto

@@ -110,7 +110,7 @@ OptionalDateEdit* optionalDate(QDateEdit* picker) {
 } // namespace
 
 OptionsDialog::OptionsDialog(const OptionsState& state, const ProgramOptions& programOptions, QWidget* parent)
-    : QDialog(parent), initial_(state), programOptions_(programOptions) {
+    : QDialog(parent), m_initial(state), m_programOptions(programOptions) {
     setObjectName("TfrmOptions");
     setWindowTitle("VANTO Options");
     build();
@@ -158,55 +158,55 @@ void OptionsDialog::buildScreenPage(QTabWidget* pages) {
     auto* page = new QWidget(pages);
     page->setObjectName("TabScreen");
     auto* fonts =
-        radioGroup("rgFontSize", "Program Font Size ", {"Small", "Medium", "Large"}, fontSize_, page);
+        radioGroup("rgFontSize", "Program Font Size ", {"Small", "Medium", "Large"}, m_fontSize, page);
     auto* tabs = radioGroup("rgShowTabs", "Show Program Tabs ", {"Standard", "All Tabs", "Custom Tabs"},
-                            tabMode_, page);
-    clbCustomTabs_ = checkList("clbCustomTabs", customTabCaptions(), page);
+                            m_tabMode, page);
+    m_clbCustomTabs = checkList("clbCustomTabs", customTabCaptions(), page);
     auto* left = new QVBoxLayout;
     left->addWidget(fonts);
     left->addWidget(tabs);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Custom Tabs Selection:", page));
-    right->addWidget(clbCustomTabs_);
+    right->addWidget(m_clbCustomTabs);
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(left);
     layout->addLayout(right);
     pages->addTab(page, "Screen ");
-    connect(tabMode_, &QButtonGroup::idClicked, this, &OptionsDialog::updateCustomListEnabled);
+    connect(m_tabMode, &QButtonGroup::idClicked, this, &OptionsDialog::updateCustomListEnabled);
 }
 
 void OptionsDialog::buildMeasuresPage(QTabWidget* pages) {
     auto* page = new QWidget(pages);
     page->setObjectName("TabMeasureOptions");
-    clbMeasureTypes_ =
+    m_clbMeasureTypes =
         checkList("clbMeasureTypes",
                   {"Standard", "Component (used to create Cross-Measure weighted measures)",
                    "Basis (normalized measures used as the basis for scaled measure definitions)",
                    "Other (all other specifications)"},
                   page);
-    lockItem(clbMeasureTypes_, 0, false);
-    clbStatus_ = checkList("clbStatus",
-                           {"Available (available for use in claims)",
-                            "Proposed (not yet available for use in claims)",
-                            "NotAvailable (not available for use in claims)",
-                            "Other (not available for use in claims, temporary processing status)"},
-                           page);
-    clbPAs_ = checkList("clbPAs", {"PGE", "SCE", "SDG", "SCG", "Other"}, page);
-    clbSources_ = checkList("clbSources", {"TARN", "Non-TARN"}, page);
-    clbSources_->setToolTip("Filter Measure and Cost records based on Source");
+    lockItem(m_clbMeasureTypes, 0, false);
+    m_clbStatus = checkList("clbStatus",
+                            {"Available (available for use in claims)",
+                             "Proposed (not yet available for use in claims)",
+                             "NotAvailable (not available for use in claims)",
+                             "Other (not available for use in claims, temporary processing status)"},
+                            page);
+    m_clbPAs = checkList("clbPAs", {"PGE", "SCE", "SDG", "SCG", "Other"}, page);
+    m_clbSources = checkList("clbSources", {"TARN", "Non-TARN"}, page);
+    m_clbSources->setToolTip("Filter Measure and Cost records based on Source");
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel("Include these Measure Types:", page));
-    layout->addWidget(clbMeasureTypes_);
+    layout->addWidget(m_clbMeasureTypes);
     layout->addWidget(new QLabel("Include ex ante data with the following \"Status\":", page));
-    layout->addWidget(clbStatus_);
+    layout->addWidget(m_clbStatus);
     auto* row = new QHBoxLayout;
     auto* pas = new QVBoxLayout;
     pas->addWidget(new QLabel("Include ex ante data specific to:", page));
-    pas->addWidget(clbPAs_);
+    pas->addWidget(m_clbPAs);
     auto* sources = new QVBoxLayout;
     sources->addWidget(new QLabel("Include ex ante data Sources:", page));
-    sources->addWidget(clbSources_);
+    sources->addWidget(m_clbSources);
     sources->addStretch();
     row->addLayout(pas);
     row->addLayout(sources);
@@ -217,53 +217,53 @@ void OptionsDialog::buildMeasuresPage(QTabWidget* pages) {
 void OptionsDialog::buildDatesPage(QTabWidget* pages) {
     auto* page = new QWidget(pages);
     page->setObjectName("TabDates");
-    cbValidDates_ = new QCheckBox("  Show Ex Ante data valid for these dates :", page);
-    cbValidDates_->setObjectName("cbValidDates");
-    cbValidDates_->setToolTip("If not checked, records will not be filtered based on applicable dates");
-    dtpStart_ = datePicker("dtpStart", page);
-    dtpExpiry_ = datePicker("dtpExpiry", page, new OptionalDateEdit(page));
-    dtpExpiry_->setToolTip("Leave blank if there is no end date");
-    cbValidThru_ =
+    m_cbValidDates = new QCheckBox("  Show Ex Ante data valid for these dates :", page);
+    m_cbValidDates->setObjectName("cbValidDates");
+    m_cbValidDates->setToolTip("If not checked, records will not be filtered based on applicable dates");
+    m_dtpStart = datePicker("dtpStart", page);
+    m_dtpExpiry = datePicker("dtpExpiry", page, new OptionalDateEdit(page));
+    m_dtpExpiry->setToolTip("Leave blank if there is no end date");
+    m_cbValidThru =
         new QCheckBox("  Require that the ex ante data are valid for entire specified period", page);
-    cbValidThru_->setObjectName("cbValidThru");
-    cbValidThru_->setToolTip("If not checked, Measures and Implementations not valid for the entire "
-                             "specified period will be included");
+    m_cbValidThru->setObjectName("cbValidThru");
+    m_cbValidThru->setToolTip("If not checked, Measures and Implementations not valid for the entire "
+                              "specified period will be included");
     auto* form = new QFormLayout;
-    form->addRow("Start Date: ", dtpStart_);
-    form->addRow("    Expiry Date: ", dtpExpiry_);
+    form->addRow("Start Date: ", m_dtpStart);
+    form->addRow("    Expiry Date: ", m_dtpExpiry);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(cbValidDates_);
+    layout->addWidget(m_cbValidDates);
     layout->addLayout(form);
-    layout->addWidget(cbValidThru_);
+    layout->addWidget(m_cbValidThru);
     layout->addStretch();
     pages->addTab(page, "Start && Expiry Dates");
-    connect(cbValidDates_, &QCheckBox::toggled, dtpStart_, &QWidget::setEnabled);
-    connect(cbValidDates_, &QCheckBox::toggled, dtpExpiry_, &QWidget::setEnabled);
+    connect(m_cbValidDates, &QCheckBox::toggled, m_dtpStart, &QWidget::setEnabled);
+    connect(m_cbValidDates, &QCheckBox::toggled, m_dtpExpiry, &QWidget::setEnabled);
 }
 
 void OptionsDialog::buildImpactsPage(QTabWidget* pages) {
     auto* page = new QWidget(pages);
     page->setObjectName("TabImpactOptions");
     auto* vintages = radioGroup("rgVintages", "Building Vintages ",
-                                {"New && Existing", "All Building Vintages"}, vintages_, page);
-    rgHVAC_ = radioGroup("rgHVAC", "Building HVAC Types ",
-                         {"Weighted (or single) HVAC Type", "All HVAC Types"}, hvac_, page);
-    rgHVAC_->hide();
+                                {"New && Existing", "All Building Vintages"}, m_vintages, page);
+    m_rgHVAC = radioGroup("rgHVAC", "Building HVAC Types ",
+                          {"Weighted (or single) HVAC Type", "All HVAC Types"}, m_hvac, page);
+    m_rgHVAC->hide();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(vintages);
-    layout->addWidget(rgHVAC_);
+    layout->addWidget(m_rgHVAC);
     layout->addStretch();
     pages->addTab(page, "Energy Impacts ");
 }
 
 void OptionsDialog::fill(const OptionsState& s) {
-    fontSize_->button(static_cast<int>(s.fontSize))->setChecked(true);
-    tabMode_->button(static_cast<int>(s.tabMode))->setChecked(true);
+    m_fontSize->button(static_cast<int>(s.fontSize))->setChecked(true);
+    m_tabMode->button(static_cast<int>(s.tabMode))->setChecked(true);
     CustomTabs custom = s.customTabs;
     custom.forceFixed();
     for (int t = 0; t < mainTabCount; ++t) {
-        setChecked(clbCustomTabs_, t, custom.flags[t]);
-        lockItem(clbCustomTabs_, t, customTabEditable(static_cast<MainTab>(t), programOptions_));
+        setChecked(m_clbCustomTabs, t, custom.flags[t]);
+        lockItem(m_clbCustomTabs, t, customTabEditable(static_cast<MainTab>(t), m_programOptions));
     }
     updateCustomListEnabled();
     const SelectionOptions& o = s.selection;
@@ -271,64 +271,64 @@ void OptionsDialog::fill(const OptionsState& s) {
     const bool statuses[] = {o.available, o.proposed, o.notAvailable, o.statusOther};
     const bool pas[] = {o.pge, o.sce, o.sdg, o.scg, o.paOther};
     for (int i = 0; i < 4; ++i) {
-        setChecked(clbMeasureTypes_, i, types[i]);
-        setChecked(clbStatus_, i, statuses[i]);
+        setChecked(m_clbMeasureTypes, i, types[i]);
+        setChecked(m_clbStatus, i, statuses[i]);
     }
     for (int i = 0; i < 5; ++i)
-        setChecked(clbPAs_, i, pas[i]);
-    setChecked(clbSources_, 0, o.srcTARN);
-    setChecked(clbSources_, 1, o.srcNonTARN);
-    cbValidDates_->setChecked(o.validDates);
-    dtpStart_->setEnabled(o.validDates);
-    dtpExpiry_->setEnabled(o.validDates);
-    dtpStart_->setDate(o.startDate);
-    optionalDate(dtpExpiry_)->setOptionalDate(o.endDate);
-    cbValidThru_->setChecked(o.validThru);
-    vintages_->button(o.allVintages ? 1 : 0)->setChecked(true);
-    hvac_->button(o.allHVAC ? 1 : 0)->setChecked(true);
+        setChecked(m_clbPAs, i, pas[i]);
+    setChecked(m_clbSources, 0, o.srcTARN);
+    setChecked(m_clbSources, 1, o.srcNonTARN);
+    m_cbValidDates->setChecked(o.validDates);
+    m_dtpStart->setEnabled(o.validDates);
+    m_dtpExpiry->setEnabled(o.validDates);
+    m_dtpStart->setDate(o.startDate);
+    optionalDate(m_dtpExpiry)->setOptionalDate(o.endDate);
+    m_cbValidThru->setChecked(o.validThru);
+    m_vintages->button(o.allVintages ? 1 : 0)->setChecked(true);
+    m_hvac->button(o.allHVAC ? 1 : 0)->setChecked(true);
 }
 
 void OptionsDialog::updateCustomListEnabled() {
-    clbCustomTabs_->setEnabled(tabMode_->checkedId() == static_cast<int>(TabMode::Custom));
+    m_clbCustomTabs->setEnabled(m_tabMode->checkedId() == static_cast<int>(TabMode::Custom));
 }
 
 OptionsState OptionsDialog::state() const {
-    OptionsState s = initial_;
-    s.fontSize = static_cast<FontSize>(fontSize_->checkedId());
-    s.tabMode = static_cast<TabMode>(tabMode_->checkedId());
+    OptionsState s = m_initial;
+    s.fontSize = static_cast<FontSize>(m_fontSize->checkedId());
+    s.tabMode = static_cast<TabMode>(m_tabMode->checkedId());
     for (int t = 0; t < mainTabCount; ++t)
-        s.customTabs.flags[t] = isChecked(clbCustomTabs_, t);
+        s.customTabs.flags[t] = isChecked(m_clbCustomTabs, t);
     s.customTabs.forceFixed();
     SelectionOptions& o = s.selection;
-    o.standard = isChecked(clbMeasureTypes_, 0);
-    o.component = isChecked(clbMeasureTypes_, 1);
-    o.basis = isChecked(clbMeasureTypes_, 2);
-    o.measTypeOther = isChecked(clbMeasureTypes_, 3);
-    o.available = isChecked(clbStatus_, 0);
-    o.proposed = isChecked(clbStatus_, 1);
-    o.notAvailable = isChecked(clbStatus_, 2);
-    o.statusOther = isChecked(clbStatus_, 3);
-    o.pge = isChecked(clbPAs_, 0);
-    o.sce = isChecked(clbPAs_, 1);
-    o.sdg = isChecked(clbPAs_, 2);
-    o.scg = isChecked(clbPAs_, 3);
-    o.paOther = isChecked(clbPAs_, 4);
+    o.standard = isChecked(m_clbMeasureTypes, 0);
+    o.component = isChecked(m_clbMeasureTypes, 1);
+    o.basis = isChecked(m_clbMeasureTypes, 2);
+    o.measTypeOther = isChecked(m_clbMeasureTypes, 3);
+    o.available = isChecked(m_clbStatus, 0);
+    o.proposed = isChecked(m_clbStatus, 1);
+    o.notAvailable = isChecked(m_clbStatus, 2);
+    o.statusOther = isChecked(m_clbStatus, 3);
+    o.pge = isChecked(m_clbPAs, 0);
+    o.sce = isChecked(m_clbPAs, 1);
+    o.sdg = isChecked(m_clbPAs, 2);
+    o.scg = isChecked(m_clbPAs, 3);
+    o.paOther = isChecked(m_clbPAs, 4);
     o.recomputeAllPAs();
-    o.srcTARN = isChecked(clbSources_, 0);
-    o.srcNonTARN = isChecked(clbSources_, 1);
-    o.validDates = cbValidDates_->isChecked();
-    o.startDate = dtpStart_->date();
-    o.endDate = optionalDate(dtpExpiry_)->optionalDate();
-    o.validThru = cbValidThru_->isChecked();
-    o.allVintages = vintages_->checkedId() == 1;
-    o.allHVAC = hvac_->checkedId() == 1;
+    o.srcTARN = isChecked(m_clbSources, 0);
+    o.srcNonTARN = isChecked(m_clbSources, 1);
+    o.validDates = m_cbValidDates->isChecked();
+    o.startDate = m_dtpStart->date();
+    o.endDate = optionalDate(m_dtpExpiry)->optionalDate();
+    o.validThru = m_cbValidThru->isChecked();
+    o.allVintages = m_vintages->checkedId() == 1;
+    o.allHVAC = m_hvac->checkedId() == 1;
     return s;
 }
 
 void OptionsDialog::btnResetClick() {
     OptionsState s = state();
     resetOptionsToDefaults(s);
-    initial_.selection.showEverything = false;
+    m_initial.selection.showEverything = false;
     fill(s);
 }
 
@@ -337,7 +337,7 @@ bool OptionsDialog::btnShowAllClick() {
         return false;
     OptionsState s = state();
     setShowEverything(s);
-    initial_.selection.showEverything = true;
+    m_initial.selection.showEverything = true;
     fill(s);
     return true;
 }

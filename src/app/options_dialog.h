@@ -36,22 +36,22 @@ private:
     void fill(const OptionsState& s);
     void updateCustomListEnabled();
 
-    OptionsState initial_;
-    ProgramOptions programOptions_;
-    QButtonGroup* fontSize_ = nullptr;
-    QButtonGroup* tabMode_ = nullptr;
-    QListWidget* clbCustomTabs_ = nullptr;
-    QListWidget* clbMeasureTypes_ = nullptr;
-    QListWidget* clbStatus_ = nullptr;
-    QListWidget* clbPAs_ = nullptr;
-    QListWidget* clbSources_ = nullptr;
-    QCheckBox* cbValidDates_ = nullptr;
-    QDateEdit* dtpStart_ = nullptr;
-    QDateEdit* dtpExpiry_ = nullptr;
-    QCheckBox* cbValidThru_ = nullptr;
-    QButtonGroup* vintages_ = nullptr;
-    QButtonGroup* hvac_ = nullptr;
-    QGroupBox* rgHVAC_ = nullptr;
+    OptionsState m_initial;
+    ProgramOptions m_programOptions;
+    QButtonGroup* m_fontSize = nullptr;
+    QButtonGroup* m_tabMode = nullptr;
+    QListWidget* m_clbCustomTabs = nullptr;
+    QListWidget* m_clbMeasureTypes = nullptr;
+    QListWidget* m_clbStatus = nullptr;
+    QListWidget* m_clbPAs = nullptr;
+    QListWidget* m_clbSources = nullptr;
+    QCheckBox* m_cbValidDates = nullptr;
+    QDateEdit* m_dtpStart = nullptr;
+    QDateEdit* m_dtpExpiry = nullptr;
+    QCheckBox* m_cbValidThru = nullptr;
+    QButtonGroup* m_vintages = nullptr;
+    QButtonGroup* m_hvac = nullptr;
+    QGroupBox* m_rgHVAC = nullptr;
 };
 
 } // namespace vanto

@@ -32,16 +32,16 @@ const char* const introduction =
 // The help-site line; a double-click on it asks for help.
 class HelpSiteLine : public QLabel {
 public:
-    HelpSiteLine(const QString& text, OverviewPage* page) : QLabel(text, page), page_(page) {}
+    HelpSiteLine(const QString& text, OverviewPage* page) : QLabel(text, page), m_page(page) {}
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        Q_EMIT page_->helpSiteDoubleClicked();
+        Q_EMIT m_page->helpSiteDoubleClicked();
         event->accept();
     }
 
 private:
-    OverviewPage* page_;
+    OverviewPage* m_page;
 };
 
 } // namespace

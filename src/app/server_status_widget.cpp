@@ -18,22 +18,22 @@ ServerStatusWidget::ServerStatusWidget(QWidget* parent) : QWidget(parent) {
     auto* hide = new QPushButton("Hide", this);
     hide->setObjectName("btnHideServerStatus");
     hide->setToolTip("Hide the server status message");
-    browser_ = new QTextBrowser(this);
-    browser_->setObjectName("htmlServerStatus");
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName("htmlServerStatus");
     // The page comes from the internet: nothing it names is fetched or opened by the view itself.
-    browser_->setOpenLinks(false);
-    browser_->setOpenExternalLinks(false);
-    browser_->setMaximumHeight(220);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setMaximumHeight(220);
     auto* top = new QHBoxLayout;
     top->addWidget(caption, 1);
     top->addWidget(hide);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addLayout(top);
-    layout->addWidget(browser_);
+    layout->addWidget(m_browser);
     connect(hide, &QPushButton::clicked, this, &QWidget::hide);
-    connect(browser_, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { followBrowserLink(*browser_, url); });
+    connect(m_browser, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { followBrowserLink(*m_browser, url); });
     QWidget::hide();
 }
 
@@ -41,7 +41,7 @@ bool ServerStatusWidget::showPage(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    browser_->setHtml(QString::fromUtf8(f.readAll()));
+    m_browser->setHtml(QString::fromUtf8(f.readAll()));
     show();
     return true;
 }

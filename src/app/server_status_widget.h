@@ -17,7 +17,7 @@ public:
     bool showPage(const QString& file);
 
 private:
-    QTextBrowser* browser_ = nullptr;
+    QTextBrowser* m_browser = nullptr;
 };
 
 } // namespace vanto

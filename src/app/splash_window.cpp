@@ -36,26 +36,26 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     layout->addWidget(makeLabel("Ex-Ante measure data viewer, version " VANTO_VERSION, 9, false, this));
     layout->addWidget(makeLabel("A utility for viewing the ORKA's database of Ex-Ante energy measure data ",
                                 10, false, this));
-    memStatus_ = new QPlainTextEdit(this);
-    memStatus_->setObjectName("memStatus");
-    memStatus_->setReadOnly(true);
-    memStatus_->setFrameStyle(QFrame::NoFrame);
-    memStatus_->viewport()->setCursor(Qt::WaitCursor);
-    layout->addWidget(memStatus_, 1);
+    m_memStatus = new QPlainTextEdit(this);
+    m_memStatus->setObjectName("memStatus");
+    m_memStatus->setReadOnly(true);
+    m_memStatus->setFrameStyle(QFrame::NoFrame);
+    m_memStatus->viewport()->setCursor(Qt::WaitCursor);
+    layout->addWidget(m_memStatus, 1);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 void SplashWindow::addLine(const QString& line) {
-    memStatus_->appendPlainText(line);
+    m_memStatus->appendPlainText(line);
     if (isVisible()) {
-        memStatus_->repaint();
+        m_memStatus->repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
 QStringList SplashWindow::lines() const {
-    return memStatus_->toPlainText().split('\n');
+    return m_memStatus->toPlainText().split('\n');
 }
 
 } // namespace vanto

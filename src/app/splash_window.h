@@ -16,7 +16,7 @@ public:
     QStringList lines() const;
 
 private:
-    QPlainTextEdit* memStatus_ = nullptr;
+    QPlainTextEdit* m_memStatus = nullptr;
 };
 
 } // namespace vanto

@@ -54,59 +54,59 @@ void StartupDialog::build() {
     bold.setBold(true);
     heading->setFont(bold);
 
-    cbOfficial_ = checkBox("cbOfficial", " Official Ex Ante database", this);
-    cbBest_ = checkBox("cbBest", " Preliminary Ex Ante Review database", this, false);
+    m_cbOfficial = checkBox("cbOfficial", " Official Ex Ante database", this);
+    m_cbBest = checkBox("cbBest", " Preliminary Ex Ante Review database", this, false);
     auto* dbBox = new QGroupBox(this);
     auto* dbLayout = new QVBoxLayout(dbBox);
-    dbLayout->addWidget(cbOfficial_);
-    dbLayout->addWidget(cbBest_);
+    dbLayout->addWidget(m_cbOfficial);
+    dbLayout->addWidget(m_cbBest);
 
-    dtpStart_ = datePicker("DtpStart", this);
-    dtpStart_->setDateRange(QDate(2013, 1, 1), QDate(2020, 1, 1));
-    dtpExpiry_ = datePicker("DtpExpiry", this);
-    dtpExpiry_->setMinimumDate(QDate(2014, 1, 31));
+    m_dtpStart = datePicker("DtpStart", this);
+    m_dtpStart->setDateRange(QDate(2013, 1, 1), QDate(2020, 1, 1));
+    m_dtpExpiry = datePicker("DtpExpiry", this);
+    m_dtpExpiry->setMinimumDate(QDate(2014, 1, 31));
     auto* periodBox = new QGroupBox(this);
     auto* periodLayout = new QGridLayout(periodBox);
     periodLayout->addWidget(new QLabel("Period begins:", periodBox), 0, 0);
-    periodLayout->addWidget(dtpStart_, 0, 1);
+    periodLayout->addWidget(m_dtpStart, 0, 1);
     periodLayout->addWidget(new QLabel("Period end:", periodBox), 1, 0);
-    periodLayout->addWidget(dtpExpiry_, 1, 1);
+    periodLayout->addWidget(m_dtpExpiry, 1, 1);
 
     auto* vintageBox = new QGroupBox("Select the period based on TARN versions:", this);
     auto* vintageLayout = new QGridLayout(vintageBox);
     for (int i = 0; i < 5; ++i) {
-        vintageBoxes_[i] = checkBox(vintageNames[i], vintageCaptions[i], vintageBox);
-        vintageLabels_[i] = new QLabel(vintageRanges[i], vintageBox);
-        vintageLabels_[i]->setObjectName(QString(vintageNames[i]).replace("cb", "lbl"));
-        vintageLayout->addWidget(vintageBoxes_[i], i, 0);
-        vintageLayout->addWidget(vintageLabels_[i], i, 1);
-        connect(vintageBoxes_[i], &QCheckBox::clicked, this, [this, i] { vintageClicked(i); });
+        m_vintageBoxes[i] = checkBox(vintageNames[i], vintageCaptions[i], vintageBox);
+        m_vintageLabels[i] = new QLabel(vintageRanges[i], vintageBox);
+        m_vintageLabels[i]->setObjectName(QString(vintageNames[i]).replace("cb", "lbl"));
+        vintageLayout->addWidget(m_vintageBoxes[i], i, 0);
+        vintageLayout->addWidget(m_vintageLabels[i], i, 1);
+        connect(m_vintageBoxes[i], &QCheckBox::clicked, this, [this, i] { vintageClicked(i); });
     }
 
-    cbProposed_ = checkBox("cbProposed", "  Proposed Data", this, false);
-    cbProposed_->setToolTip("Include data not yet available for Claims");
-    cbProposed_->setEnabled(false);
-    cbNonTARN_ = checkBox("cbNonTARN", "  Non-TARN Ex Ante Data", this);
-    cbNonTARN_->setToolTip("Include PA ex ante data (TARN data is always included)");
-    panPAs_ = new QWidget(this);
-    panPAs_->setObjectName("panPAs");
-    panPAs_->setToolTip("Include Non-TARN data for these PAs");
-    cbPGE_ = checkBox("cbPGE", "  PG&&E", panPAs_);
-    cbSCE_ = checkBox("cbSCE", "  SCE", panPAs_);
-    cbSCG_ = checkBox("cbSCG", "  SoCalGas", panPAs_);
-    cbSDG_ = checkBox("cbSDG", "  SDG&&E", panPAs_);
-    cbOther_ = checkBox("cbOther", "  Other PAs", panPAs_);
-    auto* paLayout = new QVBoxLayout(panPAs_);
+    m_cbProposed = checkBox("cbProposed", "  Proposed Data", this, false);
+    m_cbProposed->setToolTip("Include data not yet available for Claims");
+    m_cbProposed->setEnabled(false);
+    m_cbNonTARN = checkBox("cbNonTARN", "  Non-TARN Ex Ante Data", this);
+    m_cbNonTARN->setToolTip("Include PA ex ante data (TARN data is always included)");
+    m_panPAs = new QWidget(this);
+    m_panPAs->setObjectName("panPAs");
+    m_panPAs->setToolTip("Include Non-TARN data for these PAs");
+    m_cbPGE = checkBox("cbPGE", "  PG&&E", m_panPAs);
+    m_cbSCE = checkBox("cbSCE", "  SCE", m_panPAs);
+    m_cbSCG = checkBox("cbSCG", "  SoCalGas", m_panPAs);
+    m_cbSDG = checkBox("cbSDG", "  SDG&&E", m_panPAs);
+    m_cbOther = checkBox("cbOther", "  Other PAs", m_panPAs);
+    auto* paLayout = new QVBoxLayout(m_panPAs);
     paLayout->setContentsMargins(16, 0, 0, 0);
-    for (QCheckBox* b : {cbPGE_, cbSCE_, cbSCG_, cbSDG_, cbOther_})
+    for (QCheckBox* b : {m_cbPGE, m_cbSCE, m_cbSCG, m_cbSDG, m_cbOther})
         paLayout->addWidget(b);
     auto* dataBox = new QGroupBox(this);
     auto* dataLayout = new QVBoxLayout(dataBox);
-    dataLayout->addWidget(cbProposed_);
-    dataLayout->addWidget(cbNonTARN_);
-    dataLayout->addWidget(panPAs_);
+    dataLayout->addWidget(m_cbProposed);
+    dataLayout->addWidget(m_cbNonTARN);
+    dataLayout->addWidget(m_panPAs);
 
-    cbIgnorePrefs_ = checkBox("cbIgnorePrefs", "Don't use saved table preferences", this, false);
+    m_cbIgnorePrefs = checkBox("cbIgnorePrefs", "Don't use saved table preferences", this, false);
     auto* btnSave = new QPushButton("Okay", this);
     btnSave->setObjectName("btnSave");
     btnSave->setDefault(true);
@@ -121,7 +121,7 @@ void StartupDialog::build() {
     columns->addLayout(left);
     columns->addWidget(dataBox, 0, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cbIgnorePrefs_);
+    buttons->addWidget(m_cbIgnorePrefs);
     buttons->addStretch();
     buttons->addWidget(btnSave);
     buttons->addWidget(btnCancel);
@@ -130,73 +130,73 @@ void StartupDialog::build() {
     layout->addLayout(columns);
     layout->addLayout(buttons);
 
-    connect(cbOfficial_, &QCheckBox::clicked, this, [this](bool checked) {
-        databases_.setOfficial(checked);
+    connect(m_cbOfficial, &QCheckBox::clicked, this, [this](bool checked) {
+        m_databases.setOfficial(checked);
         showDatabases();
     });
-    connect(cbBest_, &QCheckBox::clicked, this, [this](bool checked) {
-        databases_.setPreliminary(checked);
+    connect(m_cbBest, &QCheckBox::clicked, this, [this](bool checked) {
+        m_databases.setPreliminary(checked);
         showDatabases();
     });
-    connect(cbNonTARN_, &QCheckBox::toggled, panPAs_, &QWidget::setVisible);
+    connect(m_cbNonTARN, &QCheckBox::toggled, m_panPAs, &QWidget::setVisible);
     connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void StartupDialog::fill(const SelectionOptions& loaded) {
     const VintageFill fill = fillVintageBoxes({loaded.startDate, loaded.endDate});
-    vintages_ = fill.boxes;
-    showVintages(vintages_);
+    m_vintages = fill.boxes;
+    showVintages(m_vintages);
     setPeriod(fill.period);
-    cbNonTARN_->setChecked(loaded.srcNonTARN);
-    panPAs_->setVisible(loaded.srcNonTARN);
-    cbPGE_->setChecked(loaded.pge);
-    cbSCE_->setChecked(loaded.sce);
-    cbSCG_->setChecked(loaded.scg);
-    cbSDG_->setChecked(loaded.sdg);
-    cbOther_->setChecked(loaded.paOther);
+    m_cbNonTARN->setChecked(loaded.srcNonTARN);
+    m_panPAs->setVisible(loaded.srcNonTARN);
+    m_cbPGE->setChecked(loaded.pge);
+    m_cbSCE->setChecked(loaded.sce);
+    m_cbSCG->setChecked(loaded.scg);
+    m_cbSDG->setChecked(loaded.sdg);
+    m_cbOther->setChecked(loaded.paOther);
     showDatabases();
 }
 
 void StartupDialog::vintageClicked(int index) {
     // The check box has already toggled itself; the rule works from the state before the click.
-    vintages_.checked[index] = !vintageBoxes_[index]->isChecked();
-    if (const auto period = clickVintageBox(vintages_, index))
+    m_vintages.checked[index] = !m_vintageBoxes[index]->isChecked();
+    if (const auto period = clickVintageBox(m_vintages, index))
         setPeriod(*period);
-    showVintages(vintages_);
+    showVintages(m_vintages);
 }
 
 void StartupDialog::showVintages(const VintageBoxes& boxes) {
     for (int i = 0; i < 5; ++i) {
-        vintageBoxes_[i]->setChecked(boxes.checked[i]);
-        vintageBoxes_[i]->setEnabled(boxes.enabled[i]);
-        vintageLabels_[i]->setEnabled(boxes.enabled[i]);
+        m_vintageBoxes[i]->setChecked(boxes.checked[i]);
+        m_vintageBoxes[i]->setEnabled(boxes.enabled[i]);
+        m_vintageLabels[i]->setEnabled(boxes.enabled[i]);
     }
 }
 
 void StartupDialog::showDatabases() {
-    cbOfficial_->setChecked(databases_.official);
-    cbBest_->setChecked(databases_.preliminary);
-    cbProposed_->setChecked(databases_.proposed);
+    m_cbOfficial->setChecked(m_databases.official);
+    m_cbBest->setChecked(m_databases.preliminary);
+    m_cbProposed->setChecked(m_databases.proposed);
 }
 
 void StartupDialog::setPeriod(const Period& period) {
-    dtpStart_->setDate(period.start);
-    dtpExpiry_->setDate(period.end);
+    m_dtpStart->setDate(period.start);
+    m_dtpExpiry->setDate(period.end);
 }
 
 StartupChoices StartupDialog::choices() const {
     StartupChoices c;
-    c.period = {dtpStart_->date(), dtpExpiry_->date()};
-    c.preliminary = cbBest_->isChecked();
-    c.proposed = cbProposed_->isChecked();
-    c.nonTARN = cbNonTARN_->isChecked();
-    c.pge = cbPGE_->isChecked();
-    c.sce = cbSCE_->isChecked();
-    c.scg = cbSCG_->isChecked();
-    c.sdg = cbSDG_->isChecked();
-    c.paOther = cbOther_->isChecked();
-    c.ignorePrefs = cbIgnorePrefs_->isChecked();
+    c.period = {m_dtpStart->date(), m_dtpExpiry->date()};
+    c.preliminary = m_cbBest->isChecked();
+    c.proposed = m_cbProposed->isChecked();
+    c.nonTARN = m_cbNonTARN->isChecked();
+    c.pge = m_cbPGE->isChecked();
+    c.sce = m_cbSCE->isChecked();
+    c.scg = m_cbSCG->isChecked();
+    c.sdg = m_cbSDG->isChecked();
+    c.paOther = m_cbOther->isChecked();
+    c.ignorePrefs = m_cbIgnorePrefs->isChecked();
     return c;
 }
 

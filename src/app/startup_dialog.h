@@ -30,23 +30,23 @@ private:
     void showDatabases();
     void setPeriod(const Period& period);
 
-    VintageBoxes vintages_;
-    DatabaseBoxes databases_;
-    QCheckBox* cbOfficial_ = nullptr;
-    QCheckBox* cbBest_ = nullptr;
-    QDateEdit* dtpStart_ = nullptr;
-    QDateEdit* dtpExpiry_ = nullptr;
-    std::array<QCheckBox*, 5> vintageBoxes_{};
-    std::array<QLabel*, 5> vintageLabels_{};
-    QCheckBox* cbProposed_ = nullptr;
-    QCheckBox* cbNonTARN_ = nullptr;
-    QWidget* panPAs_ = nullptr;
-    QCheckBox* cbPGE_ = nullptr;
-    QCheckBox* cbSCE_ = nullptr;
-    QCheckBox* cbSCG_ = nullptr;
-    QCheckBox* cbSDG_ = nullptr;
-    QCheckBox* cbOther_ = nullptr;
-    QCheckBox* cbIgnorePrefs_ = nullptr;
+    VintageBoxes m_vintages;
+    DatabaseBoxes m_databases;
+    QCheckBox* m_cbOfficial = nullptr;
+    QCheckBox* m_cbBest = nullptr;
+    QDateEdit* m_dtpStart = nullptr;
+    QDateEdit* m_dtpExpiry = nullptr;
+    std::array<QCheckBox*, 5> m_vintageBoxes{};
+    std::array<QLabel*, 5> m_vintageLabels{};
+    QCheckBox* m_cbProposed = nullptr;
+    QCheckBox* m_cbNonTARN = nullptr;
+    QWidget* m_panPAs = nullptr;
+    QCheckBox* m_cbPGE = nullptr;
+    QCheckBox* m_cbSCE = nullptr;
+    QCheckBox* m_cbSCG = nullptr;
+    QCheckBox* m_cbSDG = nullptr;
+    QCheckBox* m_cbOther = nullptr;
+    QCheckBox* m_cbIgnorePrefs = nullptr;
 };
 
 } // namespace vanto

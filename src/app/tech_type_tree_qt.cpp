@@ -9,74 +9,74 @@ namespace vanto {
 
 TechTypeTreeQt::TechTypeTreeQt(ClassificationPage& classification, TreeSwitches& switches,
                                std::function<void(bool)> showPage)
-    : classification_(classification), switches_(switches), showPage_(std::move(showPage)),
-      widget_(new ClassTreeWidget) {
-    widget_->setCounts(&map_, &classification_.tables().technologyTreeCounts());
-    QObject::connect(widget_, &ClassTreeWidget::nodeSelected, &context_,
-                     [this](int node) { tree_.select(node); });
-    QObject::connect(widget_, &ClassTreeWidget::nodeExpansionChanged, &context_,
-                     [this](int node, bool expanded) { tree_.setExpanded(node, expanded); });
-    QObject::connect(widget_, &ClassTreeWidget::nodeDoubleClicked, &context_, [this](int node) {
-        tree_.select(node);
-        if (doubleClick_)
-            doubleClick_();
+    : m_classification(classification), m_switches(switches), m_showPage(std::move(showPage)),
+      m_widget(new ClassTreeWidget) {
+    m_widget->setCounts(&m_map, &m_classification.tables().technologyTreeCounts());
+    QObject::connect(m_widget, &ClassTreeWidget::nodeSelected, &m_context,
+                     [this](int node) { m_tree.select(node); });
+    QObject::connect(m_widget, &ClassTreeWidget::nodeExpansionChanged, &m_context,
+                     [this](int node, bool expanded) { m_tree.setExpanded(node, expanded); });
+    QObject::connect(m_widget, &ClassTreeWidget::nodeDoubleClicked, &m_context, [this](int node) {
+        m_tree.select(node);
+        if (m_doubleClick)
+            m_doubleClick();
     });
 }
 
 // The page that shows the tree owns the widget once it is placed.
 TechTypeTreeQt::~TechTypeTreeQt() {
-    if (!widget_->parent())
-        delete widget_;
+    if (!m_widget->parent())
+        delete m_widget;
 }
 
 QWidget* TechTypeTreeQt::widget() {
-    return widget_;
+    return m_widget;
 }
 
 void TechTypeTreeQt::build() {
-    showPage_(true);
-    classification_.showSubPage(ClassPage::Technology);
-    classification_.setShowAllClassifications(true);
-    classification_.load();
-    DataSet& types = classification_.tables().dataSet(ClassGrid::TechType);
+    m_showPage(true);
+    m_classification.showSubPage(ClassPage::Technology);
+    m_classification.setShowAllClassifications(true);
+    m_classification.load();
+    DataSet& types = m_classification.tables().dataSet(ClassGrid::TechType);
     if (types.isOpen()) {
         GrowOptions options;
         options.parentName = QStringLiteral("TechGroupDesc");
         options.childName = QStringLiteral("TechTypeDesc");
         options.hasTech = true;
-        GrowTree(tree_, types, options, map_, switches_);
-        widget_->rebuild(tree_);
+        GrowTree(m_tree, types, options, m_map, m_switches);
+        m_widget->rebuild(m_tree);
     }
-    showPage_(false);
+    m_showPage(false);
 }
 
 void TechTypeTreeQt::clear() {
-    tree_.clear();
-    map_.fill(0);
-    widget_->rebuild(tree_);
+    m_tree.clear();
+    m_map.fill(0);
+    m_widget->rebuild(m_tree);
 }
 
 std::optional<QString> TechTypeTreeQt::search(const QString& text) {
-    const TreeSearchResult result = TreeSearch(tree_, text);
+    const TreeSearchResult result = TreeSearch(m_tree, text);
     showState();
     return result.message;
 }
 
 std::optional<int> TechTypeTreeQt::selectedTypeIndex() const {
-    const int node = tree_.selected();
-    if (node < 0 || tree_.hasChildren(node) || tree_.level(node) == 0)
+    const int node = m_tree.selected();
+    if (node < 0 || m_tree.hasChildren(node) || m_tree.level(node) == 0)
         return std::nullopt;
-    return MapValue(map_, node);
+    return MapValue(m_map, node);
 }
 
 bool TechTypeTreeQt::selectType(const QString& groupDesc, const QString& typeDesc) {
-    const int node = SelectTreeNode(tree_, groupDesc, typeDesc, false);
+    const int node = SelectTreeNode(m_tree, groupDesc, typeDesc, false);
     showState();
     return node >= 0;
 }
 
 void TechTypeTreeQt::showState() {
-    widget_->applyState(tree_);
+    m_widget->applyState(m_tree);
 }
 
 } // namespace vanto

@@ -22,26 +22,26 @@ public:
     ~TechTypeTreeQt() override;
 
     QWidget* widget() override;
-    int nodeCount() const override { return tree_.size(); }
+    int nodeCount() const override { return m_tree.size(); }
     void build() override;
     void clear() override;
     std::optional<QString> search(const QString& text) override;
     std::optional<int> selectedTypeIndex() const override;
     bool selectType(const QString& groupDesc, const QString& typeDesc) override;
-    void setDoubleClickHandler(std::function<void()> handler) override { doubleClick_ = std::move(handler); }
+    void setDoubleClickHandler(std::function<void()> handler) override { m_doubleClick = std::move(handler); }
 
 private:
     void showState();
 
-    ClassificationPage& classification_;
-    TreeSwitches& switches_;
-    std::function<void(bool)> showPage_;
-    ClassTree tree_;
-    TreeNodeIndex map_{};
-    ClassTreeWidget* widget_;
-    std::function<void()> doubleClick_;
+    ClassificationPage& m_classification;
+    TreeSwitches& m_switches;
+    std::function<void(bool)> m_showPage;
+    ClassTree m_tree;
+    TreeNodeIndex m_map{};
+    ClassTreeWidget* m_widget;
+    std::function<void()> m_doubleClick;
     // The widget's signals reach this tree only while it exists.
-    QObject context_;
+    QObject m_context;
 };
 
 } // namespace vanto

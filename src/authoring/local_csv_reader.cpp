@@ -189,11 +189,11 @@ LocalLineReader::LocalLineReader(const std::vector<FieldInfo>& fields, int value
 
 LocalLineReader::LocalLineReader(const std::vector<FieldInfo>& fields, LocalLineLayout layout,
                                  LocalImportQuestions questions, QDate today)
-    : fields_(fields), layout_(std::move(layout)), questions_(std::move(questions)), today_(today) {}
+    : m_fields(fields), m_layout(std::move(layout)), m_questions(std::move(questions)), m_today(today) {}
 
 bool LocalLineReader::ask(const QString& question, LocalImportSummary& summary) {
     ++summary.fieldsDefaulted;
-    if (questions_.stop && questions_.stop(question))
+    if (m_questions.stop && m_questions.stop(question))
         summary.stopped = true;
     return summary.stopped;
 }
@@ -229,7 +229,7 @@ QVariant LocalLineReader::convert(const FieldInfo& field, int column, const QStr
         if (date.isValid())
             return field.type == FieldType::Date ? QVariant(date) : QVariant(date.startOfDay());
         ask(DateDefaultQuestion(column), summary);
-        return field.type == FieldType::Date ? QVariant(today_) : QVariant(today_.startOfDay());
+        return field.type == FieldType::Date ? QVariant(m_today) : QVariant(m_today.startOfDay());
     }
     }
     return {};
@@ -237,21 +237,21 @@ QVariant LocalLineReader::convert(const FieldInfo& field, int column, const QStr
 
 QVariantList LocalLineReader::read(QStringView line, LocalImportSummary& summary) {
     QVariantList values;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
         values << QVariant();
     qsizetype position = 0;
-    for (const std::vector<int>& targets : layout_.targets) {
+    for (const std::vector<int>& targets : m_layout.targets) {
         if (summary.stopped)
             break;
         const QString text = ReadLocalField(line, position);
         if (targets.empty())
             continue;
         const QVariant value =
-            convert(fields_[static_cast<std::size_t>(targets.front())], targets.front() + 1, text, summary);
+            convert(m_fields[static_cast<std::size_t>(targets.front())], targets.front() + 1, text, summary);
         for (const int target : targets)
             values[target] = value;
     }
-    for (const auto& [field, value] : layout_.fixed)
+    for (const auto& [field, value] : m_layout.fixed)
         values[field] = value;
     return values;
 }

@@ -95,10 +95,10 @@ private:
     QVariant convert(const FieldInfo& field, int column, const QString& text, LocalImportSummary& summary);
     bool ask(const QString& question, LocalImportSummary& summary);
 
-    std::vector<FieldInfo> fields_;
-    LocalLineLayout layout_;
-    LocalImportQuestions questions_;
-    QDate today_;
+    std::vector<FieldInfo> m_fields;
+    LocalLineLayout m_layout;
+    LocalImportQuestions m_questions;
+    QDate m_today;
 };
 
 // The records of a file's text: one per line, except that a line break inside a quoted field

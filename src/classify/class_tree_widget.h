@@ -38,11 +38,11 @@ private:
     void popUpMenu(const QPoint& position);
     bool drawsGrey(const ClassTree& tree, int node) const;
 
-    QMenu* menu_;
-    std::vector<QTreeWidgetItem*> items_;
-    const TreeNodeIndex* map_ = nullptr;
-    const TreeCounts* counts_ = nullptr;
-    bool applying_ = false;
+    QMenu* m_menu;
+    std::vector<QTreeWidgetItem*> m_items;
+    const TreeNodeIndex* m_map = nullptr;
+    const TreeCounts* m_counts = nullptr;
+    bool m_applying = false;
 };
 
 } // namespace vanto

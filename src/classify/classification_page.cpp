@@ -107,31 +107,31 @@ GridColumns columnsOf(const ClassGridSpec& spec) {
 ClassificationPage::ClassificationPage(Connection* connection, const SelectionOptions& options,
                                        const ColorScheme& colors, TreeSwitches& switches, Prompter& prompter,
                                        QWidget* parent)
-    : QWidget(parent), options_(options), colors_(colors), prompter_(prompter),
-      tables_(connection, prompter, switches), shellHooks_(defaultHooks(connection)) {
+    : QWidget(parent), m_options(options), m_colors(colors), m_prompter(prompter),
+      m_tables(connection, prompter, switches), m_shellHooks(defaultHooks(connection)) {
     setObjectName("panClassification");
     for (int g = 0; g < kClassGridCount; ++g)
-        columns_[g] = columnsOf(GridSpec(static_cast<ClassGrid>(g)));
-    pageControl3_ = new QTabWidget(this);
-    pageControl3_->setObjectName("PageControl3");
+        m_columns[g] = columnsOf(GridSpec(static_cast<ClassGrid>(g)));
+    m_pageControl3 = new QTabWidget(this);
+    m_pageControl3->setObjectName("PageControl3");
     for (int p = 0; p < kClassPageCount; ++p) {
         const auto page = static_cast<ClassPage>(p);
-        pageControl3_->addTab(buildSubPage(page), PageCaption(page));
+        m_pageControl3->addTab(buildSubPage(page), PageCaption(page));
     }
-    pageControl3_->setCornerWidget(buildDownloadButton(), Qt::TopRightCorner);
+    m_pageControl3->setCornerWidget(buildDownloadButton(), Qt::TopRightCorner);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pageControl3_);
+    layout->addWidget(m_pageControl3);
     setHooks({});
     connectTables();
-    connect(pageControl3_, &QTabWidget::currentChanged, this, &ClassificationPage::subPageChanged);
+    connect(m_pageControl3, &QTabWidget::currentChanged, this, &ClassificationPage::subPageChanged);
     applyColors();
     updateCommands();
 }
 
 ClassificationPage::~ClassificationPage() {
     // The grids read the data sets and columns while they go; detach them first.
-    for (DataGridView* grid : grids_)
+    for (DataGridView* grid : m_grids)
         grid->setDataSet(nullptr);
 }
 
@@ -140,44 +140,44 @@ ClassificationHooks ClassificationPage::defaultHooks(Connection* connection) {
             [](const QString& text) { ShowBusyMessage(text); },
             [] { HideBusyMessage(); },
             [this](const DbError& e) {
-                prompter_.message(pgErrorMessageText(e.message(), e.code(), e.detail()), MsgIcon::Error);
+                m_prompter.message(pgErrorMessageText(e.message(), e.code(), e.detail()), MsgIcon::Error);
             },
             {}};
 }
 
 void ClassificationPage::setHooks(ClassificationHooks hooks) {
     if (hooks.ensureConnected)
-        shellHooks_.ensureConnected = std::move(hooks.ensureConnected);
+        m_shellHooks.ensureConnected = std::move(hooks.ensureConnected);
     if (hooks.showBusy)
-        shellHooks_.showBusy = std::move(hooks.showBusy);
+        m_shellHooks.showBusy = std::move(hooks.showBusy);
     if (hooks.hideBusy)
-        shellHooks_.hideBusy = std::move(hooks.hideBusy);
+        m_shellHooks.hideBusy = std::move(hooks.hideBusy);
     if (hooks.showError)
-        shellHooks_.showError = std::move(hooks.showError);
-    ClassificationHooks merged = shellHooks_;
+        m_shellHooks.showError = std::move(hooks.showError);
+    ClassificationHooks merged = m_shellHooks;
     merged.fillSubSectorPickLists = [this] { grid(ClassGrid::SubSector)->fillColumnPickLists(); };
-    tables_.setHooks(std::move(merged));
+    m_tables.setHooks(std::move(merged));
 }
 
 void ClassificationPage::setUserCanWriteComments(bool can) {
-    tables_.setUserCanWriteComments(can);
+    m_tables.setUserCanWriteComments(can);
     updateCommands();
 }
 
 // --- Building
 
 QWidget* ClassificationPage::buildDownloadButton() {
-    auto* download = new QToolButton(pageControl3_);
+    auto* download = new QToolButton(m_pageControl3);
     download->setObjectName("btnClassDL");
     download->setText(QStringLiteral("Download"));
     download->setPopupMode(QToolButton::InstantPopup);
-    exportMenu_ = new QMenu(download);
-    download->setMenu(exportMenu_);
+    m_exportMenu = new QMenu(download);
+    download->setMenu(m_exportMenu);
     return download;
 }
 
 QWidget* ClassificationPage::buildSubPage(ClassPage page) {
-    auto* sub = new QWidget(pageControl3_);
+    auto* sub = new QWidget(m_pageControl3);
     sub->setObjectName(namesOf(page).page);
     auto* splitter = new QSplitter(Qt::Horizontal, sub);
     splitter->addWidget(buildTreePanel(page));
@@ -197,7 +197,7 @@ QWidget* ClassificationPage::buildTreePanel(ClassPage page) {
     panel->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
-    SubPageWidgets& widgets = subPages_[static_cast<int>(page)];
+    SubPageWidgets& widgets = m_subPages[static_cast<int>(page)];
     if (page != ClassPage::Sector) {
         auto* row = new QHBoxLayout;
         widgets.search = new QLineEdit(panel);
@@ -208,7 +208,7 @@ QWidget* ClassificationPage::buildTreePanel(ClassPage page) {
         row->addWidget(button);
         layout->addLayout(row);
         const auto search = [this, page, &widgets] {
-            tables_.searchTree(page, widgets.search->text());
+            m_tables.searchTree(page, widgets.search->text());
             tree(page)->setFocus();
         };
         connect(button, &QPushButton::clicked, this, search);
@@ -216,8 +216,8 @@ QWidget* ClassificationPage::buildTreePanel(ClassPage page) {
     }
     auto* treeWidget = new ClassTreeWidget(panel);
     treeWidget->setObjectName(names.tree);
-    treeWidget->setCounts(&tables_.treeMap(page), tables_.treeCounts(page));
-    trees_[static_cast<int>(page)] = treeWidget;
+    treeWidget->setCounts(&m_tables.treeMap(page), m_tables.treeCounts(page));
+    m_trees[static_cast<int>(page)] = treeWidget;
     layout->addWidget(treeWidget, 1);
     buildTreeMenu(page);
     connectTree(page);
@@ -234,7 +234,7 @@ QWidget* ClassificationPage::buildGridPanel(ClassPage page) {
     buildGrid(MemberGridOf(page), grids);
     grids->setStretchFactor(1, 2);
 
-    SubPageWidgets& widgets = subPages_[static_cast<int>(page)];
+    SubPageWidgets& widgets = m_subPages[static_cast<int>(page)];
     auto* status = new QHBoxLayout;
     widgets.count = new QLabel(kCountLabelPrefix, panel);
     widgets.count->setObjectName(names.count);
@@ -250,7 +250,7 @@ QWidget* ClassificationPage::buildGridPanel(ClassPage page) {
     widgets.showAll = new QCheckBox(kShowAllClassifications, panel);
     widgets.showAll->setObjectName(names.showAll);
     connect(widgets.showAll, &QCheckBox::toggled, this,
-            [this](bool checked) { tables_.setShowAllClassifications(checked); });
+            [this](bool checked) { m_tables.setShowAllClassifications(checked); });
     status->addWidget(widgets.showAll);
 
     auto* explanation = new QLabel(QString::fromUtf8(names.explanation), panel);
@@ -268,16 +268,16 @@ DataGridView* ClassificationPage::buildGrid(ClassGrid grid, QWidget* parent) {
     auto* view = new DataGridView(parent);
     view->setObjectName(spec.objectName);
     // Runs before the grid's own reset, which moves its current cell to the first column.
-    connect(&tables_.dataSet(grid), &DataSet::viewChanged, this,
-            [this, grid] { gridResetting_[static_cast<int>(grid)] = true; });
-    view->setDataSet(&tables_.dataSet(grid), &columns_[static_cast<int>(grid)]);
+    connect(&m_tables.dataSet(grid), &DataSet::viewChanged, this,
+            [this, grid] { m_gridResetting[static_cast<int>(grid)] = true; });
+    view->setDataSet(&m_tables.dataSet(grid), &m_columns[static_cast<int>(grid)]);
     if (spec.stateColoured)
         view->setRowStyler(ClassificationRowStyler());
     // These grids have no column filters: a title click does nothing.
     view->setTitleClickHandler([](int) {});
     view->removeAction(view->selectColumnsAction());
     view->removeAction(view->resetLayoutAction());
-    grids_[static_cast<int>(grid)] = view;
+    m_grids[static_cast<int>(grid)] = view;
     buildGridMenu(grid);
     connectGrid(grid);
     return view;
@@ -294,26 +294,26 @@ void ClassificationPage::buildTreeMenu(ClassPage page) {
     ClassTreeWidget* treeWidget = tree(page);
     const QString prefix = namesOf(page).tree;
     connect(addAction(treeWidget, "miRegrow" + prefix, "Regrow Tree"), &QAction::triggered, this,
-            [this, page] { tables_.regrowTree(page); });
+            [this, page] { m_tables.regrowTree(page); });
     connect(addAction(treeWidget, "miExpand" + prefix, "Expand entire Tree"), &QAction::triggered, this,
-            [this, page] { tables_.expandTree(page); });
+            [this, page] { m_tables.expandTree(page); });
     connect(addAction(treeWidget, "miCollapse" + prefix, "Collapse entire Tree"), &QAction::triggered, this,
-            [this, page] { tables_.collapseTree(page); });
+            [this, page] { m_tables.collapseTree(page); });
     if (page != ClassPage::Technology)
         return;
-    onlyUsedAction_ = addAction(treeWidget, "miOnlyUsedInMeasure", "Only show branches used in a Measure");
-    onlyUsedAction_->setCheckable(true);
-    connect(onlyUsedAction_, &QAction::toggled, this,
-            [this](bool on) { tables_.setOnlyBranchesUsedInMeasure(on); });
-    onlyWithTechsAction_ =
+    m_onlyUsedAction = addAction(treeWidget, "miOnlyUsedInMeasure", "Only show branches used in a Measure");
+    m_onlyUsedAction->setCheckable(true);
+    connect(m_onlyUsedAction, &QAction::toggled, this,
+            [this](bool on) { m_tables.setOnlyBranchesUsedInMeasure(on); });
+    m_onlyWithTechsAction =
         addAction(treeWidget, "miOnlyWithTechs", "Only show branches with defined Technologies");
-    onlyWithTechsAction_->setCheckable(true);
-    connect(onlyWithTechsAction_, &QAction::toggled, this,
-            [this](bool on) { tables_.setOnlyBranchesWithTechnologies(on); });
-    findBranchAction_ = addAction(treeWidget, "miFindBranchMeasures", "Find Measures for the branch");
-    connect(findBranchAction_, &QAction::triggered, this, [this] { tables_.findMeasuresForBranch(); });
-    viewTechsAction_ = addAction(treeWidget, "miViewTechs", "View Technologies for this branch");
-    connect(viewTechsAction_, &QAction::triggered, this, [this] { tables_.viewTechnologiesForBranch(); });
+    m_onlyWithTechsAction->setCheckable(true);
+    connect(m_onlyWithTechsAction, &QAction::toggled, this,
+            [this](bool on) { m_tables.setOnlyBranchesWithTechnologies(on); });
+    m_findBranchAction = addAction(treeWidget, "miFindBranchMeasures", "Find Measures for the branch");
+    connect(m_findBranchAction, &QAction::triggered, this, [this] { m_tables.findMeasuresForBranch(); });
+    m_viewTechsAction = addAction(treeWidget, "miViewTechs", "View Technologies for this branch");
+    connect(m_viewTechsAction, &QAction::triggered, this, [this] { m_tables.viewTechnologiesForBranch(); });
 }
 
 void ClassificationPage::buildGridMenu(ClassGrid grid) {
@@ -323,118 +323,120 @@ void ClassificationPage::buildGridMenu(ClassGrid grid) {
     const QString name = GridSpec(grid).objectName;
     QAction* propose = addAction(view, "miPropose" + name, "Propose New Item");
     connect(propose, &QAction::triggered, this, [this, grid] { Q_EMIT proposeNewItemRequested(grid); });
-    proposeActions_.push_back(propose);
+    m_proposeActions.push_back(propose);
     for (const FindCommand& command : kFindCommands) {
         const QString caption = IsMemberGrid(grid) ? command.memberCaption : command.groupCaption;
         const int position = CountPosition(grid, command.kind);
         connect(addAction(view, "mi" + QString(command.name) + name, caption), &QAction::triggered, this,
-                [this, grid, position] { tables_.findData(grid, position); });
+                [this, grid, position] { m_tables.findData(grid, position); });
     }
 }
 
 // --- Wiring
 
 void ClassificationPage::connectTables() {
-    connect(&tables_, &ClassificationTables::treeRebuilt, this,
-            [this](ClassPage page) { tree(page)->rebuild(tables_.tree(page)); });
-    connect(&tables_, &ClassificationTables::treeStateChanged, this,
-            [this](ClassPage page) { tree(page)->applyState(tables_.tree(page)); });
-    connect(&tables_, &ClassificationTables::labelsChanged, this, &ClassificationPage::updateLabels);
-    connect(&tables_, &ClassificationTables::selectedColumnChanged, this,
+    connect(&m_tables, &ClassificationTables::treeRebuilt, this,
+            [this](ClassPage page) { tree(page)->rebuild(m_tables.tree(page)); });
+    connect(&m_tables, &ClassificationTables::treeStateChanged, this,
+            [this](ClassPage page) { tree(page)->applyState(m_tables.tree(page)); });
+    connect(&m_tables, &ClassificationTables::labelsChanged, this, &ClassificationPage::updateLabels);
+    connect(&m_tables, &ClassificationTables::selectedColumnChanged, this,
             &ClassificationPage::showSelectedColumn);
-    connect(&tables_, &ClassificationTables::commandStatesChanged, this, &ClassificationPage::updateCommands);
-    connect(&tables_, &ClassificationTables::showAllChanged, this, &ClassificationPage::syncShowAllBoxes);
-    connect(&tables_, &ClassificationTables::pageLoaded, this, &ClassificationPage::layOutGrids);
-    connect(&tables_, &ClassificationTables::navigationRequested, this,
+    connect(&m_tables, &ClassificationTables::commandStatesChanged, this,
+            &ClassificationPage::updateCommands);
+    connect(&m_tables, &ClassificationTables::showAllChanged, this, &ClassificationPage::syncShowAllBoxes);
+    connect(&m_tables, &ClassificationTables::pageLoaded, this, &ClassificationPage::layOutGrids);
+    connect(&m_tables, &ClassificationTables::navigationRequested, this,
             &ClassificationPage::navigationRequested);
-    connect(&tables_, &ClassificationTables::technologiesRequested, this,
+    connect(&m_tables, &ClassificationTables::technologiesRequested, this,
             &ClassificationPage::technologiesRequested);
 }
 
 void ClassificationPage::connectTree(ClassPage page) {
     ClassTreeWidget* widget = tree(page);
     connect(widget, &ClassTreeWidget::nodeSelected, this,
-            [this, page](int node) { tables_.treeNodeSelected(page, node); });
+            [this, page](int node) { m_tables.treeNodeSelected(page, node); });
     connect(widget, &ClassTreeWidget::nodeExpansionChanged, this,
-            [this, page](int node, bool expanded) { tables_.tree(page).setExpanded(node, expanded); });
+            [this, page](int node, bool expanded) { m_tables.tree(page).setExpanded(node, expanded); });
     connect(widget, &ClassTreeWidget::nodeDoubleClicked, this,
-            [this, page] { tables_.treeDoubleClicked(page); });
+            [this, page] { m_tables.treeDoubleClicked(page); });
 }
 
 void ClassificationPage::connectGrid(ClassGrid grid) {
     DataGridView* view = this->grid(grid);
     connect(view, &QAbstractItemView::clicked, this,
             [this, grid](const QModelIndex& index) { gridClicked(grid, index.column()); });
-    connect(view, &QAbstractItemView::doubleClicked, this, [this, grid] { tables_.gridDoubleClicked(grid); });
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this, grid] { m_tables.gridDoubleClicked(grid); });
     // A reset of the rows loses the grid's current column; the selected column stays what it was.
-    connect(&tables_.dataSet(grid), &DataSet::viewChanged, this, [this, grid] {
-        gridResetting_[static_cast<int>(grid)] = false;
-        showSelectedColumn(grid, tables_.selectedColumn(grid));
+    connect(&m_tables.dataSet(grid), &DataSet::viewChanged, this, [this, grid] {
+        m_gridResetting[static_cast<int>(grid)] = false;
+        showSelectedColumn(grid, m_tables.selectedColumn(grid));
     });
     connect(view->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this, grid](const QModelIndex& current) {
-                if (current.isValid() && !gridResetting_[static_cast<int>(grid)])
-                    tables_.setSelectedColumn(grid, current.column());
+                if (current.isValid() && !m_gridResetting[static_cast<int>(grid)])
+                    m_tables.setSelectedColumn(grid, current.column());
             });
 }
 
 // --- Page changes
 
 void ClassificationPage::load() {
-    if (tables_.includesNonTARN() != options_.srcNonTARN) {
-        tables_.closeAll();
-        tables_.setIncludeNonTARN(options_.srcNonTARN);
+    if (m_tables.includesNonTARN() != m_options.srcNonTARN) {
+        m_tables.closeAll();
+        m_tables.setIncludeNonTARN(m_options.srcNonTARN);
     }
-    subPageChanged(pageControl3_->currentIndex());
+    subPageChanged(m_pageControl3->currentIndex());
 }
 
 void ClassificationPage::subPageChanged(int index) {
     applyColors();
-    tables_.pageChanged(static_cast<ClassPage>(index));
+    m_tables.pageChanged(static_cast<ClassPage>(index));
 }
 
 void ClassificationPage::showSubPage(ClassPage page) {
-    if (pageControl3_->currentIndex() == static_cast<int>(page))
+    if (m_pageControl3->currentIndex() == static_cast<int>(page))
         subPageChanged(static_cast<int>(page));
     else
-        pageControl3_->setCurrentIndex(static_cast<int>(page));
+        m_pageControl3->setCurrentIndex(static_cast<int>(page));
 }
 
 ClassPage ClassificationPage::currentSubPage() const {
-    return static_cast<ClassPage>(pageControl3_->currentIndex());
+    return static_cast<ClassPage>(m_pageControl3->currentIndex());
 }
 
 void ClassificationPage::setShowAllClassifications(bool showAll) {
-    tables_.setShowAllClassifications(showAll);
+    m_tables.setShowAllClassifications(showAll);
 }
 
 void ClassificationPage::closeData() {
-    tables_.closeAll();
+    m_tables.closeAll();
 }
 
 void ClassificationPage::applyColors() {
     for (int g = 0; g < kClassGridCount; ++g) {
         const ClassGridSpec& spec = GridSpec(static_cast<ClassGrid>(g));
         for (int position : spec.countPositions())
-            columns_[g][position].color = colors_.classificationFields;
-        grids_[g]->viewport()->update();
+            m_columns[g][position].color = m_colors.classificationFields;
+        m_grids[g]->viewport()->update();
     }
 }
 
 void ClassificationPage::layOutGrids(ClassPage page) {
     for (ClassGrid g : {GroupGridOf(page), MemberGridOf(page)}) {
         const ClassGridSpec& spec = GridSpec(g);
-        GridColumns& columns = columns_[static_cast<int>(g)];
+        GridColumns& columns = m_columns[static_cast<int>(g)];
         DataGridView* view = grid(g);
-        gridResetting_[static_cast<int>(g)] = true;
+        m_gridResetting[static_cast<int>(g)] = true;
         view->columnsChanged();
         fitColumnsToContents(g);
         if (spec.firstWidth)
             columns.front().width = *spec.firstWidth;
         view->columnsChanged();
         view->stretchColumnToFit(columns[spec.columnOf(spec.stretchField)].title, spec.stretchMinimum);
-        gridResetting_[static_cast<int>(g)] = false;
-        showSelectedColumn(g, tables_.selectedColumn(g));
+        m_gridResetting[static_cast<int>(g)] = false;
+        showSelectedColumn(g, m_tables.selectedColumn(g));
     }
 }
 
@@ -442,7 +444,7 @@ void ClassificationPage::layOutGrids(ClassPage page) {
 void ClassificationPage::fitColumnsToContents(ClassGrid grid) {
     DataGridView* view = this->grid(grid);
     const QAbstractItemView* cells = view; // QTableView hides the public size hint
-    GridColumns& columns = columns_[static_cast<int>(grid)];
+    GridColumns& columns = m_columns[static_cast<int>(grid)];
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const int wanted =
             std::max(cells->sizeHintForColumn(c), view->horizontalHeader()->sectionSizeHint(c));
@@ -452,44 +454,44 @@ void ClassificationPage::fitColumnsToContents(ClassGrid grid) {
 
 void ClassificationPage::showSelectedColumn(ClassGrid grid, int column) {
     DataGridView* view = this->grid(grid);
-    const DataSet& data = tables_.dataSet(grid);
+    const DataSet& data = m_tables.dataSet(grid);
     if (!data.isOpen() || data.recNo() < 0 || column < 0 || column >= view->model()->columnCount())
         return;
     view->setCurrentIndex(view->model()->index(data.recNo(), column));
 }
 
 void ClassificationPage::gridClicked(ClassGrid grid, int column) {
-    const CellClickEffect effect = tables_.cellClicked(grid, column);
+    const CellClickEffect effect = m_tables.cellClicked(grid, column);
     ClassTreeWidget* widget = tree(PageOf(grid));
     if (effect.focusTree && widget->isVisible() && widget->isEnabled())
         widget->setFocus();
 }
 
 void ClassificationPage::updateLabels(ClassPage page) {
-    SubPageWidgets& widgets = subPages_[static_cast<int>(page)];
-    widgets.count->setText(tables_.countLabel(page));
+    SubPageWidgets& widgets = m_subPages[static_cast<int>(page)];
+    widgets.count->setText(m_tables.countLabel(page));
     if (widgets.target)
-        widgets.target->setText(tables_.targetLabel(page));
+        widgets.target->setText(m_tables.targetLabel(page));
 }
 
 void ClassificationPage::updateCommands() {
-    const ClassCommandStates& states = tables_.commandStates();
-    for (QAction* propose : proposeActions_)
+    const ClassCommandStates& states = m_tables.commandStates();
+    for (QAction* propose : m_proposeActions)
         propose->setEnabled(states.proposeNewItem);
-    findBranchAction_->setEnabled(states.findMeasuresForBranch);
-    viewTechsAction_->setEnabled(states.viewTechnologiesForBranch);
+    m_findBranchAction->setEnabled(states.findMeasuresForBranch);
+    m_viewTechsAction->setEnabled(states.viewTechnologiesForBranch);
 }
 
 void ClassificationPage::syncShowAllBoxes(bool showAll) {
-    for (SubPageWidgets& widgets : subPages_) {
+    for (SubPageWidgets& widgets : m_subPages) {
         const QSignalBlocker blocker(widgets.showAll);
         widgets.showAll->setChecked(showAll);
     }
 }
 
 void ClassificationPage::prepareStartUp(bool) {
-    const QSignalBlocker quiet(pageControl3_);
-    pageControl3_->setCurrentIndex(0);
+    const QSignalBlocker quiet(m_pageControl3);
+    m_pageControl3->setCurrentIndex(0);
 }
 
 } // namespace vanto

@@ -38,7 +38,7 @@ public:
     // TabPage
     void showPage() override { load(); }
     void closeData() override;
-    QMenu* exportMenu() const override { return exportMenu_; }
+    QMenu* exportMenu() const override { return m_exportMenu; }
     void applyAccess(const PageAccess& access) override {
         setUserCanWriteComments(access.rights.canWriteComments);
     }
@@ -60,9 +60,9 @@ public:
     // After the colour scheme changed: the count columns take the ClassificationFields colour.
     void applyColors();
 
-    ClassificationTables& tables() { return tables_; }
-    DataGridView* grid(ClassGrid grid) const { return grids_[static_cast<int>(grid)]; }
-    ClassTreeWidget* tree(ClassPage page) const { return trees_[static_cast<int>(page)]; }
+    ClassificationTables& tables() { return m_tables; }
+    DataGridView* grid(ClassGrid grid) const { return m_grids[static_cast<int>(grid)]; }
+    ClassTreeWidget* tree(ClassPage page) const { return m_trees[static_cast<int>(page)]; }
 
 Q_SIGNALS:
     void navigationRequested(const vanto::NavigationRequest& request);
@@ -102,23 +102,23 @@ private:
 
     ClassificationHooks defaultHooks(Connection* connection);
 
-    const SelectionOptions& options_;
-    const ColorScheme& colors_;
-    Prompter& prompter_;
-    ClassificationTables tables_;
-    ClassificationHooks shellHooks_;
-    std::array<GridColumns, kClassGridCount> columns_;
-    std::array<DataGridView*, kClassGridCount> grids_{};
-    std::array<bool, kClassGridCount> gridResetting_{};
-    std::array<ClassTreeWidget*, kClassPageCount> trees_{};
-    std::array<SubPageWidgets, kClassPageCount> subPages_{};
-    QTabWidget* pageControl3_ = nullptr;
-    QMenu* exportMenu_ = nullptr;
-    std::vector<QAction*> proposeActions_;
-    QAction* findBranchAction_ = nullptr;
-    QAction* viewTechsAction_ = nullptr;
-    QAction* onlyUsedAction_ = nullptr;
-    QAction* onlyWithTechsAction_ = nullptr;
+    const SelectionOptions& m_options;
+    const ColorScheme& m_colors;
+    Prompter& m_prompter;
+    ClassificationTables m_tables;
+    ClassificationHooks m_shellHooks;
+    std::array<GridColumns, kClassGridCount> m_columns;
+    std::array<DataGridView*, kClassGridCount> m_grids{};
+    std::array<bool, kClassGridCount> m_gridResetting{};
+    std::array<ClassTreeWidget*, kClassPageCount> m_trees{};
+    std::array<SubPageWidgets, kClassPageCount> m_subPages{};
+    QTabWidget* m_pageControl3 = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    std::vector<QAction*> m_proposeActions;
+    QAction* m_findBranchAction = nullptr;
+    QAction* m_viewTechsAction = nullptr;
+    QAction* m_onlyUsedAction = nullptr;
+    QAction* m_onlyWithTechsAction = nullptr;
 };
 
 } // namespace vanto

@@ -37,28 +37,28 @@ const QString kNumMeasField = QStringLiteral("NumMeas");
 // Switches the data set's bound controls off for the lifetime of the object.
 class ControlsOff {
 public:
-    explicit ControlsOff(DataSet& data) : data_(data) { data_.disableControls(); }
-    ~ControlsOff() { data_.enableControls(); }
+    explicit ControlsOff(DataSet& data) : m_data(data) { m_data.disableControls(); }
+    ~ControlsOff() { m_data.enableControls(); }
     ControlsOff(const ControlsOff&) = delete;
     ControlsOff& operator=(const ControlsOff&) = delete;
 
 private:
-    DataSet& data_;
+    DataSet& m_data;
 };
 
 // Clears TreeSyncOn for its lifetime and then restores it.
 class SyncOff {
 public:
-    explicit SyncOff(TreeSwitches& switches) : switches_(switches), saved_(switches.treeSyncOn) {
-        switches_.treeSyncOn = false;
+    explicit SyncOff(TreeSwitches& switches) : m_switches(switches), m_saved(switches.treeSyncOn) {
+        m_switches.treeSyncOn = false;
     }
-    ~SyncOff() { switches_.treeSyncOn = saved_; }
+    ~SyncOff() { m_switches.treeSyncOn = m_saved; }
     SyncOff(const SyncOff&) = delete;
     SyncOff& operator=(const SyncOff&) = delete;
 
 private:
-    TreeSwitches& switches_;
-    bool saved_;
+    TreeSwitches& m_switches;
+    bool m_saved;
 };
 
 qint64 integerOf(const DataSet& data, int record, const QString& field) {
@@ -100,14 +100,14 @@ TreeCounts BuildTreeCounts(const DataSet& members, const DataSet& groups, const 
 
 ClassificationTables::ClassificationTables(Connection* connection, Prompter& prompter, TreeSwitches& switches,
                                            QObject* parent)
-    : QObject(parent), prompter_(prompter), switches_(switches) {
-    for (auto& d : dataSets_)
+    : QObject(parent), m_prompter(prompter), m_switches(switches) {
+    for (auto& d : m_dataSets)
         d = std::make_unique<DataSet>(connection);
     for (int g = 0; g < kClassGridCount; ++g)
-        selectedColumns_[g] = GridSpec(static_cast<ClassGrid>(g)).selectedColumn;
+        m_selectedColumns[g] = GridSpec(static_cast<ClassGrid>(g)).selectedColumn;
     for (int p = 0; p < kClassPageCount; ++p) {
-        countLabels_[p] = kCountLabelPrefix;
-        targetLabels_[p] = kNoTargetSelected;
+        m_countLabels[p] = kCountLabelPrefix;
+        m_targetLabels[p] = kNoTargetSelected;
     }
     connectRowChanges();
 }
@@ -115,7 +115,7 @@ ClassificationTables::ClassificationTables(Connection* connection, Prompter& pro
 ClassificationTables::~ClassificationTables() = default;
 
 void ClassificationTables::setHooks(ClassificationHooks hooks) {
-    hooks_ = std::move(hooks);
+    m_hooks = std::move(hooks);
 }
 
 void ClassificationTables::connectRowChanges() {
@@ -129,40 +129,40 @@ void ClassificationTables::connectRowChanges() {
 }
 
 void ClassificationTables::closeAll() {
-    for (auto& d : dataSets_)
+    for (auto& d : m_dataSets)
         d->close();
     for (int p = 0; p < kClassPageCount; ++p) {
-        trees_[p].clear();
-        maps_[p].fill(0);
-        counts_[p].clear();
-        countLabels_[p] = kCountLabelPrefix;
+        m_trees[p].clear();
+        m_maps[p].fill(0);
+        m_counts[p].clear();
+        m_countLabels[p] = kCountLabelPrefix;
         Q_EMIT treeRebuilt(static_cast<ClassPage>(p));
         Q_EMIT labelsChanged(static_cast<ClassPage>(p));
     }
-    techTree2Counts_.clear();
+    m_techTree2Counts.clear();
 }
 
 DataSet& ClassificationTables::dataSet(ClassGrid grid) const {
-    return *dataSets_[index(grid)];
+    return *m_dataSets[index(grid)];
 }
 ClassTree& ClassificationTables::tree(ClassPage page) {
-    return trees_[index(page)];
+    return m_trees[index(page)];
 }
 const ClassTree& ClassificationTables::tree(ClassPage page) const {
-    return trees_[index(page)];
+    return m_trees[index(page)];
 }
 const TreeNodeIndex& ClassificationTables::treeMap(ClassPage page) const {
-    return maps_[index(page)];
+    return m_maps[index(page)];
 }
 
 const TreeCounts* ClassificationTables::treeCounts(ClassPage page) const {
-    return page == ClassPage::Sector ? nullptr : &counts_[index(page)];
+    return page == ClassPage::Sector ? nullptr : &m_counts[index(page)];
 }
 
 // --- PageControl3Change
 
 void ClassificationTables::pageChanged(ClassPage page) {
-    currentPage_ = page;
+    m_currentPage = page;
     updateCommandStates(page);
     if (!dataSet(GroupGridOf(page)).isOpen() && !loadPage(page))
         return;
@@ -172,36 +172,36 @@ void ClassificationTables::pageChanged(ClassPage page) {
 }
 
 void ClassificationTables::updateCommandStates(ClassPage page) {
-    commands_ = ClassCommandStates{};
+    m_commands = ClassCommandStates{};
     if (page == ClassPage::Technology) {
-        commands_.proposeNewItem = userCanWriteComments_;
-        commands_.findMeasuresForBranch = onlyUsedInMeasure_;
-        commands_.viewTechnologiesForBranch = onlyWithTechs_;
+        m_commands.proposeNewItem = m_userCanWriteComments;
+        m_commands.findMeasuresForBranch = m_onlyUsedInMeasure;
+        m_commands.viewTechnologiesForBranch = m_onlyWithTechs;
     } else if (page == ClassPage::Use) {
-        commands_.proposeNewItem = userCanWriteComments_;
+        m_commands.proposeNewItem = m_userCanWriteComments;
     }
     Q_EMIT commandStatesChanged();
 }
 
 bool ClassificationTables::loadPage(ClassPage page) {
-    const TreeSwitches before = switches_;
-    switches_ = TreeSwitches{false, false};
+    const TreeSwitches before = m_switches;
+    m_switches = TreeSwitches{false, false};
     const bool loaded = connectAndLoad(page);
     // A load that could not run leaves the switches as they were, so the other pages keep in step.
-    switches_ = loaded ? TreeSwitches{true, true} : before;
+    m_switches = loaded ? TreeSwitches{true, true} : before;
     return loaded;
 }
 
 bool ClassificationTables::connectAndLoad(ClassPage page) {
-    if (hooks_.ensureConnected && !hooks_.ensureConnected())
+    if (m_hooks.ensureConnected && !m_hooks.ensureConnected())
         return false;
-    if (hooks_.showBusy)
-        hooks_.showBusy(fieldsOf(page).loadingMessage);
+    if (m_hooks.showBusy)
+        m_hooks.showBusy(fieldsOf(page).loadingMessage);
     const bool opened = openDataSets(page);
     if (opened)
         afterLoad(page);
-    if (hooks_.hideBusy)
-        hooks_.hideBusy();
+    if (m_hooks.hideBusy)
+        m_hooks.hideBusy();
     return opened;
 }
 
@@ -213,7 +213,7 @@ bool ClassificationTables::openDataSets(ClassPage page) {
             data.close();
             data.setFiltered(false);
             data.setFilter(QString(), nullptr);
-            const StatementText statement = ClassificationStatement(grid, includeNonTARN_);
+            const StatementText statement = ClassificationStatement(grid, m_includeNonTARN);
             data.setSql(statement.sql());
             data.setParams(statement.paramValues());
             data.open();
@@ -221,8 +221,8 @@ bool ClassificationTables::openDataSets(ClassPage page) {
     } catch (const DbError& error) {
         for (ClassGrid grid : grids)
             dataSet(grid).close();
-        if (hooks_.showError)
-            hooks_.showError(error);
+        if (m_hooks.showError)
+            m_hooks.showError(error);
         return false;
     }
     return true;
@@ -230,12 +230,12 @@ bool ClassificationTables::openDataSets(ClassPage page) {
 
 void ClassificationTables::afterLoad(ClassPage page) {
     for (ClassGrid grid : {GroupGridOf(page), MemberGridOf(page)})
-        selectedColumns_[index(grid)] = GridSpec(grid).selectedColumn;
+        m_selectedColumns[index(grid)] = GridSpec(grid).selectedColumn;
     if (page != ClassPage::Sector)
-        targetLabels_[index(page)] = TargetTableLabel(page, selectedColumn(MemberGridOf(page)));
+        m_targetLabels[index(page)] = TargetTableLabel(page, selectedColumn(MemberGridOf(page)));
     updateCountLabel(page);
-    if (page == ClassPage::Sector && hooks_.fillSubSectorPickLists)
-        hooks_.fillSubSectorPickLists();
+    if (page == ClassPage::Sector && m_hooks.fillSubSectorPickLists)
+        m_hooks.fillSubSectorPickLists();
     fillCounts(page);
     growTree(page);
     dataSet(MemberGridOf(page)).first();
@@ -249,12 +249,12 @@ void ClassificationTables::fillCounts(ClassPage page) {
     const DataSet& members = dataSet(MemberGridOf(page));
     switch (page) {
     case ClassPage::Technology:
-        counts_[index(page)] =
+        m_counts[index(page)] =
             BuildTreeCounts(members, groups, "TechGroup", {"NumTechs", "NumImp", "NumMeas", "NumCost"});
-        techTree2Counts_ = BuildTreeCounts(members, groups, "TechGroup", {"NumTechs"});
+        m_techTree2Counts = BuildTreeCounts(members, groups, "TechGroup", {"NumTechs"});
         break;
     case ClassPage::Use:
-        counts_[index(page)] = BuildTreeCounts(members, groups, "UseCategory", {"NumMeas"});
+        m_counts[index(page)] = BuildTreeCounts(members, groups, "UseCategory", {"NumMeas"});
         break;
     case ClassPage::Sector:
         break;
@@ -263,11 +263,11 @@ void ClassificationTables::fillCounts(ClassPage page) {
 
 void ClassificationTables::applyShowAll(ClassPage page) {
     const bool filtered = dataSet(MemberGridOf(page)).isFiltered();
-    if (showAll_ != filtered)
+    if (m_showAll != filtered)
         return;
     {
-        const TreeSwitchesPaused paused(switches_);
-        setClassFilter(page, !showAll_);
+        const TreeSwitchesPaused paused(m_switches);
+        setClassFilter(page, !m_showAll);
     }
     regrowTree(page);
 }
@@ -305,8 +305,8 @@ GrowOptions growOptionsFor(ClassPage page, bool onlyUsedInMeasure, bool onlyWith
 
 void ClassificationTables::growTree(ClassPage page) {
     GrowTree(tree(page), dataSet(MemberGridOf(page)),
-             growOptionsFor(page, onlyUsedInMeasure_, onlyWithTechs_, showAll_), maps_[index(page)],
-             switches_);
+             growOptionsFor(page, m_onlyUsedInMeasure, m_onlyWithTechs, m_showAll), m_maps[index(page)],
+             m_switches);
     Q_EMIT treeRebuilt(page);
 }
 
@@ -319,7 +319,7 @@ void ClassificationTables::regrowTree(ClassPage page) {
 }
 
 void ClassificationTables::updateCountLabel(ClassPage page) {
-    countLabels_[index(page)] = CountLabelText(dataSet(MemberGridOf(page)).recordCount());
+    m_countLabels[index(page)] = CountLabelText(dataSet(MemberGridOf(page)).recordCount());
     Q_EMIT labelsChanged(page);
 }
 
@@ -332,7 +332,7 @@ bool ClassificationTables::locateGroupOf(ClassPage page) {
         return false;
     const QString groupCode = fieldsOf(page).groupCode;
     const QString code = members.field(groupCode).asString();
-    const SyncOff off(switches_);
+    const SyncOff off(m_switches);
     if (groups.locate(groupCode, code))
         return true;
     if (page == ClassPage::Technology)
@@ -345,19 +345,19 @@ bool ClassificationTables::locateGroupOf(ClassPage page) {
 void ClassificationTables::groupRowChanged(ClassPage page) {
     DataSet& groups = dataSet(GroupGridOf(page));
     DataSet& members = dataSet(MemberGridOf(page));
-    if (!switches_.treeSyncOn || groups.isEmpty() || !members.isOpen())
+    if (!m_switches.treeSyncOn || groups.isEmpty() || !members.isOpen())
         return;
-    const SyncOff off(switches_);
+    const SyncOff off(m_switches);
     const QString groupCode = fieldsOf(page).groupCode;
     members.locate(groupCode, groups.field(groupCode).asString());
 }
 
 void ClassificationTables::memberRowChanged(ClassPage page) {
-    if (switches_.treeSyncOn) {
-        const SyncOff off(switches_);
+    if (m_switches.treeSyncOn) {
+        const SyncOff off(m_switches);
         locateGroupOf(page);
     }
-    if (switches_.gridToTreeOn)
+    if (m_switches.gridToTreeOn)
         followMemberInTree(page);
 }
 
@@ -365,7 +365,7 @@ void ClassificationTables::followMemberInTree(ClassPage page) {
     const DataSet& members = dataSet(MemberGridOf(page));
     if (!members.isOpen() || members.isEmpty())
         return;
-    const SyncOff off(switches_);
+    const SyncOff off(m_switches);
     const PageFields fields = fieldsOf(page);
     const QString group = members.field(fields.groupDesc).asString();
     const QString member = members.field(fields.memberDesc).asString();
@@ -385,10 +385,10 @@ void ClassificationTables::treeNodeSelected(ClassPage page, int node) {
         return;
     t.select(node);
     DataSet& members = dataSet(MemberGridOf(page));
-    if (!members.isOpen() || !switches_.treeSyncOn)
+    if (!members.isOpen() || !m_switches.treeSyncOn)
         return;
-    const bool savedGridToTree = switches_.gridToTreeOn;
-    switches_.gridToTreeOn = false;
+    const bool savedGridToTree = m_switches.gridToTreeOn;
+    m_switches.gridToTreeOn = false;
     const PageFields fields = fieldsOf(page);
     if (page == ClassPage::Sector) {
         members.locate(kIndexField, NodeRowIndex(t, node, treeMap(page)));
@@ -398,7 +398,7 @@ void ClassificationTables::treeNodeSelected(ClassPage page, int node) {
     } else if (dataSet(GroupGridOf(page)).isOpen()) {
         dataSet(GroupGridOf(page)).locate(fields.groupDesc, t.text(node));
     }
-    switches_.gridToTreeOn = savedGridToTree;
+    m_switches.gridToTreeOn = savedGridToTree;
 }
 
 void ClassificationTables::expandTree(ClassPage page) {
@@ -427,33 +427,33 @@ TreeSearchResult ClassificationTables::searchTree(ClassPage page, const QString&
 // --- Check boxes and check items
 
 void ClassificationTables::setShowAllClassifications(bool showAll) {
-    if (showAll != showAll_) {
-        showAll_ = showAll;
+    if (showAll != m_showAll) {
+        m_showAll = showAll;
         Q_EMIT showAllChanged(showAll);
     }
-    pageChanged(currentPage_);
+    pageChanged(m_currentPage);
 }
 
 void ClassificationTables::setOnlyBranchesUsedInMeasure(bool only) {
-    onlyUsedInMeasure_ = only;
-    updateCommandStates(currentPage_);
+    m_onlyUsedInMeasure = only;
+    updateCommandStates(m_currentPage);
     regrowTree(ClassPage::Technology);
 }
 
 void ClassificationTables::setOnlyBranchesWithTechnologies(bool only) {
-    onlyWithTechs_ = only;
-    updateCommandStates(currentPage_);
+    m_onlyWithTechs = only;
+    updateCommandStates(m_currentPage);
     regrowTree(ClassPage::Technology);
 }
 
 // --- Cell clicks
 
 void ClassificationTables::setSelectedColumn(ClassGrid grid, int column) {
-    selectedColumns_[index(grid)] = column;
+    m_selectedColumns[index(grid)] = column;
 }
 
 void ClassificationTables::setSelectedColumnInternal(ClassGrid grid, int column) {
-    selectedColumns_[index(grid)] = column;
+    m_selectedColumns[index(grid)] = column;
     Q_EMIT selectedColumnChanged(grid, column);
 }
 
@@ -461,11 +461,11 @@ CellClickEffect ClassificationTables::cellClicked(ClassGrid grid, int column) {
     const ClassPage page = PageOf(grid);
     if (page == ClassPage::Sector)
         return {};
-    const SyncOff off(switches_);
-    selectedColumns_[index(grid)] = column;
+    const SyncOff off(m_switches);
+    m_selectedColumns[index(grid)] = column;
     CellClickEffect effect;
     effect.otherGridColumn = syncOtherColumn(grid, column);
-    targetLabels_[index(page)] = TargetTableLabel(page, selectedColumn(MemberGridOf(page)));
+    m_targetLabels[index(page)] = TargetTableLabel(page, selectedColumn(MemberGridOf(page)));
     Q_EMIT labelsChanged(page);
     selectClickedNode(grid);
     effect.focusTree = true;
@@ -580,7 +580,7 @@ void ClassificationTables::viewTechnologiesForBranch() {
 }
 
 void ClassificationTables::showMessage(const QString& text) {
-    prompter_.message(text);
+    m_prompter.message(text);
 }
 
 } // namespace vanto

@@ -60,9 +60,9 @@ public:
 
     void setHooks(ClassificationHooks hooks);
     // The source option Src_NonTARN, read when the data sets are loaded.
-    void setIncludeNonTARN(bool include) { includeNonTARN_ = include; }
-    bool includesNonTARN() const { return includeNonTARN_; }
-    void setUserCanWriteComments(bool can) { userCanWriteComments_ = can; }
+    void setIncludeNonTARN(bool include) { m_includeNonTARN = include; }
+    bool includesNonTARN() const { return m_includeNonTARN; }
+    void setUserCanWriteComments(bool can) { m_userCanWriteComments = can; }
     // Closes the six data sets, so that the next page change loads them again (after a change of
     // database or of the source option).
     void closeAll();
@@ -74,27 +74,27 @@ public:
     // The count tables of a tree's custom drawing; the sector tree has none.
     const TreeCounts* treeCounts(ClassPage page) const;
     // The count tables of the technologies page's tree (NumTechs), filled with the technology types.
-    const TreeCounts& technologyTreeCounts() const { return techTree2Counts_; }
-    TreeSwitches& switches() const { return switches_; }
+    const TreeCounts& technologyTreeCounts() const { return m_techTree2Counts; }
+    TreeSwitches& switches() const { return m_switches; }
 
     // PageControl3Change: loads the sub-page's data sets the first time, applies "Show All
     // Classifications" and updates the labels.
     void pageChanged(ClassPage page);
-    ClassPage currentPage() const { return currentPage_; }
-    const ClassCommandStates& commandStates() const { return commands_; }
+    ClassPage currentPage() const { return m_currentPage; }
+    const ClassCommandStates& commandStates() const { return m_commands; }
 
-    bool showAllClassifications() const { return showAll_; }
+    bool showAllClassifications() const { return m_showAll; }
     // The three check boxes are one choice; changing it re-runs the page change.
     void setShowAllClassifications(bool showAll);
-    bool onlyBranchesUsedInMeasure() const { return onlyUsedInMeasure_; }
-    bool onlyBranchesWithTechnologies() const { return onlyWithTechs_; }
+    bool onlyBranchesUsedInMeasure() const { return m_onlyUsedInMeasure; }
+    bool onlyBranchesWithTechnologies() const { return m_onlyWithTechs; }
     // The two check items of the technology tree: they enable their branch command and regrow.
     void setOnlyBranchesUsedInMeasure(bool only);
     void setOnlyBranchesWithTechnologies(bool only);
 
-    QString countLabel(ClassPage page) const { return countLabels_[index(page)]; }
-    QString targetLabel(ClassPage page) const { return targetLabels_[index(page)]; }
-    int selectedColumn(ClassGrid grid) const { return selectedColumns_[index(grid)]; }
+    QString countLabel(ClassPage page) const { return m_countLabels[index(page)]; }
+    QString targetLabel(ClassPage page) const { return m_targetLabels[index(page)]; }
+    int selectedColumn(ClassGrid grid) const { return m_selectedColumns[index(grid)]; }
     // The user moved to another column of a grid.
     void setSelectedColumn(ClassGrid grid, int column);
 
@@ -163,24 +163,24 @@ private:
     FindOutcome perform(const FindOutcome& outcome);
     void showMessage(const QString& text);
 
-    Prompter& prompter_;
-    TreeSwitches& switches_;
-    ClassificationHooks hooks_;
-    std::array<std::unique_ptr<DataSet>, kClassGridCount> dataSets_;
-    std::array<ClassTree, kClassPageCount> trees_;
-    std::array<TreeNodeIndex, kClassPageCount> maps_{};
-    std::array<TreeCounts, kClassPageCount> counts_{};
-    TreeCounts techTree2Counts_{};
-    std::array<QString, kClassPageCount> countLabels_;
-    std::array<QString, kClassPageCount> targetLabels_;
-    std::array<int, kClassGridCount> selectedColumns_{};
-    ClassCommandStates commands_;
-    ClassPage currentPage_ = ClassPage::Technology;
-    bool includeNonTARN_ = true;
-    bool userCanWriteComments_ = false;
-    bool showAll_ = false;
-    bool onlyUsedInMeasure_ = false;
-    bool onlyWithTechs_ = false;
+    Prompter& m_prompter;
+    TreeSwitches& m_switches;
+    ClassificationHooks m_hooks;
+    std::array<std::unique_ptr<DataSet>, kClassGridCount> m_dataSets;
+    std::array<ClassTree, kClassPageCount> m_trees;
+    std::array<TreeNodeIndex, kClassPageCount> m_maps{};
+    std::array<TreeCounts, kClassPageCount> m_counts{};
+    TreeCounts m_techTree2Counts{};
+    std::array<QString, kClassPageCount> m_countLabels;
+    std::array<QString, kClassPageCount> m_targetLabels;
+    std::array<int, kClassGridCount> m_selectedColumns{};
+    ClassCommandStates m_commands;
+    ClassPage m_currentPage = ClassPage::Technology;
+    bool m_includeNonTARN = true;
+    bool m_userCanWriteComments = false;
+    bool m_showAll = false;
+    bool m_onlyUsedInMeasure = false;
+    bool m_onlyWithTechs = false;
 };
 
 // The count tables of a tree: each member's count at its Index, and its group's count there too,

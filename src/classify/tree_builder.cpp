@@ -11,36 +11,36 @@ int MapValue(const TreeNodeIndex& map, int node) {
     return node >= 0 && node < kMappedNodes ? map[node] : 0;
 }
 
-TreeSwitchesPaused::TreeSwitchesPaused(TreeSwitches& switches) : switches_(switches), saved_(switches) {
-    switches_ = TreeSwitches{false, false};
+TreeSwitchesPaused::TreeSwitchesPaused(TreeSwitches& switches) : m_switches(switches), m_saved(switches) {
+    m_switches = TreeSwitches{false, false};
 }
 
 TreeSwitchesPaused::~TreeSwitchesPaused() {
-    switches_ = saved_;
+    m_switches = m_saved;
 }
 
 // --- ClassTree
 
 void ClassTree::clear() {
-    nodes_.clear();
-    expanded_.clear();
-    lastGroup_ = -1;
-    selected_ = -1;
+    m_nodes.clear();
+    m_expanded.clear();
+    m_lastGroup = -1;
+    m_selected = -1;
 }
 
 int ClassTree::addGroup(const QString& text, int record) {
-    nodes_.push_back(TreeNode{text, -1, 0, record});
-    expanded_.push_back(0);
-    lastGroup_ = size() - 1;
-    return lastGroup_;
+    m_nodes.push_back(TreeNode{text, -1, 0, record});
+    m_expanded.push_back(0);
+    m_lastGroup = size() - 1;
+    return m_lastGroup;
 }
 
 int ClassTree::addMember(const QString& text, int record) {
-    if (lastGroup_ < 0)
+    if (m_lastGroup < 0)
         throw std::logic_error("a member node needs a group node before it");
-    nodes_.push_back(TreeNode{text, lastGroup_, 0, record});
-    expanded_.push_back(0);
-    ++nodes_[lastGroup_].childCount;
+    m_nodes.push_back(TreeNode{text, m_lastGroup, 0, record});
+    m_expanded.push_back(0);
+    ++m_nodes[m_lastGroup].childCount;
     return size() - 1;
 }
 
@@ -54,16 +54,16 @@ std::vector<int> ClassTree::groups() const {
 }
 
 void ClassTree::setExpanded(int n, bool expanded) {
-    expanded_.at(n) = expanded ? 1 : 0;
+    m_expanded.at(n) = expanded ? 1 : 0;
 }
 
 void ClassTree::expandAll() {
     for (int n = 0; n < size(); ++n)
-        expanded_[n] = hasChildren(n) ? 1 : 0;
+        m_expanded[n] = hasChildren(n) ? 1 : 0;
 }
 
 void ClassTree::collapseAll() {
-    std::fill(expanded_.begin(), expanded_.end(), 0);
+    std::fill(m_expanded.begin(), m_expanded.end(), 0);
 }
 
 void ClassTree::makeVisible(int n) {
@@ -75,7 +75,7 @@ void ClassTree::makeVisible(int n) {
 void ClassTree::select(int n) {
     if (n < -1 || n >= size())
         throw std::out_of_range("no such tree node");
-    selected_ = n;
+    m_selected = n;
 }
 
 // --- Keep rules
@@ -115,24 +115,24 @@ namespace {
 class TreeGrower {
 public:
     TreeGrower(ClassTree& tree, DataSet& data, const GrowOptions& options, TreeNodeIndex& map)
-        : tree_(tree), data_(data), options_(options), map_(map), rule_(KeepRuleFor(options.parentName)),
-          parentColumn_(data.field(options.parentName).index()),
-          childColumn_(data.field(options.childName).index()),
-          indexColumn_(options.createMap ? data.field(QStringLiteral("Index")).index() : -1),
-          measColumn_(readsMeasures() ? data.field(QStringLiteral("NumMeas")).index() : -1),
-          techColumn_(readsTechnologies() ? data.field(QStringLiteral("NumTechs")).index() : -1) {}
+        : m_tree(tree), m_data(data), m_options(options), m_map(map), m_rule(KeepRuleFor(options.parentName)),
+          m_parentColumn(data.field(options.parentName).index()),
+          m_childColumn(data.field(options.childName).index()),
+          m_indexColumn(options.createMap ? data.field(QStringLiteral("Index")).index() : -1),
+          m_measColumn(readsMeasures() ? data.field(QStringLiteral("NumMeas")).index() : -1),
+          m_techColumn(readsTechnologies() ? data.field(QStringLiteral("NumTechs")).index() : -1) {}
 
     void grow() {
         bool anyKept = false;
         QString previousParent;
-        for (int row = 0; row < data_.recordCount(); ++row) {
-            const int record = data_.recordAt(row);
+        for (int row = 0; row < m_data.recordCount(); ++row) {
+            const int record = m_data.recordAt(row);
             if (!kept(record))
                 continue;
-            const QString parentText = data_.asString(record, parentColumn_);
+            const QString parentText = m_data.asString(record, m_parentColumn);
             if (!anyKept || parentText != previousParent)
-                mapNode(tree_.addGroup(parentText, record), kGroupMapOffset + rowIndex(record));
-            mapNode(tree_.addMember(data_.asString(record, childColumn_), record), rowIndex(record));
+                mapNode(m_tree.addGroup(parentText, record), kGroupMapOffset + rowIndex(record));
+            mapNode(m_tree.addMember(m_data.asString(record, m_childColumn), record), rowIndex(record));
             previousParent = parentText;
             anyKept = true;
         }
@@ -140,47 +140,47 @@ public:
 
 private:
     bool readsMeasures() const {
-        return (rule_ == KeepRule::Category || rule_ == KeepRule::Group) && options_.hasMeasure;
+        return (m_rule == KeepRule::Category || m_rule == KeepRule::Group) && m_options.hasMeasure;
     }
-    bool readsTechnologies() const { return rule_ == KeepRule::Group && options_.hasTech; }
+    bool readsTechnologies() const { return m_rule == KeepRule::Group && m_options.hasTech; }
 
     bool kept(int record) const {
-        const qint64 numMeas = measColumn_ >= 0 ? data_.asInteger(record, measColumn_) : 0;
-        const qint64 numTechs = techColumn_ >= 0 ? data_.asInteger(record, techColumn_) : 0;
-        return KeepsRow(rule_, options_.hasMeasure, options_.hasTech, numMeas, numTechs);
+        const qint64 numMeas = m_measColumn >= 0 ? m_data.asInteger(record, m_measColumn) : 0;
+        const qint64 numTechs = m_techColumn >= 0 ? m_data.asInteger(record, m_techColumn) : 0;
+        return KeepsRow(m_rule, m_options.hasMeasure, m_options.hasTech, numMeas, numTechs);
     }
 
     int rowIndex(int record) const {
-        return indexColumn_ >= 0 ? static_cast<int>(data_.asInteger(record, indexColumn_)) : 0;
+        return m_indexColumn >= 0 ? static_cast<int>(m_data.asInteger(record, m_indexColumn)) : 0;
     }
 
     void mapNode(int node, int value) {
-        if (options_.createMap && node < kMappedNodes)
-            map_[node] = value;
+        if (m_options.createMap && node < kMappedNodes)
+            m_map[node] = value;
     }
 
-    ClassTree& tree_;
-    DataSet& data_;
-    const GrowOptions& options_;
-    TreeNodeIndex& map_;
-    KeepRule rule_;
-    int parentColumn_;
-    int childColumn_;
-    int indexColumn_;
-    int measColumn_;
-    int techColumn_;
+    ClassTree& m_tree;
+    DataSet& m_data;
+    const GrowOptions& m_options;
+    TreeNodeIndex& m_map;
+    KeepRule m_rule;
+    int m_parentColumn;
+    int m_childColumn;
+    int m_indexColumn;
+    int m_measColumn;
+    int m_techColumn;
 };
 
 // Keeps the bound controls disabled for its lifetime.
 class ControlsDisabled {
 public:
-    explicit ControlsDisabled(DataSet& data) : data_(data) { data_.disableControls(); }
-    ~ControlsDisabled() { data_.enableControls(); }
+    explicit ControlsDisabled(DataSet& data) : m_data(data) { m_data.disableControls(); }
+    ~ControlsDisabled() { m_data.enableControls(); }
     ControlsDisabled(const ControlsDisabled&) = delete;
     ControlsDisabled& operator=(const ControlsDisabled&) = delete;
 
 private:
-    DataSet& data_;
+    DataSet& m_data;
 };
 
 } // namespace

@@ -36,8 +36,8 @@ public:
     TreeSwitchesPaused& operator=(const TreeSwitchesPaused&) = delete;
 
 private:
-    TreeSwitches& switches_;
-    TreeSwitches saved_;
+    TreeSwitches& m_switches;
+    TreeSwitches m_saved;
 };
 
 struct TreeNode {
@@ -58,31 +58,31 @@ public:
     // A member node under the last group; there must be one.
     int addMember(const QString& text, int record);
 
-    int size() const { return static_cast<int>(nodes_.size()); }
-    bool isEmpty() const { return nodes_.empty(); }
-    const TreeNode& node(int n) const { return nodes_.at(n); }
+    int size() const { return static_cast<int>(m_nodes.size()); }
+    bool isEmpty() const { return m_nodes.empty(); }
+    const TreeNode& node(int n) const { return m_nodes.at(n); }
     const QString& text(int n) const { return node(n).text; }
     int level(int n) const { return node(n).parent < 0 ? 0 : 1; }
     bool hasChildren(int n) const { return node(n).childCount > 0; }
     int parentOf(int n) const { return node(n).parent; }
     std::vector<int> groups() const;
 
-    bool isExpanded(int n) const { return expanded_.at(n) != 0; }
+    bool isExpanded(int n) const { return m_expanded.at(n) != 0; }
     void setExpanded(int n, bool expanded);
     void expandAll();
     void collapseAll();
     // Expands the node's group so that the node can be seen.
     void makeVisible(int n);
 
-    int selected() const { return selected_; }
+    int selected() const { return m_selected; }
     // -1 clears the selection.
     void select(int n);
 
 private:
-    std::vector<TreeNode> nodes_;
-    std::vector<char> expanded_;
-    int lastGroup_ = -1;
-    int selected_ = -1;
+    std::vector<TreeNode> m_nodes;
+    std::vector<char> m_expanded;
+    int m_lastGroup = -1;
+    int m_selected = -1;
 };
 
 // Which rows a tree keeps, decided by its group field: a use-category tree drops the rows without

@@ -3,23 +3,23 @@
 namespace vanto {
 
 void SqlLog::logStatement(const QString& header, const QString& sql) {
-    lines_.clear();
+    m_lines.clear();
     appendStatement(header, sql);
 }
 
 void SqlLog::appendStatement(const QString& header, const QString& sql) {
-    lines_ << header;
-    lines_ << sql.split('\n');
+    m_lines << header;
+    m_lines << sql.split('\n');
     Q_EMIT changed();
 }
 
 void SqlLog::appendLine(const QString& line) {
-    lines_ << line;
+    m_lines << line;
     Q_EMIT changed();
 }
 
 void SqlLog::clear() {
-    lines_.clear();
+    m_lines.clear();
     Q_EMIT changed();
 }
 

@@ -20,14 +20,14 @@ public:
     void appendLine(const QString& line);
     void clear();
 
-    const QStringList& lines() const { return lines_; }
-    QString text() const { return lines_.join('\n'); }
+    const QStringList& lines() const { return m_lines; }
+    QString text() const { return m_lines.join('\n'); }
 
 Q_SIGNALS:
     void changed();
 
 private:
-    QStringList lines_;
+    QStringList m_lines;
 };
 
 // The header lines of the logged loads.

@@ -8,18 +8,18 @@ namespace vanto {
 // One record of a data set as the filter expression reads it.
 class DataSetRow : public FieldAccess {
 public:
-    DataSetRow(const DataSet& dataSet, int record) : dataSet_(dataSet), record_(record) {}
+    DataSetRow(const DataSet& dataSet, int record) : m_dataSet(dataSet), m_record(record) {}
 
-    bool isNull(int column) const override { return dataSet_.isNull(record_, column); }
-    QString text(int column) const override { return dataSet_.asString(record_, column); }
+    bool isNull(int column) const override { return m_dataSet.isNull(m_record, column); }
+    QString text(int column) const override { return m_dataSet.asString(m_record, column); }
     std::optional<double> number(int column) const override {
-        if (dataSet_.isNull(record_, column)) {
+        if (m_dataSet.isNull(m_record, column)) {
             return std::nullopt;
         }
-        return dataSet_.asFloat(record_, column);
+        return m_dataSet.asFloat(m_record, column);
     }
     bool isNumeric(int column) const override {
-        switch (dataSet_.fields()[static_cast<std::size_t>(column)].type) {
+        switch (m_dataSet.fields()[static_cast<std::size_t>(column)].type) {
         case FieldType::Integer:
         case FieldType::Float:
         case FieldType::Numeric:
@@ -30,8 +30,8 @@ public:
     }
 
 private:
-    const DataSet& dataSet_;
-    int record_;
+    const DataSet& m_dataSet;
+    int m_record;
 };
 
 } // namespace vanto

@@ -78,14 +78,14 @@ TokenKind PunctuationKind(QChar c) {
 
 class Lexer {
 public:
-    explicit Lexer(const QString& text) : text_(text) {}
+    explicit Lexer(const QString& text) : m_text(text) {}
 
     // Fills tokens, ending with an End token; returns the first lexical error, if any.
     std::optional<FilterError> run(std::vector<Token>& tokens) {
         while (true) {
             skipSpaces();
-            if (pos_ >= text_.size()) {
-                tokens.push_back({TokenKind::End, pos_, {}, {}});
+            if (m_pos >= m_text.size()) {
+                tokens.push_back({TokenKind::End, m_pos, {}, {}});
                 return std::nullopt;
             }
             Token token;
@@ -98,14 +98,14 @@ public:
 
 private:
     void skipSpaces() {
-        while (pos_ < text_.size() && text_[pos_].isSpace()) {
-            ++pos_;
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace()) {
+            ++m_pos;
         }
     }
 
     std::optional<FilterError> next(Token& token) {
-        const qsizetype start = pos_;
-        const QChar c = text_[pos_];
+        const qsizetype start = m_pos;
+        const QChar c = m_text[m_pos];
         token.position = start;
         if (c == u'\'' || c == u'"') {
             return quoted(token, c);
@@ -113,47 +113,47 @@ private:
         if (c == u'[') {
             return bracketed(token);
         }
-        if (c.isDigit() || (c == u'.' && pos_ + 1 < text_.size() && text_[pos_ + 1].isDigit())) {
+        if (c.isDigit() || (c == u'.' && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit())) {
             return number(token);
         }
         if (IsWordStart(c)) {
-            while (pos_ < text_.size() && IsWordPart(text_[pos_])) {
-                ++pos_;
+            while (m_pos < m_text.size() && IsWordPart(m_text[m_pos])) {
+                ++m_pos;
             }
             finish(token, TokenKind::Word, start);
             return std::nullopt;
         }
         if (IsOperatorChar(c)) {
-            while (pos_ < text_.size() && IsOperatorChar(text_[pos_])) {
-                ++pos_;
+            while (m_pos < m_text.size() && IsOperatorChar(m_text[m_pos])) {
+                ++m_pos;
             }
             finish(token, TokenKind::Operator, start);
             return std::nullopt;
         }
-        ++pos_;
+        ++m_pos;
         finish(token, PunctuationKind(c), start);
         return std::nullopt;
     }
 
     void finish(Token& token, TokenKind kind, qsizetype start) {
         token.kind = kind;
-        token.source = text_.mid(start, pos_ - start);
+        token.source = m_text.mid(start, m_pos - start);
         token.text = token.source;
     }
 
     std::optional<FilterError> quoted(Token& token, QChar quote) {
-        const qsizetype start = pos_++;
+        const qsizetype start = m_pos++;
         QString content;
-        while (pos_ < text_.size()) {
-            if (text_[pos_] != quote) {
-                content += text_[pos_++];
-            } else if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote) {
+        while (m_pos < m_text.size()) {
+            if (m_text[m_pos] != quote) {
+                content += m_text[m_pos++];
+            } else if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == quote) {
                 content += quote;
-                pos_ += 2;
+                m_pos += 2;
             } else {
-                ++pos_;
+                ++m_pos;
                 token.kind = quote == u'"' ? TokenKind::DoubleQuoted : TokenKind::SingleQuoted;
-                token.source = text_.mid(start, pos_ - start);
+                token.source = m_text.mid(start, m_pos - start);
                 token.text = content;
                 return std::nullopt;
             }
@@ -162,15 +162,15 @@ private:
     }
 
     std::optional<FilterError> bracketed(Token& token) {
-        const qsizetype start = pos_;
-        const qsizetype close = text_.indexOf(u']', start + 1);
+        const qsizetype start = m_pos;
+        const qsizetype close = m_text.indexOf(u']', start + 1);
         if (close < 0) {
             return FilterError{start, QStringLiteral("unterminated field name: the closing ] is missing")};
         }
-        pos_ = close + 1;
+        m_pos = close + 1;
         token.kind = TokenKind::Bracketed;
-        token.source = text_.mid(start, pos_ - start);
-        token.text = text_.mid(start + 1, close - start - 1);
+        token.source = m_text.mid(start, m_pos - start);
+        token.text = m_text.mid(start + 1, close - start - 1);
         if (token.text.trimmed().isEmpty()) {
             return FilterError{start, QStringLiteral("empty field name")};
         }
@@ -178,29 +178,29 @@ private:
     }
 
     void digits() {
-        while (pos_ < text_.size() && text_[pos_].isDigit()) {
-            ++pos_;
+        while (m_pos < m_text.size() && m_text[m_pos].isDigit()) {
+            ++m_pos;
         }
     }
 
     std::optional<FilterError> number(Token& token) {
-        const qsizetype start = pos_;
+        const qsizetype start = m_pos;
         digits();
-        if (pos_ < text_.size() && text_[pos_] == u'.') {
-            ++pos_;
+        if (m_pos < m_text.size() && m_text[m_pos] == u'.') {
+            ++m_pos;
             digits();
         }
-        if (pos_ < text_.size() && (text_[pos_] == u'e' || text_[pos_] == u'E')) {
-            qsizetype exponent = pos_ + 1;
-            if (exponent < text_.size() && (text_[exponent] == u'+' || text_[exponent] == u'-')) {
+        if (m_pos < m_text.size() && (m_text[m_pos] == u'e' || m_text[m_pos] == u'E')) {
+            qsizetype exponent = m_pos + 1;
+            if (exponent < m_text.size() && (m_text[exponent] == u'+' || m_text[exponent] == u'-')) {
                 ++exponent;
             }
-            if (exponent < text_.size() && text_[exponent].isDigit()) {
-                pos_ = exponent;
+            if (exponent < m_text.size() && m_text[exponent].isDigit()) {
+                m_pos = exponent;
                 digits();
             }
         }
-        if (pos_ < text_.size() && (IsWordPart(text_[pos_]) || text_[pos_] == u'.')) {
+        if (m_pos < m_text.size() && (IsWordPart(m_text[m_pos]) || m_text[m_pos] == u'.')) {
             return FilterError{start, QStringLiteral("malformed number \"%1\"").arg(malformedRun(start))};
         }
         finish(token, TokenKind::Number, start);
@@ -208,15 +208,15 @@ private:
     }
 
     QString malformedRun(qsizetype start) const {
-        qsizetype end = pos_;
-        while (end < text_.size() && (IsWordPart(text_[end]) || text_[end] == u'.')) {
+        qsizetype end = m_pos;
+        while (end < m_text.size() && (IsWordPart(m_text[end]) || m_text[end] == u'.')) {
             ++end;
         }
-        return text_.mid(start, end - start);
+        return m_text.mid(start, end - start);
     }
 
-    const QString& text_;
-    qsizetype pos_ = 0;
+    const QString& m_text;
+    qsizetype m_pos = 0;
 };
 
 bool IsKeyword(const Token& token, QLatin1StringView keyword) {
@@ -275,10 +275,10 @@ struct ParseFailure {
 //   unary := NOT unary | "(" any ")" | condition
 class Parser {
 public:
-    Parser(const std::vector<Token>& tokens, Program& program) : tokens_(tokens), program_(program) {}
+    Parser(const std::vector<Token>& tokens, Program& program) : m_tokens(tokens), m_program(program) {}
 
     void run() {
-        program_.root = parseList(Node::Kind::Any, 0);
+        m_program.root = parseList(Node::Kind::Any, 0);
         if (peek().kind == TokenKind::Close) {
             fail(peek(), QStringLiteral("\")\" without a matching \"(\""));
         }
@@ -289,16 +289,16 @@ public:
     }
 
 private:
-    const Token& peek() const { return tokens_[index_]; }
-    const Token& take() { return tokens_[index_++]; }
+    const Token& peek() const { return m_tokens[m_index]; }
+    const Token& take() { return m_tokens[m_index++]; }
 
     [[noreturn]] void fail(const Token& at, const QString& message) {
         throw ParseFailure{{at.position, message}};
     }
 
     int add(Node node) {
-        program_.nodes.push_back(std::move(node));
-        return static_cast<int>(program_.nodes.size()) - 1;
+        m_program.nodes.push_back(std::move(node));
+        return static_cast<int>(m_program.nodes.size()) - 1;
     }
 
     // Any: terms joined by OR; All: terms joined by AND. A single term is returned as it is.
@@ -352,8 +352,8 @@ private:
             fail(token, QStringLiteral("expected a field name but found %1").arg(Describe(token)));
         }
         take();
-        program_.fields.push_back({token.text, token.position});
-        return static_cast<int>(program_.fields.size()) - 1;
+        m_program.fields.push_back({token.text, token.position});
+        return static_cast<int>(m_program.fields.size()) - 1;
     }
 
     int parseCondition() {
@@ -369,7 +369,7 @@ private:
             parseComparison(node);
         } else {
             fail(after, QStringLiteral("expected an operator after the field \"%1\" but found %2")
-                            .arg(program_.fields[node.field].name, Describe(after)));
+                            .arg(m_program.fields[node.field].name, Describe(after)));
         }
         return add(std::move(node));
     }
@@ -444,9 +444,9 @@ private:
         return {Value::Kind::Number, written, written.toDouble()};
     }
 
-    const std::vector<Token>& tokens_;
-    Program& program_;
-    qsizetype index_ = 0;
+    const std::vector<Token>& m_tokens;
+    Program& m_program;
+    qsizetype m_index = 0;
 };
 
 // SQL LIKE: % matches any run of characters, _ any one character.
@@ -498,11 +498,11 @@ class Evaluator {
 public:
     Evaluator(const Program& program, const std::vector<int>& columns, const FieldAccess& row,
               Qt::CaseSensitivity textCase)
-        : program_(program), columns_(columns), row_(row), textCase_(textCase) {}
+        : m_program(program), m_columns(columns), m_row(row), m_textCase(textCase) {}
 
     bool holds(int index) const {
-        const Node& node = program_.nodes[index];
-        const int column = node.field >= 0 ? columns_[node.field] : -1;
+        const Node& node = m_program.nodes[index];
+        const int column = node.field >= 0 ? m_columns[node.field] : -1;
         switch (node.kind) {
         case Node::Kind::All:
             return std::all_of(node.children.begin(), node.children.end(),
@@ -515,7 +515,7 @@ public:
         case Node::Kind::IsNull:
             return isNullOrEmpty(column) != node.negated;
         case Node::Kind::Like:
-            return MatchesPattern(row_.text(column), node.value.text, textCase_) != node.negated;
+            return MatchesPattern(m_row.text(column), node.value.text, m_textCase) != node.negated;
         case Node::Kind::Compare:
             return compares(node, column);
         }
@@ -523,63 +523,63 @@ public:
     }
 
 private:
-    bool isNullOrEmpty(int column) const { return row_.isNull(column) || row_.text(column).isEmpty(); }
+    bool isNullOrEmpty(int column) const { return m_row.isNull(column) || m_row.text(column).isEmpty(); }
 
     bool compares(const Node& node, int column) const {
-        if (node.value.kind == Value::Kind::Number && row_.isNumeric(column)) {
-            const std::optional<double> number = row_.number(column);
+        if (node.value.kind == Value::Kind::Number && m_row.isNumeric(column)) {
+            const std::optional<double> number = m_row.number(column);
             if (!number) {
                 return false;
             }
             const int order = *number < node.value.number ? -1 : *number > node.value.number ? 1 : 0;
             return Holds(node.comparison, order);
         }
-        return Holds(node.comparison, row_.text(column).compare(node.value.text, textCase_));
+        return Holds(node.comparison, m_row.text(column).compare(node.value.text, m_textCase));
     }
 
-    const Program& program_;
-    const std::vector<int>& columns_;
-    const FieldAccess& row_;
-    Qt::CaseSensitivity textCase_;
+    const Program& m_program;
+    const std::vector<int>& m_columns;
+    const FieldAccess& m_row;
+    Qt::CaseSensitivity m_textCase;
 };
 
 } // namespace
 
-FilterExpression::FilterExpression() : program_(std::make_shared<Program>()) {}
+FilterExpression::FilterExpression() : m_program(std::make_shared<Program>()) {}
 
 FilterExpression FilterExpression::parse(const QString& text, Qt::CaseSensitivity textCase) {
     FilterExpression expression;
-    expression.text_ = text;
-    expression.textCase_ = textCase;
+    expression.m_text = text;
+    expression.m_textCase = textCase;
     if (text.trimmed().isEmpty()) {
         return expression;
     }
     std::vector<Token> tokens;
     if (auto failure = Lexer(text).run(tokens)) {
-        expression.program_.reset();
-        expression.error_ = std::move(failure);
+        expression.m_program.reset();
+        expression.m_error = std::move(failure);
         return expression;
     }
     auto program = std::make_shared<Program>();
     try {
         Parser(tokens, *program).run();
     } catch (const ParseFailure& failure) {
-        expression.program_.reset();
-        expression.error_ = failure.error;
+        expression.m_program.reset();
+        expression.m_error = failure.error;
         return expression;
     }
-    expression.program_ = std::move(program);
+    expression.m_program = std::move(program);
     return expression;
 }
 
 bool FilterExpression::isEmpty() const {
-    return program_ && program_->root < 0;
+    return m_program && m_program->root < 0;
 }
 
 QStringList FilterExpression::fieldNames() const {
     QStringList names;
-    if (program_) {
-        for (const FieldRef& field : program_->fields) {
+    if (m_program) {
+        for (const FieldRef& field : m_program->fields) {
             names.append(field.name);
         }
     }
@@ -587,38 +587,38 @@ QStringList FilterExpression::fieldNames() const {
 }
 
 bool FilterExpression::bind(const ColumnResolver& resolve) {
-    if (!program_) {
+    if (!m_program) {
         return false;
     }
-    columns_.clear();
-    bound_ = false;
-    error_.reset();
+    m_columns.clear();
+    m_bound = false;
+    m_error.reset();
     std::vector<int> columns;
-    for (const FieldRef& field : program_->fields) {
+    for (const FieldRef& field : m_program->fields) {
         const std::optional<int> column = resolve(field.name);
         if (!column) {
-            error_ = FilterError{field.position, QStringLiteral("unknown field \"%1\"").arg(field.name)};
+            m_error = FilterError{field.position, QStringLiteral("unknown field \"%1\"").arg(field.name)};
             return false;
         }
         columns.push_back(*column);
     }
-    columns_ = std::move(columns);
-    bound_ = true;
+    m_columns = std::move(columns);
+    m_bound = true;
     return true;
 }
 
 bool FilterExpression::isBound() const {
-    return program_ && !error_ && (bound_ || program_->root < 0);
+    return m_program && !m_error && (m_bound || m_program->root < 0);
 }
 
 bool FilterExpression::evaluate(const FieldAccess& row) const {
     if (!isBound()) {
         return false;
     }
-    if (program_->root < 0) {
+    if (m_program->root < 0) {
         return true;
     }
-    return Evaluator(*program_, columns_, row, textCase_).holds(program_->root);
+    return Evaluator(*m_program, m_columns, row, m_textCase).holds(m_program->root);
 }
 
 QString QuoteFilterText(const QString& text) {

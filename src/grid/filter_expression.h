@@ -58,10 +58,10 @@ public:
     // Blank text gives the empty expression. Never throws; a syntax error is kept in error().
     static FilterExpression parse(const QString& text, Qt::CaseSensitivity textCase = Qt::CaseInsensitive);
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return m_text; }
     bool isEmpty() const;
-    bool isValid() const { return !error_.has_value(); }
-    const std::optional<FilterError>& error() const { return error_; }
+    bool isValid() const { return !m_error.has_value(); }
+    const std::optional<FilterError>& error() const { return m_error; }
     // The field names in order of appearance, repeats included.
     QStringList fieldNames() const;
 
@@ -75,12 +75,12 @@ public:
 private:
     using Program = filter_detail::Program;
 
-    QString text_;
-    std::shared_ptr<const Program> program_;
-    std::vector<int> columns_; // per field reference, once bound
-    bool bound_ = false;
-    Qt::CaseSensitivity textCase_ = Qt::CaseInsensitive;
-    std::optional<FilterError> error_;
+    QString m_text;
+    std::shared_ptr<const Program> m_program;
+    std::vector<int> m_columns; // per field reference, once bound
+    bool m_bound = false;
+    Qt::CaseSensitivity m_textCase = Qt::CaseInsensitive;
+    std::optional<FilterError> m_error;
 };
 
 // A filtered (blue-titled) column's part in the column-filter expression.

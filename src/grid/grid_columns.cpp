@@ -17,32 +17,32 @@ namespace {
 // The distinct texts of one column, letter case ignored, in the order first seen.
 class PickListBuilder {
 public:
-    PickListBuilder(int column, int field) : column_(column), field_(field) {}
+    PickListBuilder(int column, int field) : m_column(column), m_field(field) {}
 
-    int column() const { return column_; }
+    int column() const { return m_column; }
 
     void add(const DataSet& dataSet, int record) {
-        cell_.clear();
-        dataSet.appendUtf8(record, field_, cell_);
+        m_cell.clear();
+        dataSet.appendUtf8(record, m_field, m_cell);
         // Neighbouring rows often repeat a value: skip the hash look-up for them.
-        if (hasLast_ && cell_ == last_) {
+        if (m_hasLast && m_cell == m_last) {
             return;
         }
-        last_ = cell_;
-        hasLast_ = true;
-        key_ = cell_;
-        FoldCase(key_);
-        if (seen_.find(key_) != seen_.end()) {
+        m_last = m_cell;
+        m_hasLast = true;
+        m_key = m_cell;
+        FoldCase(m_key);
+        if (m_seen.find(m_key) != m_seen.end()) {
             return;
         }
-        entries_.push_back({key_, cell_});
-        seen_.insert(entries_.back().folded);
+        m_entries.push_back({m_key, m_cell});
+        m_seen.insert(m_entries.back().folded);
     }
 
     QStringList values(bool sorted) {
         std::vector<const Entry*> order;
-        order.reserve(entries_.size());
-        for (const Entry& entry : entries_) {
+        order.reserve(m_entries.size());
+        for (const Entry& entry : m_entries) {
             order.push_back(&entry);
         }
         if (sorted) {
@@ -64,14 +64,14 @@ private:
         std::string shown;
     };
 
-    int column_;
-    int field_;
-    std::deque<Entry> entries_; // stable addresses for the views in seen_
-    std::unordered_set<std::string_view> seen_;
-    std::string cell_;
-    std::string key_;
-    std::string last_;
-    bool hasLast_ = false;
+    int m_column;
+    int m_field;
+    std::deque<Entry> m_entries; // stable addresses for the views in m_seen
+    std::unordered_set<std::string_view> m_seen;
+    std::string m_cell;
+    std::string m_key;
+    std::string m_last;
+    bool m_hasLast = false;
 };
 
 bool IsClassificationField(const QString& field) {

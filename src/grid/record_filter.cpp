@@ -68,15 +68,15 @@ RecordTest::RecordTest(FilterTable table, const SearchContext& context, const Da
                        const GridColumns& columns, const QString& searchText, bool pickComply, bool search) {
     if (search && !searchText.isEmpty()) {
         const std::optional<QStringList> fields = SearchedFields(table, context, dataSet);
-        unsupported_ = !fields;
-        search_ = fields.has_value();
+        m_unsupported = !fields;
+        m_search = fields.has_value();
         if (fields) {
             const SearchTerms terms = ParseSearchText(searchText);
-            join_ = terms.join;
-            first_ = SubstringFinder(Utf8(terms.first));
-            second_ = SubstringFinder(Utf8(terms.second));
+            m_join = terms.join;
+            m_first = SubstringFinder(Utf8(terms.first));
+            m_second = SubstringFinder(Utf8(terms.second));
             for (const QString& field : *fields) {
-                searchFields_.push_back(dataSet.fieldIndex(field));
+                m_searchFields.push_back(dataSet.fieldIndex(field));
             }
         }
     }
@@ -94,48 +94,48 @@ RecordTest::RecordTest(FilterTable table, const SearchContext& context, const Da
             FoldCase(key);
             test.accepted.insert(std::move(key));
         }
-        pickTests_.push_back(std::move(test));
+        m_pickTests.push_back(std::move(test));
     }
 }
 
 bool RecordTest::accepts(const DataSet& dataSet, int record) const {
-    if (unsupported_) {
+    if (m_unsupported) {
         return true;
     }
-    if (search_ && !searchMatches(dataSet, record)) {
+    if (m_search && !searchMatches(dataSet, record)) {
         return false;
     }
     return pickListsAccept(dataSet, record);
 }
 
 bool RecordTest::searchMatches(const DataSet& dataSet, int record) const {
-    haystack_.clear();
-    for (std::size_t i = 0; i < searchFields_.size(); ++i) {
+    m_haystack.clear();
+    for (std::size_t i = 0; i < m_searchFields.size(); ++i) {
         if (i > 0) {
-            haystack_ += '|';
+            m_haystack += '|';
         }
-        if (searchFields_[i] >= 0) {
-            dataSet.appendUtf8(record, searchFields_[i], haystack_);
+        if (m_searchFields[i] >= 0) {
+            dataSet.appendUtf8(record, m_searchFields[i], m_haystack);
         }
     }
-    UpperCaseAscii(haystack_);
-    switch (join_) {
+    UpperCaseAscii(m_haystack);
+    switch (m_join) {
     case SearchTerms::Join::All:
-        return first_.occursIn(haystack_) && second_.occursIn(haystack_);
+        return m_first.occursIn(m_haystack) && m_second.occursIn(m_haystack);
     case SearchTerms::Join::Any:
-        return first_.occursIn(haystack_) || second_.occursIn(haystack_);
+        return m_first.occursIn(m_haystack) || m_second.occursIn(m_haystack);
     case SearchTerms::Join::Single:
-        return first_.occursIn(haystack_);
+        return m_first.occursIn(m_haystack);
     }
     return false;
 }
 
 bool RecordTest::pickListsAccept(const DataSet& dataSet, int record) const {
-    for (const PickTest& test : pickTests_) {
-        cell_.clear();
-        dataSet.appendUtf8(record, test.field, cell_);
-        FoldCase(cell_);
-        if (!test.accepted.contains(cell_)) {
+    for (const PickTest& test : m_pickTests) {
+        m_cell.clear();
+        dataSet.appendUtf8(record, test.field, m_cell);
+        FoldCase(m_cell);
+        if (!test.accepted.contains(m_cell)) {
             return false;
         }
     }

@@ -42,7 +42,7 @@ public:
                const GridColumns& columns, const QString& searchText, bool pickComply, bool search);
 
     // A search was asked for on a table without a search definition: every record passes.
-    bool searchUnsupported() const { return unsupported_; }
+    bool searchUnsupported() const { return m_unsupported; }
     bool accepts(const DataSet& dataSet, int record) const;
 
 private:
@@ -54,15 +54,15 @@ private:
     bool searchMatches(const DataSet& dataSet, int record) const;
     bool pickListsAccept(const DataSet& dataSet, int record) const;
 
-    bool search_ = false;
-    bool unsupported_ = false;
-    SearchTerms::Join join_ = SearchTerms::Join::Single;
-    SubstringFinder first_;
-    SubstringFinder second_;
-    std::vector<int> searchFields_; // -1 for a field the data set lacks: an empty part
-    std::vector<PickTest> pickTests_;
-    mutable std::string haystack_; // reused: one allocation per filtering, not per record
-    mutable std::string cell_;
+    bool m_search = false;
+    bool m_unsupported = false;
+    SearchTerms::Join m_join = SearchTerms::Join::Single;
+    SubstringFinder m_first;
+    SubstringFinder m_second;
+    std::vector<int> m_searchFields; // -1 for a field the data set lacks: an empty part
+    std::vector<PickTest> m_pickTests;
+    mutable std::string m_haystack; // reused: one allocation per filtering, not per record
+    mutable std::string m_cell;
 };
 
 // Whether a record passes the search of s (upper-cased, see ParseSearchText) when `search` is

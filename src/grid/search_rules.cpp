@@ -158,12 +158,12 @@ PickListTest::PickListTest(const std::vector<ColumnFilter>& columns) {
         for (const QString& value : column.pickList) {
             accepted.values.insert(value.toCaseFolded());
         }
-        tests_.push_back(std::move(accepted));
+        m_tests.push_back(std::move(accepted));
     }
 }
 
 bool PickListTest::accepts(const FieldAccess& row) const {
-    for (const Accepted& test : tests_) {
+    for (const Accepted& test : m_tests) {
         if (!test.values.contains(row.text(test.column).toCaseFolded())) {
             return false;
         }
@@ -173,14 +173,14 @@ bool PickListTest::accepts(const FieldAccess& row) const {
 
 RecordFilter::RecordFilter(std::optional<SearchTerms> search, std::vector<int> searchColumns,
                            PickListTest pickLists)
-    : search_(std::move(search)), searchColumns_(std::move(searchColumns)), pickLists_(std::move(pickLists)) {
-}
+    : m_search(std::move(search)), m_searchColumns(std::move(searchColumns)),
+      m_pickLists(std::move(pickLists)) {}
 
 bool RecordFilter::accepts(const FieldAccess& row) const {
-    if (search_ && !search_->isEmpty() && !SearchMatches(*search_, BuildHaystack(row, searchColumns_))) {
+    if (m_search && !m_search->isEmpty() && !SearchMatches(*m_search, BuildHaystack(row, m_searchColumns))) {
         return false;
     }
-    return pickLists_.accepts(row);
+    return m_pickLists.accepts(row);
 }
 
 } // namespace vanto

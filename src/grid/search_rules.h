@@ -66,7 +66,7 @@ public:
     PickListTest() = default;
     explicit PickListTest(const std::vector<ColumnFilter>& columns);
 
-    bool isEmpty() const { return tests_.empty(); }
+    bool isEmpty() const { return m_tests.empty(); }
     // Stops at the first failing column.
     bool accepts(const FieldAccess& row) const;
 
@@ -75,7 +75,7 @@ private:
         int column;
         QSet<QString> values; // case-folded
     };
-    std::vector<Accepted> tests_;
+    std::vector<Accepted> m_tests;
 };
 
 // The record test of the searchable grids: the search (when given and not empty) over the
@@ -88,9 +88,9 @@ public:
     bool accepts(const FieldAccess& row) const;
 
 private:
-    std::optional<SearchTerms> search_;
-    std::vector<int> searchColumns_;
-    PickListTest pickLists_;
+    std::optional<SearchTerms> m_search;
+    std::vector<int> m_searchColumns;
+    PickListTest m_pickLists;
 };
 
 } // namespace vanto

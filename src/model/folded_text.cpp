@@ -61,17 +61,17 @@ void UpperCaseAscii(std::string& utf8) {
     }
 }
 
-SubstringFinder::SubstringFinder(std::string needle) : needle_(std::move(needle)) {
-    for (std::size_t i = 1; i < needle_.size(); ++i) {
-        if (Commonness(static_cast<unsigned char>(needle_[i])) <
-            Commonness(static_cast<unsigned char>(needle_[anchor_]))) {
-            anchor_ = i;
+SubstringFinder::SubstringFinder(std::string needle) : m_needle(std::move(needle)) {
+    for (std::size_t i = 1; i < m_needle.size(); ++i) {
+        if (Commonness(static_cast<unsigned char>(m_needle[i])) <
+            Commonness(static_cast<unsigned char>(m_needle[m_anchor]))) {
+            m_anchor = i;
         }
     }
 }
 
 bool SubstringFinder::occursIn(std::string_view haystack) const {
-    const std::size_t length = needle_.size();
+    const std::size_t length = m_needle.size();
     if (length == 0) {
         return true;
     }
@@ -80,15 +80,15 @@ bool SubstringFinder::occursIn(std::string_view haystack) const {
     }
     const char* data = haystack.data();
     // Positions of the anchor byte that leave room for the needle around it.
-    const char* from = data + anchor_;
-    const char* const to = data + haystack.size() - (length - anchor_) + 1;
+    const char* from = data + m_anchor;
+    const char* const to = data + haystack.size() - (length - m_anchor) + 1;
     while (from < to) {
-        const void* found = std::memchr(from, needle_[anchor_], static_cast<std::size_t>(to - from));
+        const void* found = std::memchr(from, m_needle[m_anchor], static_cast<std::size_t>(to - from));
         if (!found) {
             return false;
         }
         const char* at = static_cast<const char*>(found);
-        if (std::memcmp(at - anchor_, needle_.data(), length) == 0) {
+        if (std::memcmp(at - m_anchor, m_needle.data(), length) == 0) {
             return true;
         }
         from = at + 1;

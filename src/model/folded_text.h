@@ -25,8 +25,8 @@ public:
     bool occursIn(std::string_view haystack) const;
 
 private:
-    std::string needle_;
-    std::size_t anchor_ = 0; // index in the needle of its least common byte
+    std::string m_needle;
+    std::size_t m_anchor = 0; // index in the needle of its least common byte
 };
 
 } // namespace vanto

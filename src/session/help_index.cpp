@@ -17,20 +17,20 @@ void HelpIndex::load(Connection& connection) {
 }
 
 void HelpIndex::setRows(std::vector<HelpRow> rows) {
-    rows_ = std::move(rows);
-    open_ = true;
+    m_rows = std::move(rows);
+    m_open = true;
 }
 
 void HelpIndex::close() {
-    rows_.clear();
-    open_ = false;
+    m_rows.clear();
+    m_open = false;
 }
 
 const HelpRow* HelpIndex::find(const QString& section, const QString& table) const {
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [&](const HelpRow& r) {
+    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const HelpRow& r) {
         return r.section == section && r.supTable == table;
     });
-    return it == rows_.end() ? nullptr : &*it;
+    return it == m_rows.end() ? nullptr : &*it;
 }
 
 QString HelpIndex::lookUp(const QString& section, const QString& table) const {
@@ -42,20 +42,20 @@ QString HelpIndex::lookUp(const QString& section, const QString& table) const {
 }
 
 HelpPages::HelpPages(Connection& connection, std::function<bool()> ensureConnected)
-    : connection_(connection), ensureConnected_(std::move(ensureConnected)) {}
+    : m_connection(connection), m_ensureConnected(std::move(ensureConnected)) {}
 
 void HelpPages::reload() {
-    index_.close();
-    index_.load(connection_);
+    m_index.close();
+    m_index.load(m_connection);
 }
 
 QString HelpPages::lookUp(const QString& section, const QString& table) {
-    if (!index_.isOpen()) {
-        if (!ensureConnected_())
+    if (!m_index.isOpen()) {
+        if (!m_ensureConnected())
             return {};
         reload();
     }
-    return index_.lookUp(section, table);
+    return m_index.lookUp(section, table);
 }
 
 HelpDecision decideHelp(HelpPages& pages, const QString& section, const QString& table) {

@@ -23,7 +23,7 @@ struct HelpRow {
 // The help table as read after each log-in; the program only knows which section each screen opens.
 class HelpIndex {
 public:
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return m_open; }
     // Reads the whole help table. Throws DbError.
     void load(Connection& connection);
     void setRows(std::vector<HelpRow> rows);
@@ -35,8 +35,8 @@ public:
 private:
     const HelpRow* find(const QString& section, const QString& table) const;
 
-    std::vector<HelpRow> rows_;
-    bool open_ = false;
+    std::vector<HelpRow> m_rows;
+    bool m_open = false;
 };
 
 // The help address look-up over the session's connection: the table is opened on first use when the
@@ -47,15 +47,15 @@ public:
 
     // Opens the help table again (after each log-in). Throws DbError.
     void reload();
-    void close() { index_.close(); }
-    const HelpIndex& index() const { return index_; }
+    void close() { m_index.close(); }
+    const HelpIndex& index() const { return m_index; }
 
     QString lookUp(const QString& section, const QString& table = noSupportTable);
 
 private:
-    Connection& connection_;
-    std::function<bool()> ensureConnected_;
-    HelpIndex index_;
+    Connection& m_connection;
+    std::function<bool()> m_ensureConnected;
+    HelpIndex m_index;
 };
 
 // What a help command leads to.

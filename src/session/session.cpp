@@ -15,19 +15,19 @@ const QString preliminaryDb = QStringLiteral("currentbp");
 } // namespace
 
 Session::Session(DeploySettings deploy, SessionView& view, QObject* parent)
-    : QObject(parent), deploy_(std::move(deploy)), view_(view) {
+    : QObject(parent), m_deploy(std::move(deploy)), m_view(view) {
     user = publicUserName;
-    password = deploy_.publicPassword;
-    connection_.setDatabase(officialDb);
-    connection_.setConnectTimeoutSeconds(5);
-    connection_.setUserName(user);
-    connection_.setPassword(password);
-    connect(&connection_, &Connection::connectionLost, this, &Session::connectionLost);
+    password = m_deploy.publicPassword;
+    m_connection.setDatabase(officialDb);
+    m_connection.setConnectTimeoutSeconds(5);
+    m_connection.setUserName(user);
+    m_connection.setPassword(password);
+    connect(&m_connection, &Connection::connectionLost, this, &Session::connectionLost);
 }
 
 ServerEndpoint Session::endpoint(int index) const {
     const int i = index >= 0 && index < 3 ? index : 0;
-    return parseServerEntry(deploy_.servers[i]);
+    return parseServerEntry(m_deploy.servers[i]);
 }
 
 int Session::userLevelFor(const QString& connectionUser, bool canWriteComments, int desiredUserStatus) {
@@ -40,15 +40,15 @@ int Session::userLevelFor(const QString& connectionUser, bool canWriteComments, 
 }
 
 void Session::close() {
-    connection_.disconnectFromServer();
+    m_connection.disconnectFromServer();
 }
 
 bool Session::logInToDB(bool startup, QString& msg) {
     msg.clear();
-    connection_.disconnectFromServer();
+    m_connection.disconnectFromServer();
     const ServerEndpoint server = endpoint(hostIndex);
-    connection_.setServer(server.host);
-    connection_.setPort(server.port);
+    m_connection.setServer(server.host);
+    m_connection.setPort(server.port);
     // The dialog comes up when no password is remembered, also for a silent log-in. The rights are
     // looked up after the dialog only: a silent log-in keeps the account and rights already in use.
     if (!startup || password == noPassword) {
@@ -56,11 +56,11 @@ bool Session::logInToDB(bool startup, QString& msg) {
         checkUserCreds();
     }
     tryConnect(startup);
-    if (!connection_.isConnected()) {
+    if (!m_connection.isConnected()) {
         msg = loginmsg::problem;
-        summary_ = loginmsg::notConnectedSummary;
-        view_.setConnectionSummary(summary_);
-        view_.logInFailed();
+        m_summary = loginmsg::notConnectedSummary;
+        m_view.setConnectionSummary(m_summary);
+        m_view.logInFailed();
         return false;
     }
     return finishLogIn(startup, msg);
@@ -71,114 +71,114 @@ void Session::runLoginDialog() {
     v.user = user;
     v.password = password;
     for (int i = 0; i < 3; ++i)
-        v.serverLabels << deploy_.labels[i];
+        v.serverLabels << m_deploy.labels[i];
     v.hostIndex = hostIndex;
-    v.port = connection_.port();
-    v.database = connection_.database();
-    v.requireSSL = connection_.sslMode() == SslMode::Require;
+    v.port = m_connection.port();
+    v.database = m_connection.database();
+    v.requireSSL = m_connection.sslMode() == SslMode::Require;
     v.rememberPassword = rememberPassword;
     v.defaultUser = publicUserName;
-    v.defaultPassword = deploy_.publicPassword;
-    if (!view_.runLoginDialog(v))
+    v.defaultPassword = m_deploy.publicPassword;
+    if (!m_view.runLoginDialog(v))
         return;
     rememberPassword = v.rememberPassword;
     user = v.user;
     password = v.password;
     hostIndex = v.hostIndex >= 0 && v.hostIndex < 3 ? v.hostIndex : 0;
     const ServerEndpoint server = endpoint(hostIndex);
-    connection_.setServer(server.host);
-    connection_.setPort(server.port);
-    connection_.setDatabase(v.database);
+    m_connection.setServer(server.host);
+    m_connection.setPort(server.port);
+    m_connection.setDatabase(v.database);
     requireSSL = v.requireSSL;
 }
 
 void Session::tryConnect(bool startup) {
-    connection_.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
+    m_connection.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
     // Without a deployment file there is no server; libpq would otherwise fall back to a local default.
-    if (connection_.server().isEmpty()) {
+    if (m_connection.server().isEmpty()) {
         if (!startup)
-            view_.showMessage(loginmsg::unableToConnect);
+            m_view.showMessage(loginmsg::unableToConnect);
         return;
     }
     try {
-        connection_.connectToServer();
+        m_connection.connectToServer();
     } catch (const DbError& e) {
         if (!startup)
-            view_.showMessage(loginmsg::refused(e.message(), e.code(), e.detail()));
+            m_view.showMessage(loginmsg::refused(e.message(), e.code(), e.detail()));
     } catch (const std::exception&) {
         if (!startup)
-            view_.showMessage(loginmsg::unableToConnect);
+            m_view.showMessage(loginmsg::unableToConnect);
     }
 }
 
 bool Session::finishLogIn(bool startup, QString& msg) {
     msg = requireSSL ? loginmsg::secure : loginmsg::standard;
     if (!startup)
-        view_.showMessage(msg);
-    view_.connected();
+        m_view.showMessage(msg);
+    m_view.connected();
     VersionVerdict verdict;
     try {
-        verdict = checkProgramVersion(connection_);
+        verdict = checkProgramVersion(m_connection);
     } catch (const DbError& e) {
         // A register that cannot be read is reported like any other connection problem.
         if (!startup)
-            view_.showMessage(loginmsg::refused(e.message(), e.code(), e.detail()));
-        connection_.disconnectFromServer();
+            m_view.showMessage(loginmsg::refused(e.message(), e.code(), e.detail()));
+        m_connection.disconnectFromServer();
         msg = loginmsg::problem;
-        summary_ = loginmsg::notConnectedSummary;
-        view_.setConnectionSummary(summary_);
-        view_.logInFailed();
+        m_summary = loginmsg::notConnectedSummary;
+        m_view.setConnectionSummary(m_summary);
+        m_view.logInFailed();
         return false;
     }
     if (!verdict.message.isEmpty())
-        view_.showMessage(verdict.message);
+        m_view.showMessage(verdict.message);
     if (!verdict.allowed)
         msg += "|" + loginmsg::updateRequired;
-    view_.versionChecked(verdict);
-    view_.setPagesEnabled(verdict.allowed);
-    userLevel_ = userLevelFor(connection_.userName(), rights_.canWriteComments, 99);
+    m_view.versionChecked(verdict);
+    m_view.setPagesEnabled(verdict.allowed);
+    m_userLevel = userLevelFor(m_connection.userName(), m_rights.canWriteComments, 99);
     readProgramOptions();
-    if (!options_.screenOptionsCom) {
-        rights_.canWriteComments = false;
-        rights_.canReadComments = false;
-        rights_.canReadAllComments = false;
-        view_.commentsSwitchedOff();
+    if (!m_options.screenOptionsCom) {
+        m_rights.canWriteComments = false;
+        m_rights.canReadComments = false;
+        m_rights.canReadAllComments = false;
+        m_view.commentsSwitchedOff();
     }
-    userLevel_ = std::min(userLevel_, desiredUserStatus);
-    view_.makeFieldsReadOnly();
-    summary_ = buildConnectionSummary();
-    view_.setConnectionSummary(summary_);
+    m_userLevel = std::min(m_userLevel, desiredUserStatus);
+    m_view.makeFieldsReadOnly();
+    m_summary = buildConnectionSummary();
+    m_view.setConnectionSummary(m_summary);
     return true;
 }
 
 void Session::readProgramOptions() {
     for (const char* name : programOptionNames)
-        *programOptionFlag(options_, QLatin1String(name)) = checkProgramOptions(QLatin1String(name));
-    view_.programOptionsRead();
+        *programOptionFlag(m_options, QLatin1String(name)) = checkProgramOptions(QLatin1String(name));
+    m_view.programOptionsRead();
 }
 
 bool Session::checkProgramOptions(const QString& option) {
     try {
-        const QVariant enabled = connection_.queryValue(
+        const QVariant enabled = m_connection.queryValue(
             R"(SELECT "Enabled" FROM spt."ProgramOptions" WHERE "Option" = $1)", {option});
         return enabled.isValid() && enabled.toBool();
     } catch (const DbError& e) {
-        view_.showPGError(e.message(), e.code(), e.detail());
+        m_view.showPGError(e.message(), e.code(), e.detail());
         return false;
     }
 }
 
 QString Session::buildConnectionSummary() const {
-    const QString server = connection_.server();
+    const QString server = m_connection.server();
     QString s =
         server == QLatin1String("localhost") ? QStringLiteral("Server: local host") : "Server: " + server;
     if (requireSSL)
         s += " (SSL connection) ";
-    s += ";   Database: " + connection_.database();
+    s += ";   Database: " + m_connection.database();
     s += ";   User name: " + user;
-    if (rights_.canWriteComments)
+    if (m_rights.canWriteComments)
         s += " (can write comments)";
-    else if (rights_.canReadAllComments)
+    else if (m_rights.canReadAllComments)
         s += " (can read all comments)";
     return s;
 }
@@ -187,65 +187,65 @@ bool Session::ensureConnected() {
     try {
         // The probe is one short round trip: keys typed meanwhile wait for the action it guards
         // (a batch watching for Escape, say) instead of cancelling the probe.
-        const bool eventWaits = connection_.eventWaits();
-        connection_.setEventWaits(false);
-        const auto restore = qScopeGuard([&] { connection_.setEventWaits(eventWaits); });
-        connection_.queryValue(R"(Select count(*) from spt."rezavavev";)");
+        const bool eventWaits = m_connection.eventWaits();
+        m_connection.setEventWaits(false);
+        const auto restore = qScopeGuard([&] { m_connection.setEventWaits(eventWaits); });
+        m_connection.queryValue(R"(Select count(*) from spt."rezavavev";)");
     } catch (const DbError&) {
-        view_.showBusyMessage(loginmsg::reconnecting);
+        m_view.showBusyMessage(loginmsg::reconnecting);
         QString msg;
         logInToDB(true, msg);
-        view_.hideBusyMessage();
+        m_view.hideBusyMessage();
     }
-    return connection_.isConnected();
+    return m_connection.isConnected();
 }
 
 void Session::usePublicAccount() {
-    connection_.setUserName(publicUserName);
-    connection_.setPassword(deploy_.publicPassword);
+    m_connection.setUserName(publicUserName);
+    m_connection.setPassword(m_deploy.publicPassword);
 }
 
 void Session::checkUserCreds() {
-    rights_ = {};
-    connection_.setUserName(user);
-    connection_.setPassword(password);
+    m_rights = {};
+    m_connection.setUserName(user);
+    m_connection.setPassword(password);
     // The public account and a password that is not remembered need no look-up: there is nothing to check.
     if (user == publicUserName || password == noPassword)
         return;
-    connection_.disconnectFromServer();
+    m_connection.disconnectFromServer();
     Connection lookup;
     const ServerEndpoint server = endpoint(hostIndex);
     lookup.setServer(server.host);
     lookup.setPort(server.port);
     lookup.setDatabase(officialDb);
-    lookup.setUserName(deploy_.rightsUser);
-    lookup.setPassword(deploy_.rightsPassword);
+    lookup.setUserName(m_deploy.rightsUser);
+    lookup.setPassword(m_deploy.rightsPassword);
     lookup.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
-    lookup.setConnectTimeoutSeconds(connection_.connectTimeoutSeconds());
+    lookup.setConnectTimeoutSeconds(m_connection.connectTimeoutSeconds());
     if (server.host.isEmpty()) {
-        view_.showMessage(loginmsg::unableToConnect);
+        m_view.showMessage(loginmsg::unableToConnect);
         return;
     }
     try {
         lookup.connectToServer();
     } catch (const DbError& e) {
-        view_.showMessage(loginmsg::rightsServerError(e.message()));
+        m_view.showMessage(loginmsg::rightsServerError(e.message()));
         return;
     } catch (const std::exception&) {
-        view_.showMessage(loginmsg::unableToConnect);
+        m_view.showMessage(loginmsg::unableToConnect);
         return;
     }
     // The typed password travels as a statement parameter: only over an encrypted or a local link.
     if (!lookup.sslInUse() && !isSocketDirectory(server.host)) {
-        view_.showMessage(loginmsg::rightsNeedEncryption);
+        m_view.showMessage(loginmsg::rightsNeedEncryption);
         lookup.disconnectFromServer();
         return;
     }
     try {
         lookUpRights(lookup);
     } catch (const DbError&) {
-        view_.showTitle(loginmsg::unableToRetrieveUser);
-        rights_ = {};
+        m_view.showTitle(loginmsg::unableToRetrieveUser);
+        m_rights = {};
         usePublicAccount();
     }
     lookup.disconnectFromServer();
@@ -269,39 +269,39 @@ void Session::lookUpRights(Connection& lookup) {
             return false;
         });
     if (matched)
-        rights_ = found;
+        m_rights = found;
     else
-        view_.showMessage(loginmsg::invalidCredentials(user));
+        m_view.showMessage(loginmsg::invalidCredentials(user));
     if (!logInUser.isEmpty())
-        connection_.setUserName(logInUser);
+        m_connection.setUserName(logInUser);
     if (!logInPassword.isEmpty())
-        connection_.setPassword(logInPassword);
+        m_connection.setPassword(logInPassword);
 }
 
 bool Session::confirmPreliminary() {
-    return settingsDatabase == preliminaryDb || view_.confirm(loginmsg::preliminaryQuestion);
+    return settingsDatabase == preliminaryDb || m_view.confirm(loginmsg::preliminaryQuestion);
 }
 
 void Session::setUpCurrentDB(bool preliminary, bool askFirst) {
     const bool usePreliminary = preliminary && (!askFirst || confirmPreliminary());
     if (usePreliminary) {
-        connection_.setDatabase(preliminaryDb);
+        m_connection.setDatabase(preliminaryDb);
         dbComment = QStringLiteral("Preliminary Ex Ante Review data");
         dbDescription = QStringLiteral("Current Non-Official, Preliminary Review Ex Ante data");
     } else {
-        connection_.setDatabase(officialDb);
+        m_connection.setDatabase(officialDb);
         dbComment = QStringLiteral("Current Ex Ante data");
         dbDescription = QStringLiteral("ORKA Official, TARN and Non-TARN, Ex Ante data");
     }
-    view_.databaseSelected(usePreliminary);
+    m_view.databaseSelected(usePreliminary);
 }
 
 bool Session::changeCurrentDB(bool preliminary) {
-    const QString current = connection_.database();
+    const QString current = m_connection.database();
     const bool change =
         preliminary ? current != preliminaryDb && confirmPreliminary() : current != officialDb;
     if (!change) {
-        view_.databaseSelected(current == preliminaryDb);
+        m_view.databaseSelected(current == preliminaryDb);
         return false;
     }
     setUpCurrentDB(preliminary, false);
@@ -317,8 +317,8 @@ void Session::takeSettings(const Settings& settings) {
     hostIndex = settings.hostIndex;
     rememberPassword = true;
     desiredUserStatus = settings.desiredUserStatus;
-    connection_.setStatementTimeoutSeconds(settings.statementTimeout);
-    connection_.setLockTimeoutSeconds(settings.lockTimeout);
+    m_connection.setStatementTimeoutSeconds(settings.statementTimeout);
+    m_connection.setLockTimeoutSeconds(settings.lockTimeout);
     settingsDatabase = settings.database;
     dbComment = settings.dbComment;
     dbDescription = settings.dbDescription;

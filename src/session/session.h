@@ -73,8 +73,8 @@ class Session : public QObject {
 public:
     Session(DeploySettings deploy, SessionView& view, QObject* parent = nullptr);
 
-    Connection& connection() { return connection_; }
-    const DeploySettings& deploy() const { return deploy_; }
+    Connection& connection() { return m_connection; }
+    const DeploySettings& deploy() const { return m_deploy; }
 
     // Log-in settings as typed by the user (kept in the settings file).
     QString user;
@@ -88,16 +88,16 @@ public:
     QString dbComment;
     QString dbDescription;
 
-    const Rights& rights() const { return rights_; }
+    const Rights& rights() const { return m_rights; }
     // The log-in values of the settings file, and back.
     void takeSettings(const Settings& settings);
     void storeSettings(Settings& settings) const;
 
-    int userLevel() const { return userLevel_; }
-    const ProgramOptions& programOptions() const { return options_; }
-    const QString& connectionSummary() const { return summary_; }
-    QString database() const { return connection_.database(); }
-    void setDatabase(const QString& name) { connection_.setDatabase(name); }
+    int userLevel() const { return m_userLevel; }
+    const ProgramOptions& programOptions() const { return m_options; }
+    const QString& connectionSummary() const { return m_summary; }
+    QString database() const { return m_connection.database(); }
+    void setDatabase(const QString& name) { m_connection.setDatabase(name); }
 
     // (Re)connects. Startup true is silent: the dialog only when no password is remembered, no boxes
     // for failures. msg gets the one-line result, maybe with a second line after "|".
@@ -132,13 +132,13 @@ private:
     void lookUpRights(Connection& lookup);
     void usePublicAccount();
 
-    DeploySettings deploy_;
-    SessionView& view_;
-    Connection connection_;
-    Rights rights_;
-    int userLevel_ = 1;
-    ProgramOptions options_;
-    QString summary_;
+    DeploySettings m_deploy;
+    SessionView& m_view;
+    Connection m_connection;
+    Rights m_rights;
+    int m_userLevel = 1;
+    ProgramOptions m_options;
+    QString m_summary;
 };
 
 inline const QString publicUserName = QStringLiteral("rezavavev");

@@ -110,8 +110,8 @@ const QStringList& GridLayouts::saveOrder() {
 }
 
 void GridLayouts::registerGrid(LayoutGrid grid) {
-    std::erase_if(grids_, [&](const LayoutGrid& g) { return g.name == grid.name; });
-    grids_.push_back(std::move(grid));
+    std::erase_if(m_grids, [&](const LayoutGrid& g) { return g.name == grid.name; });
+    m_grids.push_back(std::move(grid));
 }
 
 bool GridLayouts::isRegistered(const QString& name) const {
@@ -119,7 +119,7 @@ bool GridLayouts::isRegistered(const QString& name) const {
 }
 
 const LayoutGrid* GridLayouts::find(const QString& name) const {
-    for (const LayoutGrid& g : grids_) {
+    for (const LayoutGrid& g : m_grids) {
         if (g.name == name)
             return &g;
     }

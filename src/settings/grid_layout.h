@@ -77,7 +77,7 @@ public:
 private:
     const LayoutGrid* find(const QString& name) const;
 
-    std::vector<LayoutGrid> grids_;
+    std::vector<LayoutGrid> m_grids;
 };
 
 } // namespace vanto

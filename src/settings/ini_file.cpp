@@ -19,11 +19,11 @@ bool isComment(const QString& line) {
 
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 bool IniFile::load() {
-    sections_.clear();
-    QFile file(path_);
+    m_sections.clear();
+    QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&file);
@@ -33,7 +33,7 @@ bool IniFile::load() {
 }
 
 void IniFile::parse(const QString& text) {
-    sections_.clear();
+    m_sections.clear();
     QString current;
     bool inSection = false;
     for (const QString& raw : text.split('\n')) {
@@ -54,7 +54,7 @@ void IniFile::parse(const QString& text) {
 
 QString IniFile::text() const {
     QString out;
-    for (const Section& s : sections_) {
+    for (const Section& s : m_sections) {
         out += '[' + s.name + "]\n";
         for (const Entry& e : s.entries)
             out += e.key + '=' + e.value + '\n';
@@ -64,7 +64,7 @@ QString IniFile::text() const {
 }
 
 bool IniFile::save() const {
-    QSaveFile file(path_);
+    QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     file.write(text().toUtf8());
@@ -72,7 +72,7 @@ bool IniFile::save() const {
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {
-    for (const Section& s : sections_) {
+    for (const Section& s : m_sections) {
         if (sameName(s.name, name))
             return &s;
     }
@@ -80,12 +80,12 @@ const IniFile::Section* IniFile::findSection(const QString& name) const {
 }
 
 IniFile::Section& IniFile::sectionFor(const QString& name) {
-    for (Section& s : sections_) {
+    for (Section& s : m_sections) {
         if (sameName(s.name, name))
             return s;
     }
-    sections_.push_back({name, {}});
-    return sections_.back();
+    m_sections.push_back({name, {}});
+    return m_sections.back();
 }
 
 const IniFile::Entry* IniFile::findEntry(const QString& section, const QString& key) const {
@@ -146,7 +146,7 @@ void IniFile::writeInt(const QString& section, const QString& key, int value) {
 }
 
 void IniFile::removeKey(const QString& section, const QString& key) {
-    for (Section& s : sections_) {
+    for (Section& s : m_sections) {
         if (!sameName(s.name, section))
             continue;
         std::erase_if(s.entries, [&](const Entry& e) { return sameName(e.key, key); });
@@ -155,7 +155,7 @@ void IniFile::removeKey(const QString& section, const QString& key) {
 
 QStringList IniFile::sections() const {
     QStringList names;
-    for (const Section& s : sections_)
+    for (const Section& s : m_sections)
         names << s.name;
     return names;
 }

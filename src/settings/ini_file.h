@@ -19,8 +19,8 @@ public:
     // Writes the whole file at once; returns false when it could not be written.
     bool save() const;
 
-    const QString& path() const { return path_; }
-    void setPath(const QString& path) { path_ = path; }
+    const QString& path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
 
     bool contains(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
@@ -53,8 +53,8 @@ private:
     Section& sectionFor(const QString& name);
     const Entry* findEntry(const QString& section, const QString& key) const;
 
-    QString path_;
-    std::vector<Section> sections_;
+    QString m_path;
+    std::vector<Section> m_sections;
 };
 
 } // namespace vanto

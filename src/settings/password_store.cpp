@@ -59,7 +59,7 @@ bool sodiumReady() {
 } // namespace
 
 PasswordStore::PasswordStore(QString keyFolder, bool useKeyring)
-    : keyFolder_(std::move(keyFolder)), useKeyring_(useKeyring && keyringReachable()) {}
+    : m_keyFolder(std::move(keyFolder)), m_useKeyring(useKeyring && keyringReachable()) {}
 
 bool PasswordStore::keyringReachable() {
     if (QCoreApplication::instance() == nullptr)
@@ -78,14 +78,14 @@ bool PasswordStore::isProtected(const QString& stored) {
 QString PasswordStore::protect(const QString& password) {
     if (password == noPassword)
         return noPassword;
-    if (useKeyring_ && keyringWrite(password))
+    if (m_useKeyring && keyringWrite(password))
         return keyringMarker;
     return seal(password);
 }
 
 QString PasswordStore::reveal(const QString& stored) {
     if (stored == keyringMarker) {
-        const auto fromKeyring = useKeyring_ ? keyringRead() : std::nullopt;
+        const auto fromKeyring = m_useKeyring ? keyringRead() : std::nullopt;
         return fromKeyring.value_or(noPassword);
     }
     if (stored.startsWith(sealedPrefix))
@@ -94,7 +94,7 @@ QString PasswordStore::reveal(const QString& stored) {
 }
 
 QString PasswordStore::keyPath() const {
-    return QDir(keyFolder_).filePath("vanto.key");
+    return QDir(m_keyFolder).filePath("vanto.key");
 }
 
 QByteArray PasswordStore::loadOrCreateKey() {
@@ -107,7 +107,7 @@ QByteArray PasswordStore::loadOrCreateKey() {
     }
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    QDir().mkpath(keyFolder_);
+    QDir().mkpath(m_keyFolder);
     // Written whole or not at all: a key that never reached the disk would seal a password that
     // can never be opened again.
     QSaveFile saved(keyPath());

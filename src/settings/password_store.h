@@ -28,8 +28,8 @@ private:
     QString seal(const QString& password);
     QString open(const QString& sealed);
 
-    QString keyFolder_;
-    bool useKeyring_;
+    QString m_keyFolder;
+    bool m_useKeyring;
 };
 
 } // namespace vanto

@@ -241,7 +241,7 @@ void writeSelection(IniFile& ini, const SelectionOptions& o) {
 
 } // namespace
 
-SettingsFile::SettingsFile(QString folder) : folder_(std::move(folder)) {}
+SettingsFile::SettingsFile(QString folder) : m_folder(std::move(folder)) {}
 
 QString SettingsFile::defaultFolder() {
     const QString overridden = qEnvironmentVariable("VANTO_SETTINGS_DIR");
@@ -251,28 +251,28 @@ QString SettingsFile::defaultFolder() {
 }
 
 QString SettingsFile::filePath() const {
-    return QDir(folder_).filePath("VANTO.ini");
+    return QDir(m_folder).filePath("VANTO.ini");
 }
 
 QString SettingsFile::layoutFolder(const QString& database) const {
-    return QDir(folder_).filePath(database);
+    return QDir(m_folder).filePath(database);
 }
 
 Settings SettingsFile::load(const SettingsDefaults& defaults) {
-    QDir().mkpath(folder_);
-    ini_.setPath(filePath());
-    ini_.load();
-    PasswordStore store(folder_, true);
+    QDir().mkpath(m_folder);
+    m_ini.setPath(filePath());
+    m_ini.load();
+    PasswordStore store(m_folder, true);
     Settings s;
-    readUserAndLogIn(ini_, s, defaults, store);
-    readScreen(ini_, s);
-    readSelection(ini_, s.selection);
-    s.mainWindow = readPlacement(ini_, "", defaults.mainWindow);
-    s.ceWindow = readPlacement(ini_, "CE_", s.mainWindow);
-    s.maxImpForEA = ini_.readInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
-    s.maxImpForCEV = ini_.readInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
-    ini_.writeBool(secLogIn, "VANTOokay", false);
-    ini_.save();
+    readUserAndLogIn(m_ini, s, defaults, store);
+    readScreen(m_ini, s);
+    readSelection(m_ini, s.selection);
+    s.mainWindow = readPlacement(m_ini, "", defaults.mainWindow);
+    s.ceWindow = readPlacement(m_ini, "CE_", s.mainWindow);
+    s.maxImpForEA = m_ini.readInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
+    s.maxImpForCEV = m_ini.readInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
+    m_ini.writeBool(secLogIn, "VANTOokay", false);
+    m_ini.save();
     return s;
 }
 
@@ -294,17 +294,17 @@ bool SettingsFile::save(const Settings& current, bool rememberPassword, bool sho
     Settings s = current;
     if (showEverything)
         resetToShowEverythingDefaults(s);
-    QDir().mkpath(folder_);
-    ini_.setPath(filePath());
-    PasswordStore store(folder_, true);
-    writeUserAndLogIn(ini_, s, rememberPassword, store);
-    writeScreen(ini_, s);
-    writeSelection(ini_, s.selection);
-    writePlacement(ini_, "", s.mainWindow);
-    writePlacement(ini_, "CE_", s.ceWindow);
-    ini_.writeInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
-    ini_.writeInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
-    return ini_.save();
+    QDir().mkpath(m_folder);
+    m_ini.setPath(filePath());
+    PasswordStore store(m_folder, true);
+    writeUserAndLogIn(m_ini, s, rememberPassword, store);
+    writeScreen(m_ini, s);
+    writeSelection(m_ini, s.selection);
+    writePlacement(m_ini, "", s.mainWindow);
+    writePlacement(m_ini, "CE_", s.ceWindow);
+    m_ini.writeInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);
+    m_ini.writeInt(secDeveloper, "MaxImpForCEV", s.maxImpForCEV);
+    return m_ini.save();
 }
 
 WindowPlacement fittedToArea(const WindowPlacement& placement, const QRect& area, const QMargins& frame,

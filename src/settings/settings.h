@@ -90,7 +90,7 @@ public:
     // VANTO_SETTINGS_DIR when set, else the per-user application-data folder and "VANTO_2.4".
     static QString defaultFolder();
 
-    const QString& folder() const { return folder_; }
+    const QString& folder() const { return m_folder; }
     QString filePath() const;
     // The folder of the saved grid layouts of one database.
     QString layoutFolder(const QString& database) const;
@@ -102,8 +102,8 @@ public:
     bool save(const Settings& settings, bool rememberPassword, bool showEverything);
 
 private:
-    QString folder_;
-    IniFile ini_;
+    QString m_folder;
+    IniFile m_ini;
 };
 
 // The key spellings used for the two settings older versions read and wrote under different names.

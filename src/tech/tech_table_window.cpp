@@ -27,17 +27,17 @@ constexpr int kTextPadding = 4;
 class WidthRecordingDelegate : public QStyledItemDelegate {
 public:
     explicit WidthRecordingDelegate(TechTableWindow& window)
-        : QStyledItemDelegate(&window), window_(window) {}
+        : QStyledItemDelegate(&window), m_window(window) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         const QString text = index.data(Qt::DisplayRole).toString();
-        window_.recordWidth(index.column(), option.fontMetrics.horizontalAdvance(text));
+        m_window.recordWidth(index.column(), option.fontMetrics.horizontalAdvance(text));
     }
 
 private:
-    TechTableWindow& window_;
+    TechTableWindow& m_window;
 };
 
 QLabel* headerLabel(const char* name, QWidget* parent) {
@@ -52,78 +52,78 @@ QLabel* headerLabel(const char* name, QWidget* parent) {
 TechTableWindow::TechTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TfrmTechTable"));
     setMinimumWidth(kTechTableMinimumWidth);
-    techId_ = headerLabel("lblTTTechID", this);
-    group_ = headerLabel("lblTTTechGroup", this);
-    type_ = headerLabel("lblTTTechType", this);
-    keepOnTop_ = new QToolButton(this);
-    keepOnTop_->setObjectName(QStringLiteral("btnTTKeepOnTop"));
-    keepOnTop_->setToolTip(QStringLiteral("Click to Toggle Table on Top"));
-    keepOnTop_->setAutoRaise(true);
-    connect(keepOnTop_, &QToolButton::clicked, this, &TechTableWindow::toggleKeepOnTop);
+    m_techId = headerLabel("lblTTTechID", this);
+    m_group = headerLabel("lblTTTechGroup", this);
+    m_type = headerLabel("lblTTTechType", this);
+    m_keepOnTop = new QToolButton(this);
+    m_keepOnTop->setObjectName(QStringLiteral("btnTTKeepOnTop"));
+    m_keepOnTop->setToolTip(QStringLiteral("Click to Toggle Table on Top"));
+    m_keepOnTop->setAutoRaise(true);
+    connect(m_keepOnTop, &QToolButton::clicked, this, &TechTableWindow::toggleKeepOnTop);
 
-    table_ = new QTableWidget(0, kTechTableColumns, this);
-    table_->setObjectName(QStringLiteral("sgTechTable"));
-    table_->setHorizontalHeaderLabels(kTitles);
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->horizontalHeader()->setSectionsMovable(true);
-    table_->setItemDelegate(new WidthRecordingDelegate(*this));
+    m_table = new QTableWidget(0, kTechTableColumns, this);
+    m_table->setObjectName(QStringLiteral("sgTechTable"));
+    m_table->setHorizontalHeaderLabels(kTitles);
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    m_table->setItemDelegate(new WidthRecordingDelegate(*this));
     for (int c = 0; c < kTechTableColumns; ++c)
-        table_->setColumnWidth(c, kTechTableWidths[static_cast<std::size_t>(c)]);
-    table_->viewport()->installEventFilter(this);
-    connect(table_->horizontalHeader(), &QHeaderView::sectionMoved, this,
+        m_table->setColumnWidth(c, kTechTableWidths[static_cast<std::size_t>(c)]);
+    m_table->viewport()->installEventFilter(this);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [] { prompter().message(QStringLiteral("column moved")); });
 
-    description_ = headerLabel("lblTechDesc", this);
-    description_->setWordWrap(true);
+    m_description = headerLabel("lblTechDesc", this);
+    m_description->setWordWrap(true);
 
     auto* header = new QGridLayout;
-    header->addWidget(techId_, 0, 0);
-    header->addWidget(keepOnTop_, 0, 1, Qt::AlignRight);
-    header->addWidget(group_, 1, 0, 1, 2);
-    header->addWidget(type_, 2, 0, 1, 2);
+    header->addWidget(m_techId, 0, 0);
+    header->addWidget(m_keepOnTop, 0, 1, Qt::AlignRight);
+    header->addWidget(m_group, 1, 0, 1, 2);
+    header->addWidget(m_type, 2, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
-    layout->addWidget(table_, 1);
-    layout->addWidget(description_);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_description);
     resize(kTechTableMinimumWidth + 60, 420);
     showKeepOnTopState();
 }
 
 void TechTableWindow::showSheet(const TechSheet& sheet) {
-    techId_->setText(QStringLiteral("Technology ID:  ") + sheet.techId);
-    group_->setText(QStringLiteral("Technology Group:  ") + sheet.groupDesc);
-    type_->setText(QStringLiteral("Technology Type:  ") + sheet.typeDesc);
-    description_->setText(sheet.description);
-    table_->clearContents();
-    table_->setRowCount(static_cast<int>(sheet.rows.size()));
-    for (int r = 0; r < table_->rowCount(); ++r) {
+    m_techId->setText(QStringLiteral("Technology ID:  ") + sheet.techId);
+    m_group->setText(QStringLiteral("Technology Group:  ") + sheet.groupDesc);
+    m_type->setText(QStringLiteral("Technology Type:  ") + sheet.typeDesc);
+    m_description->setText(sheet.description);
+    m_table->clearContents();
+    m_table->setRowCount(static_cast<int>(sheet.rows.size()));
+    for (int r = 0; r < m_table->rowCount(); ++r) {
         const TechSheetRow& row = sheet.rows[static_cast<std::size_t>(r)];
         const QString cells[] = {QString(), row.parameter, row.value, row.description};
         for (int c = 0; c < kTechTableColumns; ++c)
-            table_->setItem(r, c, new QTableWidgetItem(cells[c]));
+            m_table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     // The title row is drawn too.
-    const QFontMetrics titles(table_->horizontalHeader()->font());
+    const QFontMetrics titles(m_table->horizontalHeader()->font());
     for (int c = 0; c < kTechTableColumns; ++c)
         recordWidth(c, titles.horizontalAdvance(kTitles[c]));
 }
 
 void TechTableWindow::clearWidthRecord() {
-    widths_.fill(0);
+    m_widths.fill(0);
 }
 
 void TechTableWindow::recordWidth(int column, int textWidth) {
     if (column < 0 || column >= kTechTableColumns)
         return;
-    int& width = widths_[static_cast<std::size_t>(column)];
+    int& width = m_widths[static_cast<std::size_t>(column)];
     width = std::max(width, textWidth + kTextPadding);
 }
 
 void TechTableWindow::fitColumns() {
     for (int c = 0; c < kTechTableColumns; ++c)
-        table_->setColumnWidth(c, widths_[static_cast<std::size_t>(c)]);
+        m_table->setColumnWidth(c, m_widths[static_cast<std::size_t>(c)]);
 }
 
 void TechTableWindow::toggleKeepOnTop() {
@@ -139,8 +139,8 @@ bool TechTableWindow::keptOnTop() const {
 }
 
 void TechTableWindow::showKeepOnTopState() {
-    keepOnTop_->setIcon(style()->standardIcon(keptOnTop() ? QStyle::SP_TitleBarUnshadeButton
-                                                          : QStyle::SP_TitleBarShadeButton));
+    m_keepOnTop->setIcon(style()->standardIcon(keptOnTop() ? QStyle::SP_TitleBarUnshadeButton
+                                                           : QStyle::SP_TitleBarShadeButton));
 }
 
 void TechTableWindow::centreOnScreen() {
@@ -152,8 +152,8 @@ void TechTableWindow::centreOnScreen() {
 }
 
 void TechTableWindow::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
+    if (!m_placed) {
+        m_placed = true;
         centreOnScreen();
     }
     showKeepOnTopState();
@@ -161,7 +161,7 @@ void TechTableWindow::showEvent(QShowEvent* event) {
 }
 
 bool TechTableWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         fitColumns();
         return true;
     }

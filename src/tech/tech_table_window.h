@@ -36,7 +36,7 @@ public:
     void showSheet(const TechSheet& sheet);
     // The widths recorded while drawing start again from nothing.
     void clearWidthRecord();
-    const std::array<int, kTechTableColumns>& widthRecord() const { return widths_; }
+    const std::array<int, kTechTableColumns>& widthRecord() const { return m_widths; }
     // Drawing a cell raises its column's recorded width to the text's width + 4.
     void recordWidth(int column, int textWidth);
     // sgTechTableDblClick: every column to its recorded width.
@@ -45,7 +45,7 @@ public:
     void toggleKeepOnTop();
     bool keptOnTop() const;
 
-    QTableWidget* table() const { return table_; }
+    QTableWidget* table() const { return m_table; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,14 +55,14 @@ private:
     void showKeepOnTopState();
     void centreOnScreen();
 
-    QLabel* techId_ = nullptr;
-    QLabel* group_ = nullptr;
-    QLabel* type_ = nullptr;
-    QLabel* description_ = nullptr;
-    QToolButton* keepOnTop_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    std::array<int, kTechTableColumns> widths_ = kTechTableWidths;
-    bool placed_ = false;
+    QLabel* m_techId = nullptr;
+    QLabel* m_group = nullptr;
+    QLabel* m_type = nullptr;
+    QLabel* m_description = nullptr;
+    QToolButton* m_keepOnTop = nullptr;
+    QTableWidget* m_table = nullptr;
+    std::array<int, kTechTableColumns> m_widths = kTechTableWidths;
+    bool m_placed = false;
 };
 
 } // namespace vanto

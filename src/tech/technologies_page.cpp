@@ -48,12 +48,12 @@ const QStringList kParamListTitles{QString(), QStringLiteral("Param Code"),
 class ParameterValueDelegate : public QStyledItemDelegate {
 public:
     ParameterValueDelegate(const DataGridView& grid, QObject* parent)
-        : QStyledItemDelegate(parent), grid_(grid) {}
+        : QStyledItemDelegate(parent), m_grid(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        const GridColumns& columns = grid_.columns();
+        const GridColumns& columns = m_grid.columns();
         const auto column = static_cast<std::size_t>(index.column());
         if (column >= columns.size() || columns[column].field != QLatin1String("ValMin"))
             return;
@@ -64,7 +64,7 @@ protected:
     }
 
 private:
-    const DataGridView& grid_;
+    const DataGridView& m_grid;
 };
 
 QToolButton* imageButton(const char* objectName, QStyle::StandardPixmap icon, const QString& hint,
@@ -88,7 +88,7 @@ QLineEdit* readOnlyBox(const char* objectName, int width, QWidget* parent) {
 } // namespace
 
 TechnologiesPage::TechnologiesPage(BrowseServices services, QWidget* parent)
-    : QWidget(parent), list_(WithWindowHooks(std::move(services))) {
+    : QWidget(parent), m_list(WithWindowHooks(std::move(services))) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(buildTreePanel());
@@ -97,43 +97,43 @@ TechnologiesPage::TechnologiesPage(BrowseServices services, QWidget* parent)
     right->addWidget(buildSearchStrip());
     right->addWidget(buildTablePanel(), 1);
     layout->addLayout(right, 1);
-    list_.setTitleTextWidth([this](const QString& title, bool bold) {
-        QFont font = grid_->horizontalHeader()->font();
+    m_list.setTitleTextWidth([this](const QString& title, bool bold) {
+        QFont font = m_grid->horizontalHeader()->font();
         font.setBold(bold);
         return QFontMetrics(font).horizontalAdvance(title);
     });
-    connect(&list_.technologies(), &DataSet::afterScroll, this, &TechnologiesPage::showRow);
-    connect(&list_.parameterSet(), &DataSet::afterScroll, this, &TechnologiesPage::showParameterEntries);
+    connect(&m_list.technologies(), &DataSet::afterScroll, this, &TechnologiesPage::showRow);
+    connect(&m_list.parameterSet(), &DataSet::afterScroll, this, &TechnologiesPage::showParameterEntries);
 }
 
 TechnologiesPage::~TechnologiesPage() = default;
 
 QWidget* TechnologiesPage::buildTreePanel() {
-    treePanel_ = new QWidget(this);
-    treePanel_->setObjectName(QStringLiteral("panTechTree2"));
-    treePanel_->setFixedWidth(kWideTreePanel);
-    auto* column = new QVBoxLayout(treePanel_);
+    m_treePanel = new QWidget(this);
+    m_treePanel->setObjectName(QStringLiteral("panTechTree2"));
+    m_treePanel->setFixedWidth(kWideTreePanel);
+    auto* column = new QVBoxLayout(m_treePanel);
     column->setContentsMargins(0, 0, 0, 0);
-    treeTitle_ = new QLabel(QStringLiteral("Technology Groups and Types"), treePanel_);
-    treeTitle_->setObjectName(QStringLiteral("lblTechTree2"));
-    treeTitle_->setToolTip(QStringLiteral("Double-click to widen or narrow the tree"));
-    treeTitle_->installEventFilter(this);
-    treeSearch_ = new QLineEdit(treePanel_);
-    treeSearch_->setObjectName(QStringLiteral("edTech2Search"));
-    connect(treeSearch_, &QLineEdit::returnPressed, this, &TechnologiesPage::searchTree);
-    auto* searchButton = new QPushButton(QStringLiteral("Search"), treePanel_);
+    m_treeTitle = new QLabel(QStringLiteral("Technology Groups and Types"), m_treePanel);
+    m_treeTitle->setObjectName(QStringLiteral("lblTechTree2"));
+    m_treeTitle->setToolTip(QStringLiteral("Double-click to widen or narrow the tree"));
+    m_treeTitle->installEventFilter(this);
+    m_treeSearch = new QLineEdit(m_treePanel);
+    m_treeSearch->setObjectName(QStringLiteral("edTech2Search"));
+    connect(m_treeSearch, &QLineEdit::returnPressed, this, &TechnologiesPage::searchTree);
+    auto* searchButton = new QPushButton(QStringLiteral("Search"), m_treePanel);
     searchButton->setObjectName(QStringLiteral("btnTech2Search"));
     connect(searchButton, &QPushButton::clicked, this, &TechnologiesPage::searchTree);
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(treeSearch_, 1);
+    searchRow->addWidget(m_treeSearch, 1);
     searchRow->addWidget(searchButton);
-    treeHost_ = new QWidget(treePanel_);
-    auto* host = new QVBoxLayout(treeHost_);
+    m_treeHost = new QWidget(m_treePanel);
+    auto* host = new QVBoxLayout(m_treeHost);
     host->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(treeTitle_);
+    column->addWidget(m_treeTitle);
     column->addLayout(searchRow);
-    column->addWidget(treeHost_, 1);
-    return treePanel_;
+    column->addWidget(m_treeHost, 1);
+    return m_treePanel;
 }
 
 QWidget* TechnologiesPage::buildTopStrip() {
@@ -141,47 +141,47 @@ QWidget* TechnologiesPage::buildTopStrip() {
     strip->setObjectName(QStringLiteral("panTechTop"));
     auto* row = new QVBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    techIndex_ = new QLineEdit(QStringLiteral("1"), strip);
-    techIndex_->setObjectName(QStringLiteral("edTechIndex"));
-    techIndex_->setValidator(new QIntValidator(0, 1'000'000, techIndex_));
-    techIndex_->setFixedWidth(48);
-    connect(techIndex_, &QLineEdit::textChanged, this, &TechnologiesPage::techIndexChanged);
-    connect(techIndex_, &QLineEdit::returnPressed, this, &TechnologiesPage::btnLoadTechsClick);
+    m_techIndex = new QLineEdit(QStringLiteral("1"), strip);
+    m_techIndex->setObjectName(QStringLiteral("edTechIndex"));
+    m_techIndex->setValidator(new QIntValidator(0, 1'000'000, m_techIndex));
+    m_techIndex->setFixedWidth(48);
+    connect(m_techIndex, &QLineEdit::textChanged, this, &TechnologiesPage::techIndexChanged);
+    connect(m_techIndex, &QLineEdit::returnPressed, this, &TechnologiesPage::btnLoadTechsClick);
     auto* load = new QPushButton(QStringLiteral("Load Tech Type"), strip);
     load->setObjectName(QStringLiteral("btnLoadTechs"));
     connect(load, &QPushButton::clicked, this, &TechnologiesPage::btnLoadTechsClick);
-    groupBox_ = readOnlyBox("ledTechTechGrp", 160, strip);
-    typeBox_ = readOnlyBox("ledTechTechType", 200, strip);
-    tableImage_ = imageButton("imgTTable", QStyle::SP_FileDialogDetailedView,
-                              QStringLiteral("Show the Technology Table"), strip);
-    tableImage_->setVisible(false);
-    connect(tableImage_, &QToolButton::clicked, this, [this] { btnTechTableClick(true); });
+    m_groupBox = readOnlyBox("ledTechTechGrp", 160, strip);
+    m_typeBox = readOnlyBox("ledTechTechType", 200, strip);
+    m_tableImage = imageButton("imgTTable", QStyle::SP_FileDialogDetailedView,
+                               QStringLiteral("Show the Technology Table"), strip);
+    m_tableImage->setVisible(false);
+    connect(m_tableImage, &QToolButton::clicked, this, [this] { btnTechTableClick(true); });
     auto* find = new QPushButton(QStringLiteral("Find Measures"), strip);
     find->setObjectName(QStringLiteral("btnFindMeas"));
     find->setToolTip(QStringLiteral("Find Measures that use technologies in the current list"));
     connect(find, &QPushButton::clicked, this, &TechnologiesPage::findMeasures);
     auto* download = new QPushButton(QStringLiteral("Download"), strip);
     download->setObjectName(QStringLiteral("btnDownTech"));
-    exportMenu_ = new QMenu(download);
-    exportMenu_->setObjectName(QStringLiteral("popDownTechMenu"));
-    QAction* csv = exportMenu_->addAction(QStringLiteral("Export this Technology Type to CSV"));
+    m_exportMenu = new QMenu(download);
+    m_exportMenu->setObjectName(QStringLiteral("popDownTechMenu"));
+    QAction* csv = m_exportMenu->addAction(QStringLiteral("Export this Technology Type to CSV"));
     csv->setObjectName(QStringLiteral("popDownTech"));
     connect(csv, &QAction::triggered, this, &TechnologiesPage::downloadRequested);
     connect(download, &QPushButton::clicked, this,
-            [this, download] { exportMenu_->popup(download->mapToGlobal(QPoint(0, download->height()))); });
+            [this, download] { m_exportMenu->popup(download->mapToGlobal(QPoint(0, download->height()))); });
     auto* commands = new QHBoxLayout;
     commands->addWidget(new QLabel(QStringLiteral("Tech Index:"), strip));
-    commands->addWidget(techIndex_);
+    commands->addWidget(m_techIndex);
     commands->addWidget(load);
     commands->addStretch();
-    commands->addWidget(tableImage_);
+    commands->addWidget(m_tableImage);
     commands->addWidget(find);
     commands->addWidget(download);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Technology Group:"), strip));
-    boxes->addWidget(groupBox_, 1);
+    boxes->addWidget(m_groupBox, 1);
     boxes->addWidget(new QLabel(QStringLiteral("Technology Type:"), strip));
-    boxes->addWidget(typeBox_, 1);
+    boxes->addWidget(m_typeBox, 1);
     row->addLayout(commands);
     row->addLayout(boxes);
     return strip;
@@ -191,28 +191,28 @@ QWidget* TechnologiesPage::buildSearchStrip() {
     auto* strip = new QWidget(this);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    searchLabel_ = new QLabel(list_.searchLabel, strip);
-    searchLabel_->setObjectName(QStringLiteral("ledTechListSearchSubLabel"));
-    searchLabel_->setToolTip(QStringLiteral("Click to search TechIDs or descriptions"));
-    searchLabel_->installEventFilter(this);
-    searchBox_ = new QLineEdit(strip);
-    searchBox_->setObjectName(QStringLiteral("ledTechListSearch"));
-    searchBox_->setPlaceholderText(QStringLiteral("< text1 And/Or text2 >"));
-    connect(searchBox_, &QLineEdit::returnPressed, this, &TechnologiesPage::search);
+    m_searchLabel = new QLabel(m_list.searchLabel, strip);
+    m_searchLabel->setObjectName(QStringLiteral("ledTechListSearchSubLabel"));
+    m_searchLabel->setToolTip(QStringLiteral("Click to search TechIDs or descriptions"));
+    m_searchLabel->installEventFilter(this);
+    m_searchBox = new QLineEdit(strip);
+    m_searchBox->setObjectName(QStringLiteral("ledTechListSearch"));
+    m_searchBox->setPlaceholderText(QStringLiteral("< text1 And/Or text2 >"));
+    connect(m_searchBox, &QLineEdit::returnPressed, this, &TechnologiesPage::search);
     auto* searchButton = new QPushButton(QStringLiteral("Search"), strip);
     searchButton->setObjectName(QStringLiteral("btnTechListSearch"));
     connect(searchButton, &QPushButton::clicked, this, &TechnologiesPage::search);
     auto* reset = imageButton("btnResetTechFilter", QStyle::SP_DialogResetButton,
                               QStringLiteral("Remove Technology List Filters"), strip);
     connect(reset, &QToolButton::clicked, this, &TechnologiesPage::resetFilters);
-    count_ = new QLabel(CountLabelText(0), strip);
-    count_->setObjectName(QStringLiteral("lblNumTechs"));
-    row->addWidget(searchLabel_);
-    row->addWidget(searchBox_, 1);
+    m_count = new QLabel(CountLabelText(0), strip);
+    m_count->setObjectName(QStringLiteral("lblNumTechs"));
+    row->addWidget(m_searchLabel);
+    row->addWidget(m_searchBox, 1);
     row->addWidget(searchButton);
     row->addWidget(reset);
     row->addStretch();
-    row->addWidget(count_);
+    row->addWidget(m_count);
     return strip;
 }
 
@@ -220,109 +220,109 @@ QWidget* TechnologiesPage::buildTablePanel() {
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    listTitle_ = new QLabel(QStringLiteral("Technologies of the type (double-click here to show or hide the "
-                                           "parameter definitions)"),
-                            panel);
-    listTitle_->setObjectName(QStringLiteral("panTechsList"));
-    listTitle_->installEventFilter(this);
+    m_listTitle = new QLabel(QStringLiteral("Technologies of the type (double-click here to show or hide the "
+                                            "parameter definitions)"),
+                             panel);
+    m_listTitle->setObjectName(QStringLiteral("panTechsList"));
+    m_listTitle->installEventFilter(this);
     buildGrid();
-    techDesc_ = new QLabel(panel);
-    techDesc_->setObjectName(QStringLiteral("lblTechTechDesc"));
-    techDesc_->setWordWrap(true);
+    m_techDesc = new QLabel(panel);
+    m_techDesc->setObjectName(QStringLiteral("lblTechTechDesc"));
+    m_techDesc->setWordWrap(true);
     auto* split = new QSplitter(Qt::Vertical, panel);
     split->setObjectName(QStringLiteral("splitTech"));
     auto* upper = new QWidget(split);
     auto* upperColumn = new QVBoxLayout(upper);
     upperColumn->setContentsMargins(0, 0, 0, 0);
-    upperColumn->addWidget(grid_, 1);
-    upperColumn->addWidget(techDesc_);
+    upperColumn->addWidget(m_grid, 1);
+    upperColumn->addWidget(m_techDesc);
     split->addWidget(upper);
     split->addWidget(buildParameterPanel());
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    column->addWidget(listTitle_);
+    column->addWidget(m_listTitle);
     column->addWidget(split, 1);
     return panel;
 }
 
 void TechnologiesPage::buildGrid() {
-    grid_ = new DataGridView(this);
-    grid_->setObjectName(QStringLiteral("dbg_Technologies"));
-    grid_->setDataSet(&list_.technologies(), &list_.columns());
-    grid_->setCountLabel(count_);
+    m_grid = new DataGridView(this);
+    m_grid->setObjectName(QStringLiteral("dbg_Technologies"));
+    m_grid->setDataSet(&m_list.technologies(), &m_list.columns());
+    m_grid->setCountLabel(m_count);
     // A type's columns are its parameters, so there is no saved layout to choose or reset.
-    grid_->removeAction(grid_->selectColumnsAction());
-    grid_->removeAction(grid_->resetLayoutAction());
-    linkedTech_ = new QAction(QStringLiteral("Go to linked Technology"), grid_);
-    linkedTech_->setObjectName(QStringLiteral("menTechLinked"));
-    linkedTech_->setEnabled(false);
-    connect(linkedTech_, &QAction::triggered, this, &TechnologiesPage::goToLinkedTechnology);
-    grid_->addAction(linkedTech_);
-    grid_->addAction(exportMenu_->actions().constFirst());
-    grid_->setAfterFilterChange([this] { bulk([this] { list_.columnFilterChange(); }); });
-    auto* style = new BoldTitleStyle(list_.columns());
-    style->setParent(grid_);
-    grid_->horizontalHeader()->setStyle(style);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    m_grid->removeAction(m_grid->selectColumnsAction());
+    m_grid->removeAction(m_grid->resetLayoutAction());
+    m_linkedTech = new QAction(QStringLiteral("Go to linked Technology"), m_grid);
+    m_linkedTech->setObjectName(QStringLiteral("menTechLinked"));
+    m_linkedTech->setEnabled(false);
+    connect(m_linkedTech, &QAction::triggered, this, &TechnologiesPage::goToLinkedTechnology);
+    m_grid->addAction(m_linkedTech);
+    m_grid->addAction(m_exportMenu->actions().constFirst());
+    m_grid->setAfterFilterChange([this] { bulk([this] { m_list.columnFilterChange(); }); });
+    auto* style = new BoldTitleStyle(m_list.columns());
+    style->setParent(m_grid);
+    m_grid->horizontalHeader()->setStyle(style);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TechnologiesPage::updateLinkedCommand);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
-        const QString techId = list_.currentTechnology();
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        const QString techId = m_list.currentTechnology();
         if (!techId.isEmpty())
             Q_EMIT measureSearchRequested(techId);
     });
 }
 
 QWidget* TechnologiesPage::buildParameterPanel() {
-    parameterPanel_ = new QWidget(this);
-    parameterPanel_->setObjectName(QStringLiteral("panTechParams"));
-    auto* row = new QHBoxLayout(parameterPanel_);
+    m_parameterPanel = new QWidget(this);
+    m_parameterPanel->setObjectName(QStringLiteral("panTechParams"));
+    auto* row = new QHBoxLayout(m_parameterPanel);
     row->setContentsMargins(0, 0, 0, 0);
-    paramSplitter_ = new QSplitter(Qt::Horizontal, parameterPanel_);
-    paramSplitter_->setObjectName(QStringLiteral("Splitter10"));
-    auto* definitions = new QWidget(paramSplitter_);
+    m_paramSplitter = new QSplitter(Qt::Horizontal, m_parameterPanel);
+    m_paramSplitter->setObjectName(QStringLiteral("Splitter10"));
+    auto* definitions = new QWidget(m_paramSplitter);
     auto* column = new QVBoxLayout(definitions);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(
         new QLabel(QStringLiteral("Definition of all columns in the Technologies Table"), definitions));
     buildParameterGrid();
-    column->addWidget(paramGrid_, 1);
+    column->addWidget(m_paramGrid, 1);
     buildParamList();
-    paramSplitter_->addWidget(definitions);
-    paramSplitter_->addWidget(paramList_);
-    paramSplitter_->setStretchFactor(0, 3);
-    paramSplitter_->setStretchFactor(1, 2);
-    connect(paramSplitter_, &QSplitter::splitterMoved, this, &TechnologiesPage::fitParamListColumns);
-    row->addWidget(paramSplitter_);
-    return parameterPanel_;
+    m_paramSplitter->addWidget(definitions);
+    m_paramSplitter->addWidget(m_paramList);
+    m_paramSplitter->setStretchFactor(0, 3);
+    m_paramSplitter->setStretchFactor(1, 2);
+    connect(m_paramSplitter, &QSplitter::splitterMoved, this, &TechnologiesPage::fitParamListColumns);
+    row->addWidget(m_paramSplitter);
+    return m_parameterPanel;
 }
 
 void TechnologiesPage::buildParameterGrid() {
-    paramGrid_ = new DataGridView(this);
-    paramGrid_->setObjectName(QStringLiteral("dbG_Params"));
-    paramGrid_->setDataSet(&list_.parameterSet());
-    paramGrid_->removeAction(paramGrid_->selectColumnsAction());
-    paramGrid_->removeAction(paramGrid_->resetLayoutAction());
-    paramGrid_->setItemDelegate(new ParameterValueDelegate(*paramGrid_, paramGrid_));
+    m_paramGrid = new DataGridView(this);
+    m_paramGrid->setObjectName(QStringLiteral("dbG_Params"));
+    m_paramGrid->setDataSet(&m_list.parameterSet());
+    m_paramGrid->removeAction(m_paramGrid->selectColumnsAction());
+    m_paramGrid->removeAction(m_paramGrid->resetLayoutAction());
+    m_paramGrid->setItemDelegate(new ParameterValueDelegate(*m_paramGrid, m_paramGrid));
 }
 
 // FormCreate: the list-entry grid's columns 12 and 96 pixels, the third taking the rest.
 void TechnologiesPage::buildParamList() {
-    paramList_ = new QTableWidget(1, 3, this);
-    paramList_->setObjectName(QStringLiteral("sgParamList"));
-    paramList_->setHorizontalHeaderLabels(kParamListTitles);
-    paramList_->verticalHeader()->hide();
-    paramList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    paramList_->setWordWrap(false);
-    paramList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    paramList_->setColumnWidth(0, kParamListMarkerWidth);
-    paramList_->setColumnWidth(1, kParamListCodeWidth);
+    m_paramList = new QTableWidget(1, 3, this);
+    m_paramList->setObjectName(QStringLiteral("sgParamList"));
+    m_paramList->setHorizontalHeaderLabels(kParamListTitles);
+    m_paramList->verticalHeader()->hide();
+    m_paramList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_paramList->setWordWrap(false);
+    m_paramList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_paramList->setColumnWidth(0, kParamListMarkerWidth);
+    m_paramList->setColumnWidth(1, kParamListCodeWidth);
     fitParamListColumns();
 }
 
 void TechnologiesPage::fitParamListColumns() {
-    const int lines = 4 * (paramList_->showGrid() ? 1 : 0);
-    const int rest = paramList_->viewport()->width() - kParamListMarkerWidth - kParamListCodeWidth - lines;
-    paramList_->setColumnWidth(2, std::max(rest, kParamListCodeWidth));
+    const int lines = 4 * (m_paramList->showGrid() ? 1 : 0);
+    const int rest = m_paramList->viewport()->width() - kParamListMarkerWidth - kParamListCodeWidth - lines;
+    m_paramList->setColumnWidth(2, std::max(rest, kParamListCodeWidth));
 }
 
 void TechnologiesPage::resizeEvent(QResizeEvent* event) {
@@ -331,12 +331,12 @@ void TechnologiesPage::resizeEvent(QResizeEvent* event) {
 }
 
 void TechnologiesPage::setTypeTree(std::unique_ptr<TechTypeTreeView> tree) {
-    tree_ = std::move(tree);
-    if (!tree_)
+    m_tree = std::move(tree);
+    if (!m_tree)
         return;
-    treeHost_->layout()->addWidget(tree_->widget());
-    tree_->widget()->setObjectName(QStringLiteral("TechTree2"));
-    tree_->setDoubleClickHandler([this] { TechTree2DblClick(); });
+    m_treeHost->layout()->addWidget(m_tree->widget());
+    m_tree->widget()->setObjectName(QStringLiteral("TechTree2"));
+    m_tree->setDoubleClickHandler([this] { TechTree2DblClick(); });
 }
 
 template <typename Action> void TechnologiesPage::bulk(Action&& action) {
@@ -348,72 +348,72 @@ template <typename Action> void TechnologiesPage::bulk(Action&& action) {
     UpdateTechTable = following;
     if (!done)
         return;
-    grid_->updateCountLabel();
-    grid_->titlesChanged();
+    m_grid->updateCountLabel();
+    m_grid->titlesChanged();
     showRow();
 }
 
 bool TechnologiesPage::loadIndex(int typeIndex) {
-    const QSignalBlocker quiet(techIndex_);
-    techIndex_->setText(QString::number(typeIndex));
-    Q_EMIT techIndexChanged(techIndex_->text());
-    if (!list_.load(typeIndex))
+    const QSignalBlocker quiet(m_techIndex);
+    m_techIndex->setText(QString::number(typeIndex));
+    Q_EMIT techIndexChanged(m_techIndex->text());
+    if (!m_list.load(typeIndex))
         return false;
     afterLoad();
     return true;
 }
 
 void TechnologiesPage::afterLoad() {
-    const TechTypeInfo& type = list_.table().type();
-    typeBox_->setText(type.typeDesc);
-    typeBox_->setToolTip(type.typeCode);
-    groupBox_->setText(type.groupDesc);
-    groupBox_->setToolTip(type.groupCode);
-    grid_->columnsChanged();
-    grid_->updateCountLabel();
+    const TechTypeInfo& type = m_list.table().type();
+    m_typeBox->setText(type.typeDesc);
+    m_typeBox->setToolTip(type.typeCode);
+    m_groupBox->setText(type.groupDesc);
+    m_groupBox->setToolTip(type.groupCode);
+    m_grid->columnsChanged();
+    m_grid->updateCountLabel();
     updateLinkedCommand();
     showParameterEntries();
 }
 
 void TechnologiesPage::btnLoadTechsClick() {
     bool valid = false;
-    const int index = techIndex_->text().toInt(&valid);
+    const int index = m_techIndex->text().toInt(&valid);
     if (!valid)
         return;
     bulk([this, index] { loadIndex(index); });
 }
 
 void TechnologiesPage::showPage() {
-    if (buildingTree_)
+    if (m_buildingTree)
         return;
     buildTreeIfNeeded();
-    if (list_.isOpen())
+    if (m_list.isOpen())
         return;
-    techIndex_->setText(startupIndex_ ? startupIndex_() : QStringLiteral("19"));
+    m_techIndex->setText(m_startupIndex ? m_startupIndex() : QStringLiteral("19"));
     btnLoadTechsClick();
 }
 
 void TechnologiesPage::buildTreeIfNeeded() {
-    if (!tree_ || tree_->nodeCount() >= kMinimumTreeNodes)
+    if (!m_tree || m_tree->nodeCount() >= kMinimumTreeNodes)
         return;
-    const QScopedValueRollback building(buildingTree_, true);
-    tree_->build();
+    const QScopedValueRollback building(m_buildingTree, true);
+    m_tree->build();
 }
 
 void TechnologiesPage::applyAccess(const PageAccess& access) {
-    tableImage_->setVisible(access.programOptions.screenOptionsTT);
+    m_tableImage->setVisible(access.programOptions.screenOptionsTT);
 }
 
 void TechnologiesPage::closeData() {
-    list_.close();
-    if (tree_)
-        tree_->clear();
+    m_list.close();
+    if (m_tree)
+        m_tree->clear();
     afterLoad();
 }
 
 void TechnologiesPage::ShowTechnology(bool fromTypeGrid, const QString& techName) {
     const std::optional<int> index =
-        fromTypeGrid ? std::optional<int>(techName.toInt()) : list_.typeIndexOf(techName);
+        fromTypeGrid ? std::optional<int>(techName.toInt()) : m_list.typeIndexOf(techName);
     if (!index) {
         prompter().message(TechnologyNotFoundMessage(techName));
         return;
@@ -423,11 +423,11 @@ void TechnologiesPage::ShowTechnology(bool fromTypeGrid, const QString& techName
     Q_EMIT activationRequested();
     if (loaded && !fromTypeGrid)
         selectOrTell(techName);
-    grid_->setFocus();
+    m_grid->setFocus();
 }
 
 void TechnologiesPage::selectOrTell(const QString& techName) {
-    if (!list_.selectTechnology(techName))
+    if (!m_list.selectTechnology(techName))
         prompter().message(TechnologyNotInTypeMessage(techName));
 }
 
@@ -444,7 +444,7 @@ void TechnologiesPage::FindTechnologyByName(const QString& text) {
 void TechnologiesPage::viewTechnologies(int typeIndex) {
     bulk([&] { loadIndex(typeIndex); });
     Q_EMIT activationRequested();
-    grid_->setFocus();
+    m_grid->setFocus();
 }
 
 void TechnologiesPage::GoToTechnology(const QString& groupDesc, const QString& typeDesc,
@@ -457,13 +457,13 @@ void TechnologiesPage::GoToTechnology(const QString& groupDesc, const QString& t
 void TechnologiesPage::showType(const QString& groupDesc, const QString& typeDesc, const QString& techName) {
     if (!Guarded([this] { buildTreeIfNeeded(); }))
         return;
-    const TechTypeInfo& loaded = list_.table().type();
-    if (list_.isOpen() && loaded.groupDesc == groupDesc && loaded.typeDesc == typeDesc) {
-        bulk([this] { list_.resetFilters(); });
+    const TechTypeInfo& loaded = m_list.table().type();
+    if (m_list.isOpen() && loaded.groupDesc == groupDesc && loaded.typeDesc == typeDesc) {
+        bulk([this] { m_list.resetFilters(); });
         selectOrTell(techName);
         return;
     }
-    if (!tree_ || !tree_->selectType(groupDesc, typeDesc)) {
+    if (!m_tree || !m_tree->selectType(groupDesc, typeDesc)) {
         prompter().message(NoTechnologiesForMessage(groupDesc, typeDesc));
         return;
     }
@@ -472,77 +472,77 @@ void TechnologiesPage::showType(const QString& groupDesc, const QString& typeDes
 }
 
 void TechnologiesPage::TechTree2DblClick() {
-    const std::optional<int> index = tree_ ? tree_->selectedTypeIndex() : std::nullopt;
+    const std::optional<int> index = m_tree ? m_tree->selectedTypeIndex() : std::nullopt;
     if (!index)
         return;
     const bool following = UpdateTechTable;
     bulk([&] { loadIndex(*index); });
-    grid_->setFocus();
-    if (following && techTable_) {
-        techTable_->showSheet({});
+    m_grid->setFocus();
+    if (following && m_techTable) {
+        m_techTable->showSheet({});
         btnTechTableClick(false);
     }
 }
 
 void TechnologiesPage::searchTree() {
-    if (!tree_)
+    if (!m_tree)
         return;
-    if (const std::optional<QString> message = tree_->search(treeSearch_->text()))
+    if (const std::optional<QString> message = m_tree->search(m_treeSearch->text()))
         prompter().message(*message);
 }
 
 void TechnologiesPage::toggleTreeWidth() {
-    treePanel_->setFixedWidth(treePanel_->width() >= kNarrowBelow ? kNarrowTreePanel : kWideTreePanel);
+    m_treePanel->setFixedWidth(m_treePanel->width() >= kNarrowBelow ? kNarrowTreePanel : kWideTreePanel);
 }
 
 int TechnologiesPage::treePanelWidth() const {
-    return treePanel_->width();
+    return m_treePanel->width();
 }
 
 void TechnologiesPage::toggleParameterPanel() {
-    parameterPanel_->setVisible(!parameterPanel_->isVisible());
+    m_parameterPanel->setVisible(!m_parameterPanel->isVisible());
 }
 
 void TechnologiesPage::search() {
-    const QString text = searchBox_->text();
+    const QString text = m_searchBox->text();
     if (text.isEmpty()) {
         resetFilters();
         return;
     }
-    bulk([this, &text] { list_.search(text); });
+    bulk([this, &text] { m_list.search(text); });
 }
 
 void TechnologiesPage::resetFilters() {
-    searchBox_->clear();
-    bulk([this] { list_.resetFilters(); });
+    m_searchBox->clear();
+    bulk([this] { m_list.resetFilters(); });
 }
 
 void TechnologiesPage::toggleSearchLabel() {
-    list_.searchLabel = ToggledSearchLabel(list_.searchLabel);
-    searchLabel_->setText(list_.searchLabel);
+    m_list.searchLabel = ToggledSearchLabel(m_list.searchLabel);
+    m_searchLabel->setText(m_list.searchLabel);
 }
 
 void TechnologiesPage::findMeasures() {
-    if (!list_.isOpen())
+    if (!m_list.isOpen())
         return;
-    Q_EMIT measureFilterRequested(FindMeasuresFilter(list_.shownTechnologies()));
+    Q_EMIT measureFilterRequested(FindMeasuresFilter(m_list.shownTechnologies()));
 }
 
 void TechnologiesPage::updateLinkedCommand() {
-    const QModelIndex current = grid_->currentIndex();
-    const GridColumns& columns = list_.columns();
+    const QModelIndex current = m_grid->currentIndex();
+    const GridColumns& columns = m_list.columns();
     const bool valid = current.isValid() && current.column() < static_cast<int>(columns.size());
-    linkedTech_->setEnabled(valid &&
-                            list_.linksTechnology(columns[static_cast<std::size_t>(current.column())].field));
+    m_linkedTech->setEnabled(
+        valid && m_list.linksTechnology(columns[static_cast<std::size_t>(current.column())].field));
 }
 
 bool TechnologiesPage::linkedTechnologyEnabled() const {
-    return linkedTech_->isEnabled();
+    return m_linkedTech->isEnabled();
 }
 
 void TechnologiesPage::goToLinkedTechnology() {
-    const QModelIndex current = grid_->currentIndex();
-    const GridColumns& columns = list_.columns();
+    const QModelIndex current = m_grid->currentIndex();
+    const GridColumns& columns = m_list.columns();
     if (!current.isValid() || current.column() >= static_cast<int>(columns.size()))
         return;
     const QString field = columns[static_cast<std::size_t>(current.column())].field;
@@ -552,66 +552,66 @@ void TechnologiesPage::goToLinkedTechnology() {
 }
 
 void TechnologiesPage::showRow() {
-    if (list_.technologies().controlsDisabled())
+    if (m_list.technologies().controlsDisabled())
         return;
-    techDesc_->setText(list_.currentDescription());
+    m_techDesc->setText(m_list.currentDescription());
     if (UpdateTechTable)
         btnTechTableClick(false);
 }
 
 void TechnologiesPage::showParameterEntries() {
-    const std::vector<ParamListEntries::Entry> entries = list_.currentParameterEntries();
-    paramList_->clearContents();
-    paramList_->setRowCount(std::max<int>(1, static_cast<int>(entries.size())));
+    const std::vector<ParamListEntries::Entry> entries = m_list.currentParameterEntries();
+    m_paramList->clearContents();
+    m_paramList->setRowCount(std::max<int>(1, static_cast<int>(entries.size())));
     for (int r = 0; r < static_cast<int>(entries.size()); ++r) {
-        paramList_->setItem(r, 1, new QTableWidgetItem(entries[static_cast<std::size_t>(r)].code));
-        paramList_->setItem(r, 2, new QTableWidgetItem(entries[static_cast<std::size_t>(r)].description));
+        m_paramList->setItem(r, 1, new QTableWidgetItem(entries[static_cast<std::size_t>(r)].code));
+        m_paramList->setItem(r, 2, new QTableWidgetItem(entries[static_cast<std::size_t>(r)].description));
     }
     fitParamListColumns();
 }
 
 void TechnologiesPage::btnTechTableClick(bool fromImage) {
-    if (!techTable_) {
+    if (!m_techTable) {
         if (!fromImage) {
             UpdateTechTable = false;
             return;
         }
-        techTable_ = new TechTableWindow(this);
+        m_techTable = new TechTableWindow(this);
     } else {
-        techTable_->clearWidthRecord();
+        m_techTable->clearWidthRecord();
     }
     UpdateTechTable = true;
     const QString database =
-        list_.services().connection ? list_.services().connection->database() : QString();
-    techTable_->setWindowTitle(QStringLiteral("Technology Table (") + database + QLatin1Char(')'));
-    const TechnologyTable& table = list_.table();
-    techTable_->showSheet({list_.currentTechnology(), table.type().groupDesc, table.type().typeDesc,
-                           list_.currentDescription(), TechnologySheetRows(table)});
+        m_list.services().connection ? m_list.services().connection->database() : QString();
+    m_techTable->setWindowTitle(QStringLiteral("Technology Table (") + database + QLatin1Char(')'));
+    const TechnologyTable& table = m_list.table();
+    m_techTable->showSheet({m_list.currentTechnology(), table.type().groupDesc, table.type().typeDesc,
+                            m_list.currentDescription(), TechnologySheetRows(table)});
     if (fromImage) {
-        techTable_->show();
-        techTable_->raise();
-        techTable_->activateWindow();
+        m_techTable->show();
+        m_techTable->raise();
+        m_techTable->activateWindow();
     } else if (window()->isVisible()) {
         window()->activateWindow();
     }
 }
 
 void TechnologiesPage::setChosenTechnologies(const QStringList& techIds) {
-    grid_->setRowStyler(TechnologyRowStyler(techIds));
+    m_grid->setRowStyler(TechnologyRowStyler(techIds));
 }
 
 bool TechnologiesPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == treeTitle_) {
+        if (watched == m_treeTitle) {
             toggleTreeWidth();
             return true;
         }
-        if (watched == listTitle_) {
+        if (watched == m_listTitle) {
             toggleParameterPanel();
             return true;
         }
     }
-    if (event->type() == QEvent::MouseButtonPress && watched == searchLabel_) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_searchLabel) {
         toggleSearchLabel();
         return true;
     }

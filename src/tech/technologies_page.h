@@ -32,21 +32,21 @@ public:
     explicit TechnologiesPage(BrowseServices services, QWidget* parent = nullptr);
     ~TechnologiesPage() override;
 
-    TechnologyList& list() { return list_; }
-    DataGridView* grid() const { return grid_; }
-    DataGridView* parameterGrid() const { return paramGrid_; }
-    QTableWidget* paramList() const { return paramList_; }
-    QLineEdit* techIndexBox() const { return techIndex_; }
+    TechnologyList& list() { return m_list; }
+    DataGridView* grid() const { return m_grid; }
+    DataGridView* parameterGrid() const { return m_paramGrid; }
+    QTableWidget* paramList() const { return m_paramList; }
+    QLineEdit* techIndexBox() const { return m_techIndex; }
     // The export button's drop-down, also the grid's right-click menu.
-    QMenu* exportMenu() const override { return exportMenu_; }
+    QMenu* exportMenu() const override { return m_exportMenu; }
     // The window exists once "Show the Technology Table" was clicked.
-    TechTableWindow* techTableWindow() const { return techTable_; }
+    TechTableWindow* techTableWindow() const { return m_techTable; }
 
     // TechTree2, grown from the classification the shell holds.
     void setTypeTree(std::unique_ptr<TechTypeTreeView> tree);
-    TechTypeTreeView* typeTree() const { return tree_.get(); }
+    TechTypeTreeView* typeTree() const { return m_tree.get(); }
     // StartUpTechID: the type shown when the tab is first shown.
-    void setStartupTypeIndex(std::function<QString()> index) { startupIndex_ = std::move(index); }
+    void setStartupTypeIndex(std::function<QString()> index) { m_startupIndex = std::move(index); }
 
     // While set, the technology table window follows the current technology.
     bool UpdateTechTable = false;
@@ -81,7 +81,7 @@ public:
     void search();
     void resetFilters();
     void toggleSearchLabel();
-    QString searchLabel() const { return list_.searchLabel; }
+    QString searchLabel() const { return m_list.searchLabel; }
     void findMeasures();
     // "Go to linked Technology" for the grid's current cell.
     void goToLinkedTechnology();
@@ -131,32 +131,32 @@ private:
     void updateLinkedCommand();
     void selectOrTell(const QString& techName);
 
-    TechnologyList list_;
-    std::unique_ptr<TechTypeTreeView> tree_;
-    std::function<QString()> startupIndex_;
-    bool buildingTree_ = false;
+    TechnologyList m_list;
+    std::unique_ptr<TechTypeTreeView> m_tree;
+    std::function<QString()> m_startupIndex;
+    bool m_buildingTree = false;
 
-    QWidget* treePanel_ = nullptr;
-    QLabel* treeTitle_ = nullptr;
-    QLineEdit* treeSearch_ = nullptr;
-    QWidget* treeHost_ = nullptr;
-    QLineEdit* techIndex_ = nullptr;
-    QLineEdit* groupBox_ = nullptr;
-    QLineEdit* typeBox_ = nullptr;
-    QMenu* exportMenu_ = nullptr;
-    QToolButton* tableImage_ = nullptr;
-    QLabel* searchLabel_ = nullptr;
-    QLineEdit* searchBox_ = nullptr;
-    QLabel* count_ = nullptr;
-    QLabel* listTitle_ = nullptr;
-    QLabel* techDesc_ = nullptr;
-    QWidget* parameterPanel_ = nullptr;
-    QSplitter* paramSplitter_ = nullptr;
-    DataGridView* grid_ = nullptr;
-    DataGridView* paramGrid_ = nullptr;
-    QTableWidget* paramList_ = nullptr;
-    QAction* linkedTech_ = nullptr;
-    TechTableWindow* techTable_ = nullptr;
+    QWidget* m_treePanel = nullptr;
+    QLabel* m_treeTitle = nullptr;
+    QLineEdit* m_treeSearch = nullptr;
+    QWidget* m_treeHost = nullptr;
+    QLineEdit* m_techIndex = nullptr;
+    QLineEdit* m_groupBox = nullptr;
+    QLineEdit* m_typeBox = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    QToolButton* m_tableImage = nullptr;
+    QLabel* m_searchLabel = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_listTitle = nullptr;
+    QLabel* m_techDesc = nullptr;
+    QWidget* m_parameterPanel = nullptr;
+    QSplitter* m_paramSplitter = nullptr;
+    DataGridView* m_grid = nullptr;
+    DataGridView* m_paramGrid = nullptr;
+    QTableWidget* m_paramList = nullptr;
+    QAction* m_linkedTech = nullptr;
+    TechTableWindow* m_techTable = nullptr;
 };
 
 } // namespace vanto

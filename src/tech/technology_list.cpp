@@ -87,20 +87,20 @@ QString FindMeasuresFilter(const QStringList& techIds) {
 }
 
 TechnologyList::TechnologyList(BrowseServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), table_(services_.connection) {}
+    : QObject(parent), m_services(std::move(services)), m_table(m_services.connection) {}
 
 bool TechnologyList::load(int typeIndex) {
-    if (!services_.connected())
+    if (!m_services.connected())
         return false;
     {
-        BusyMessage busy(services_, kGettingStructure);
-        table_.load(typeIndex, services_.sqlLog, [&busy](const QString& text) { busy.update(text); });
-        DataSet& data = table_.technologies();
+        BusyMessage busy(m_services, kGettingStructure);
+        m_table.load(typeIndex, m_services.sqlLog, [&busy](const QString& text) { busy.update(text); });
+        DataSet& data = m_table.technologies();
         data.disableControls();
-        columns_ = ColumnsForFields(data);
-        LayOutTechnologyColumns(columns_, table_.parameters(), titleWidth_);
+        m_columns = ColumnsForFields(data);
+        LayOutTechnologyColumns(m_columns, m_table.parameters(), m_titleWidth);
         busy.update(kSettingPickLists);
-        FillColumnPickLists(columns_, data, kFirstPickListColumn);
+        FillColumnPickLists(m_columns, data, kFirstPickListColumn);
         data.enableControls();
     }
     Q_EMIT loaded();
@@ -108,8 +108,8 @@ bool TechnologyList::load(int typeIndex) {
 }
 
 void TechnologyList::close() {
-    table_.close();
-    columns_.clear();
+    m_table.close();
+    m_columns.clear();
 }
 
 int TechnologyList::search(const QString& text) {
@@ -121,8 +121,8 @@ int TechnologyList::search(const QString& text) {
     resetFilters();
     SearchContext context;
     context.techSearchLabel = searchLabel;
-    const int rows = ApplyRecordFilter(technologies(), columns_, RecordFilterHandler::TechnologyFilterRecord,
-                                       context, text, services_.report);
+    const int rows = ApplyRecordFilter(technologies(), m_columns, RecordFilterHandler::TechnologyFilterRecord,
+                                       context, text, m_services.report);
     keepCurrent(current);
     return rows;
 }
@@ -134,9 +134,9 @@ int TechnologyList::resetFilters() {
     const QString current = currentTechnology();
     removeFilters(data);
     data.setIndexFieldNames(kTechIdField);
-    for (std::size_t i = 1; i < columns_.size(); ++i)
-        columns_[i].titleState = TitleState::Normal;
-    FillColumnPickLists(columns_, data, kFirstPickListColumn);
+    for (std::size_t i = 1; i < m_columns.size(); ++i)
+        m_columns[i].titleState = TitleState::Normal;
+    FillColumnPickLists(m_columns, data, kFirstPickListColumn);
     keepCurrent(current);
     return rowCount();
 }
@@ -145,7 +145,7 @@ int TechnologyList::columnFilterChange() {
     if (!isOpen())
         return 0;
     const QString current = currentTechnology();
-    ApplyExpressionFilterChange(technologies(), columns_);
+    ApplyExpressionFilterChange(technologies(), m_columns);
     keepCurrent(current);
     return rowCount();
 }
@@ -157,7 +157,7 @@ void TechnologyList::keepCurrent(const QString& techName) {
 
 QStringList TechnologyList::shownTechnologies() const {
     QStringList ids;
-    const DataSet& data = table_.technologies();
+    const DataSet& data = m_table.technologies();
     const int column = data.fieldIndex(kTechIdField);
     if (!data.isOpen() || column < 0)
         return ids;
@@ -167,14 +167,14 @@ QStringList TechnologyList::shownTechnologies() const {
 }
 
 QString TechnologyList::currentTechnology() const {
-    const DataSet& data = table_.technologies();
+    const DataSet& data = m_table.technologies();
     const int column = data.fieldIndex(kTechIdField);
     return !data.isOpen() || column < 0 || data.isEmpty() ? QString()
                                                           : data.asString(data.currentRecord(), column);
 }
 
 QString TechnologyList::currentDescription() const {
-    const DataSet& data = table_.technologies();
+    const DataSet& data = m_table.technologies();
     const int column = data.fieldIndex(kTechDescField);
     return !data.isOpen() || column < 0 || data.isEmpty() ? QString()
                                                           : data.asString(data.currentRecord(), column);
@@ -185,11 +185,11 @@ bool TechnologyList::selectTechnology(const QString& techName) {
 }
 
 std::optional<int> TechnologyList::typeIndexOf(const QString& techName) const {
-    if (!services_.connection)
+    if (!m_services.connection)
         return std::nullopt;
     const StatementText statement = TechnologyTypeStatement(techName);
     try {
-        DataSet found(services_.connection);
+        DataSet found(m_services.connection);
         found.setSql(statement.sql());
         found.setParams(statement.paramValues());
         found.open();
@@ -204,16 +204,16 @@ std::optional<int> TechnologyList::typeIndexOf(const QString& techName) const {
 }
 
 std::vector<ParamListEntries::Entry> TechnologyList::currentParameterEntries() const {
-    const DataSet& params = table_.parameterSet();
+    const DataSet& params = m_table.parameterSet();
     const int column = params.fieldIndex(QStringLiteral("List"));
     if (!params.isOpen() || params.isEmpty() || column < 0)
         return {};
     const QString list = params.asString(params.currentRecord(), column);
-    return list.isEmpty() ? std::vector<ParamListEntries::Entry>() : table_.listEntries().entriesOf(list);
+    return list.isEmpty() ? std::vector<ParamListEntries::Entry>() : m_table.listEntries().entriesOf(list);
 }
 
 bool TechnologyList::linksTechnology(const QString& field) const {
-    const TechParameter* parameter = table_.parameterOfColumn(field);
+    const TechParameter* parameter = m_table.parameterOfColumn(field);
     return parameter && parameter->isTechId();
 }
 

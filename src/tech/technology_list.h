@@ -49,14 +49,14 @@ class TechnologyList : public QObject {
 public:
     explicit TechnologyList(BrowseServices services, QObject* parent = nullptr);
 
-    TechnologyTable& table() { return table_; }
-    const TechnologyTable& table() const { return table_; }
-    DataSet& technologies() { return table_.technologies(); }
-    DataSet& parameterSet() { return table_.parameterSet(); }
-    GridColumns& columns() { return columns_; }
-    const GridColumns& columns() const { return columns_; }
-    const BrowseServices& services() const { return services_; }
-    void setTitleTextWidth(TitleTextWidth width) { titleWidth_ = std::move(width); }
+    TechnologyTable& table() { return m_table; }
+    const TechnologyTable& table() const { return m_table; }
+    DataSet& technologies() { return m_table.technologies(); }
+    DataSet& parameterSet() { return m_table.parameterSet(); }
+    GridColumns& columns() { return m_columns; }
+    const GridColumns& columns() const { return m_columns; }
+    const BrowseServices& services() const { return m_services; }
+    void setTitleTextWidth(TitleTextWidth width) { m_titleWidth = std::move(width); }
 
     // The search box's label: which field the search reads.
     QString searchLabel = kSearchDescriptionsLabel;
@@ -65,7 +65,7 @@ public:
     // laid out and the pick lists filled. False when the connection check fails (nothing
     // changes). Throws DbError.
     bool load(int typeIndex);
-    bool isOpen() const { return table_.isOpen(); }
+    bool isOpen() const { return m_table.isOpen(); }
     void close();
 
     // btnTechListSearchClick: the rows the search accepts (an empty text is the reset). Returns the
@@ -92,7 +92,7 @@ public:
     // "Go to linked Technology" applies to a column of a technology-reference parameter.
     bool linksTechnology(const QString& field) const;
 
-    int rowCount() const { return isOpen() ? table_.technologies().recordCount() : 0; }
+    int rowCount() const { return isOpen() ? m_table.technologies().recordCount() : 0; }
 
 Q_SIGNALS:
     // A type was loaded and its grid laid out.
@@ -101,10 +101,10 @@ Q_SIGNALS:
 private:
     void keepCurrent(const QString& techName);
 
-    BrowseServices services_;
-    TechnologyTable table_;
-    GridColumns columns_;
-    TitleTextWidth titleWidth_;
+    BrowseServices m_services;
+    TechnologyTable m_table;
+    GridColumns m_columns;
+    TitleTextWidth m_titleWidth;
 };
 
 } // namespace vanto

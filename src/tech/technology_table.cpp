@@ -150,29 +150,29 @@ std::vector<TechParameter> TechParametersOf(const DataSet& parameters) {
 }
 
 void ParamListEntries::clear() {
-    keys_.clear();
-    descriptions_.clear();
+    m_keys.clear();
+    m_descriptions.clear();
 }
 
 void ParamListEntries::add(const QString& list, const QString& code, const QString& description) {
-    keys_ << list + kListSeparator + code;
-    descriptions_ << description;
+    m_keys << list + kListSeparator + code;
+    m_descriptions << description;
 }
 
 std::vector<ParamListEntries::Entry> ParamListEntries::entriesOf(const QString& list) const {
     std::vector<Entry> entries;
     const QString prefix = list + kListSeparator;
-    for (qsizetype i = 0; i < keys_.size(); ++i)
-        if (keys_[i].startsWith(prefix))
-            entries.push_back({keys_[i].mid(prefix.size()), descriptions_[i]});
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i].startsWith(prefix))
+            entries.push_back({m_keys[i].mid(prefix.size()), m_descriptions[i]});
     return entries;
 }
 
 std::optional<QString> ParamListEntries::description(const QString& list, const QString& code) const {
-    const qsizetype i = keys_.indexOf(list + kListSeparator + code);
+    const qsizetype i = m_keys.indexOf(list + kListSeparator + code);
     if (i < 0)
         return std::nullopt;
-    return descriptions_[i];
+    return m_descriptions[i];
 }
 
 QString TechnologyCsvFileName(const TechTypeInfo& type) {
@@ -185,14 +185,14 @@ QString TechnologyCsvLabel(const TechTypeInfo& type) {
 }
 
 TechnologyTable::TechnologyTable(Connection* connection)
-    : connection_(connection), parameterSet_(connection), technologies_(connection) {}
+    : m_connection(connection), m_parameterSet(connection), m_technologies(connection) {}
 
 void TechnologyTable::close() {
-    technologies_.close();
-    parameterSet_.close();
-    parameters_.clear();
-    entries_.clear();
-    type_ = {};
+    m_technologies.close();
+    m_parameterSet.close();
+    m_parameters.clear();
+    m_entries.clear();
+    m_type = {};
 }
 
 void TechnologyTable::load(int typeIndex, SqlLog* log, const std::function<void(const QString&)>& progress) {
@@ -201,57 +201,57 @@ void TechnologyTable::load(int typeIndex, SqlLog* log, const std::function<void(
             progress(text);
     };
     close();
-    typeIndex_ = typeIndex;
+    m_typeIndex = typeIndex;
     const StatementText params = TechParamsStatement(typeIndex);
-    parameterSet_.setSql(params.sql());
-    parameterSet_.setParams(params.paramValues());
+    m_parameterSet.setSql(params.sql());
+    m_parameterSet.setParams(params.paramValues());
     if (log)
         log->logStatement(params.logHeader, params.sql());
-    parameterSet_.open();
-    parameters_ = TechParametersOf(parameterSet_);
+    m_parameterSet.open();
+    m_parameters = TechParametersOf(m_parameterSet);
     readListEntries();
 
     tell(kGettingTechnologies);
-    const StatementText pivot = TechnologyPivotStatement(parameters_, typeIndex);
-    technologies_.setSql(pivot.sql());
+    const StatementText pivot = TechnologyPivotStatement(m_parameters, typeIndex);
+    m_technologies.setSql(pivot.sql());
     if (log) {
         log->appendLine(QString());
         log->appendStatement(pivot.logHeader, pivot.sql());
     }
-    technologies_.open();
+    m_technologies.open();
 
     tell(kGettingDescriptions);
     readTypeInfo();
 }
 
 void TechnologyTable::readListEntries() {
-    const std::optional<StatementText> lists = ParamListStatement(ParameterListNames(parameters_));
+    const std::optional<StatementText> lists = ParamListStatement(ParameterListNames(m_parameters));
     if (!lists)
         return;
-    DataSet entries(connection_);
+    DataSet entries(m_connection);
     entries.setSql(lists->sql());
     entries.open();
     for (int row = 0; row < entries.recordCount(); ++row) {
         const int record = entries.recordAt(row);
-        entries_.add(text(entries, record, QStringLiteral("List")),
-                     text(entries, record, QStringLiteral("Code")),
-                     text(entries, record, QStringLiteral("Description")));
+        m_entries.add(text(entries, record, QStringLiteral("List")),
+                      text(entries, record, QStringLiteral("Code")),
+                      text(entries, record, QStringLiteral("Description")));
     }
 }
 
 void TechnologyTable::readTypeInfo() {
-    const StatementText statement = TechTypeDescriptionStatement(typeIndex_);
-    DataSet info(connection_);
+    const StatementText statement = TechTypeDescriptionStatement(m_typeIndex);
+    DataSet info(m_connection);
     info.setSql(statement.sql());
     info.setParams(statement.paramValues());
     info.open();
     if (info.isEmpty())
         return;
     const int record = info.currentRecord();
-    type_.typeDesc = text(info, record, QStringLiteral("TechTypeDesc"));
-    type_.typeCode = text(info, record, QStringLiteral("TTCode"));
-    type_.groupDesc = text(info, record, QStringLiteral("TechGroupDesc"));
-    type_.groupCode = text(info, record, QStringLiteral("TechGroup"));
+    m_type.typeDesc = text(info, record, QStringLiteral("TechTypeDesc"));
+    m_type.typeCode = text(info, record, QStringLiteral("TTCode"));
+    m_type.groupDesc = text(info, record, QStringLiteral("TechGroupDesc"));
+    m_type.groupCode = text(info, record, QStringLiteral("TechGroup"));
 }
 
 const TechParameter* ParameterOfColumn(const std::vector<TechParameter>& parameters, const QString& field) {
@@ -262,7 +262,7 @@ const TechParameter* ParameterOfColumn(const std::vector<TechParameter>& paramet
 }
 
 const TechParameter* TechnologyTable::parameterOfColumn(const QString& field) const {
-    return ParameterOfColumn(parameters_, field);
+    return ParameterOfColumn(m_parameters, field);
 }
 
 std::vector<TechSheetRow> TechnologySheetRows(const TechnologyTable& table) {

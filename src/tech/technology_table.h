@@ -80,10 +80,10 @@ public:
 
     void clear();
     void add(const QString& list, const QString& code, const QString& description);
-    bool isEmpty() const { return keys_.isEmpty(); }
-    int size() const { return static_cast<int>(keys_.size()); }
-    const QStringList& keys() const { return keys_; }
-    const QStringList& descriptions() const { return descriptions_; }
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    int size() const { return static_cast<int>(m_keys.size()); }
+    const QStringList& keys() const { return m_keys; }
+    const QStringList& descriptions() const { return m_descriptions; }
 
     // The entries of one list, in order.
     std::vector<Entry> entriesOf(const QString& list) const;
@@ -91,8 +91,8 @@ public:
     std::optional<QString> description(const QString& list, const QString& code) const;
 
 private:
-    QStringList keys_;
-    QStringList descriptions_;
+    QStringList m_keys;
+    QStringList m_descriptions;
 };
 
 // The type's descriptions, and its codes (which the page shows as hints).
@@ -125,16 +125,16 @@ public:
     // steps after the first. A new load replaces everything. Throws DbError.
     void load(int typeIndex, SqlLog* log = nullptr, const std::function<void(const QString&)>& progress = {});
     void close();
-    bool isOpen() const { return technologies_.isOpen(); }
+    bool isOpen() const { return m_technologies.isOpen(); }
 
-    int typeIndex() const { return typeIndex_; }
-    DataSet& parameterSet() { return parameterSet_; }
-    const DataSet& parameterSet() const { return parameterSet_; }
-    DataSet& technologies() { return technologies_; }
-    const DataSet& technologies() const { return technologies_; }
-    const std::vector<TechParameter>& parameters() const { return parameters_; }
-    const ParamListEntries& listEntries() const { return entries_; }
-    const TechTypeInfo& type() const { return type_; }
+    int typeIndex() const { return m_typeIndex; }
+    DataSet& parameterSet() { return m_parameterSet; }
+    const DataSet& parameterSet() const { return m_parameterSet; }
+    DataSet& technologies() { return m_technologies; }
+    const DataSet& technologies() const { return m_technologies; }
+    const std::vector<TechParameter>& parameters() const { return m_parameters; }
+    const ParamListEntries& listEntries() const { return m_entries; }
+    const TechTypeInfo& type() const { return m_type; }
 
     // The parameter whose column name is the field; nullptr when none.
     const TechParameter* parameterOfColumn(const QString& field) const;
@@ -143,13 +143,13 @@ private:
     void readListEntries();
     void readTypeInfo();
 
-    Connection* connection_;
-    int typeIndex_ = 0;
-    DataSet parameterSet_;
-    DataSet technologies_;
-    std::vector<TechParameter> parameters_;
-    ParamListEntries entries_;
-    TechTypeInfo type_;
+    Connection* m_connection;
+    int m_typeIndex = 0;
+    DataSet m_parameterSet;
+    DataSet m_technologies;
+    std::vector<TechParameter> m_parameters;
+    ParamListEntries m_entries;
+    TechTypeInfo m_type;
 };
 
 // The technology table window's rows for the current technology: one per parameter, in order.

@@ -47,8 +47,8 @@ bool SameFields(const GridColumns& columns, const DataSet& dataSet) {
 
 } // namespace
 
-DataGridView::DataGridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
-    setModel(model_);
+DataGridView::DataGridView(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
+    setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,111 +72,114 @@ DataGridView::DataGridView(QWidget* parent) : QTableView(parent), model_(new Gri
     connect(titles, &QHeaderView::sectionMoved, this,
             [this](int, int oldVisual, int newVisual) { onSectionMoved(oldVisual, newVisual); });
 
-    selectColumnsAction_ = new QAction(QStringLiteral("Select Table Columns"), this);
-    selectColumnsAction_->setObjectName(QStringLiteral("miSelectColumns"));
-    connect(selectColumnsAction_, &QAction::triggered, this, &DataGridView::selectColumns);
-    resetLayoutAction_ = new QAction(QStringLiteral("Reset Table Column Display"), this);
-    resetLayoutAction_->setObjectName(QStringLiteral("miResetColumns"));
-    connect(resetLayoutAction_, &QAction::triggered, this, &DataGridView::resetLayout);
-    addAction(selectColumnsAction_);
-    addAction(resetLayoutAction_);
+    m_selectColumnsAction = new QAction(QStringLiteral("Select Table Columns"), this);
+    m_selectColumnsAction->setObjectName(QStringLiteral("miSelectColumns"));
+    connect(m_selectColumnsAction, &QAction::triggered, this, &DataGridView::selectColumns);
+    m_resetLayoutAction = new QAction(QStringLiteral("Reset Table Column Display"), this);
+    m_resetLayoutAction->setObjectName(QStringLiteral("miResetColumns"));
+    connect(m_resetLayoutAction, &QAction::triggered, this, &DataGridView::resetLayout);
+    addAction(m_selectColumnsAction);
+    addAction(m_resetLayoutAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void DataGridView::setDataSet(DataSet* dataSet, GridColumns* columns) {
-    for (const QMetaObject::Connection& connection : dataSetConnections_) {
+    for (const QMetaObject::Connection& connection : m_dataSetConnections) {
         disconnect(connection);
     }
-    dataSetConnections_.clear();
-    dataSet_ = dataSet;
-    columns_ = columns ? columns : &ownColumns_;
-    if (dataSet_) {
-        dataSetConnections_ << connect(dataSet_, &DataSet::viewChanged, this, &DataGridView::refresh)
-                            << connect(dataSet_, &DataSet::afterScroll, this, &DataGridView::followDataSetRow)
-                            << connect(dataSet_, &DataSet::valueChanged, viewport(),
-                                       [this](int, int) { viewport()->update(); })
-                            << connect(dataSet_, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
+    m_dataSetConnections.clear();
+    m_dataSet = dataSet;
+    m_columns = columns ? columns : &m_ownColumns;
+    if (m_dataSet) {
+        m_dataSetConnections << connect(m_dataSet, &DataSet::viewChanged, this, &DataGridView::refresh)
+                             << connect(m_dataSet, &DataSet::afterScroll, this,
+                                        &DataGridView::followDataSetRow)
+                             << connect(m_dataSet, &DataSet::valueChanged, viewport(),
+                                        [this](int, int) { viewport()->update(); })
+                             << connect(m_dataSet, &QObject::destroyed, this,
+                                        [this] { setDataSet(nullptr); });
     }
     refresh();
 }
 
 void DataGridView::rebuildOwnColumns() {
-    if (columns_ == &ownColumns_ && dataSet_ && dataSet_->isOpen() && !SameFields(ownColumns_, *dataSet_)) {
-        ownColumns_ = ColumnsForFields(*dataSet_);
+    if (m_columns == &m_ownColumns && m_dataSet && m_dataSet->isOpen() &&
+        !SameFields(m_ownColumns, *m_dataSet)) {
+        m_ownColumns = ColumnsForFields(*m_dataSet);
     }
 }
 
 // A model reset recreates the header's sections at the default width; that is no user resize.
 void DataGridView::refresh() {
     rebuildOwnColumns();
-    applyingHeader_ = true;
-    model_->setSource(dataSet_, columns_);
-    applyingHeader_ = false;
+    m_applyingHeader = true;
+    m_model->setSource(m_dataSet, m_columns);
+    m_applyingHeader = false;
     applyHeader();
     followDataSetRow();
     updateCountLabel();
 }
 
 void DataGridView::columnsChanged() {
-    applyingHeader_ = true;
-    model_->reload();
-    applyingHeader_ = false;
+    m_applyingHeader = true;
+    m_model->reload();
+    m_applyingHeader = false;
     applyHeader();
     followDataSetRow();
 }
 
 void DataGridView::titlesChanged() {
-    model_->titlesChanged();
+    m_model->titlesChanged();
 }
 
 void DataGridView::applyHeader() {
-    applyingHeader_ = true;
-    for (std::size_t i = 0; i < columns_->size(); ++i) {
-        const GridColumn& column = (*columns_)[i];
+    m_applyingHeader = true;
+    for (std::size_t i = 0; i < m_columns->size(); ++i) {
+        const GridColumn& column = (*m_columns)[i];
         const int section = static_cast<int>(i);
         setColumnHidden(section, !column.visible);
         if (column.visible) {
             horizontalHeader()->resizeSection(section, column.width);
         }
     }
-    applyingHeader_ = false;
-    if (minimumRows_ > 0)
+    m_applyingHeader = false;
+    if (m_minimumRows > 0)
         updateGeometry(); // the titles' height is known once there are columns
 }
 
 void DataGridView::setRowStyler(RowStyler styler) {
-    model_->setRowStyler(std::move(styler));
+    m_model->setRowStyler(std::move(styler));
 }
 
 void DataGridView::followDataSetRow() {
-    if (!dataSet_ || !dataSet_->isOpen() || dataSet_->controlsDisabled() || dataSet_->recNo() < 0) {
+    if (!m_dataSet || !m_dataSet->isOpen() || m_dataSet->controlsDisabled() || m_dataSet->recNo() < 0) {
         return;
     }
-    const int row = dataSet_->recNo();
+    const int row = m_dataSet->recNo();
     if (currentIndex().isValid() && currentIndex().row() == row) {
         return;
     }
     int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    while (column < model_->columnCount() && isColumnHidden(column)) {
+    while (column < m_model->columnCount() && isColumnHidden(column)) {
         ++column;
     }
-    if (column >= model_->columnCount()) {
+    if (column >= m_model->columnCount()) {
         return;
     }
-    followingDataSet_ = true;
-    const QModelIndex target = model_->index(row, column);
+    m_followingDataSet = true;
+    const QModelIndex target = m_model->index(row, column);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     scrollTo(target);
-    followingDataSet_ = false;
+    m_followingDataSet = false;
 }
 
 void DataGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (followingDataSet_ || !current.isValid() || !dataSet_ || !dataSet_->isOpen()) {
+    if (m_followingDataSet || !current.isValid() || !m_dataSet || !m_dataSet->isOpen()) {
         return;
     }
-    if (current.row() != dataSet_->recNo() && current.row() < dataSet_->recordCount()) {
-        dataSet_->setRecNo(current.row());
+    if (current.row() != m_dataSet->recNo() && current.row() < m_dataSet->recordCount()) {
+        m_dataSet->setRecNo(current.row());
     }
 }
 
@@ -185,29 +188,29 @@ MessageSink DataGridView::reportThroughPrompter() const {
 }
 
 int DataGridView::colIndexByName(const QString& colName) const {
-    return ColIndexByName(*columns_, colName, reportThroughPrompter());
+    return ColIndexByName(*m_columns, colName, reportThroughPrompter());
 }
 
 int DataGridView::findColumnByField(const QString& field) const {
-    return FindColumnByField(*columns_, field);
+    return FindColumnByField(*m_columns, field);
 }
 
 void DataGridView::fillColumnPickLists(int first, bool sorted, int last) {
-    if (dataSet_) {
-        FillColumnPickLists(*columns_, *dataSet_, first, sorted, last);
+    if (m_dataSet) {
+        FillColumnPickLists(*m_columns, *m_dataSet, first, sorted, last);
     }
 }
 
 void DataGridView::setMinimumRows(int rows) {
-    minimumRows_ = rows;
+    m_minimumRows = rows;
     updateGeometry();
 }
 
 QSize DataGridView::minimumSizeHint() const {
     QSize hint = QTableView::minimumSizeHint();
-    if (minimumRows_ > 0) {
+    if (m_minimumRows > 0) {
         const int rows = horizontalHeader()->sizeHint().height() +
-                         minimumRows_ * verticalHeader()->defaultSectionSize() +
+                         m_minimumRows * verticalHeader()->defaultSectionSize() +
                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth();
         hint.setHeight(std::max(hint.height(), rows));
     }
@@ -215,19 +218,19 @@ QSize DataGridView::minimumSizeHint() const {
 }
 
 void DataGridView::stretchColumnToFit(const QString& title, int minimum) {
-    stretchTitle_ = title;
-    stretchMinimum_ = minimum;
+    m_stretchTitle = title;
+    m_stretchMinimum = minimum;
     restretch();
 }
 
 void DataGridView::restretch() {
-    const int index = FindColumnByTitle(*columns_, stretchTitle_);
+    const int index = FindColumnByTitle(*m_columns, m_stretchTitle);
     if (index < 0)
         return;
     // Never narrower than its title, which a small minimum in pixels of the large fonts would clip.
     const int titleWidth = horizontalHeader()->sectionSizeHint(index);
-    if (!StretchColumnToFit(*columns_, viewport()->width(), stretchTitle_,
-                            std::max(stretchMinimum_, titleWidth)))
+    if (!StretchColumnToFit(*m_columns, viewport()->width(), m_stretchTitle,
+                            std::max(m_stretchMinimum, titleWidth)))
         return;
     applyHeader();
     // Scrolled only as far as the current cell needs.
@@ -239,24 +242,24 @@ void DataGridView::restretch() {
 void DataGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     // A grid laid out before its page was shown was stretched to a width it no longer has.
-    if (!stretchTitle_.isEmpty() && event->size().width() != event->oldSize().width())
+    if (!m_stretchTitle.isEmpty() && event->size().width() != event->oldSize().width())
         restretch();
 }
 
 void DataGridView::sortByColumn(const QString& field) {
-    if (dataSet_ && SortGridByColumn(*dataSet_, *columns_, field, commentsGrid_)) {
-        model_->titlesChanged();
+    if (m_dataSet && SortGridByColumn(*m_dataSet, *m_columns, field, m_commentsGrid)) {
+        m_model->titlesChanged();
     }
 }
 
 void DataGridView::onTitleClicked(int column) {
-    if (titleClick_) {
-        titleClick_(column);
+    if (m_titleClick) {
+        m_titleClick(column);
         return;
     }
     if (editColumnFilter(column, QCursor::pos())) {
-        if (afterFilterChange_) {
-            afterFilterChange_();
+        if (m_afterFilterChange) {
+            m_afterFilterChange();
         } else {
             applyExpressionFilters();
         }
@@ -264,18 +267,18 @@ void DataGridView::onTitleClicked(int column) {
 }
 
 bool DataGridView::editColumnFilter(int column, QPoint globalPosition) {
-    if (!dataSet_ || !dataSet_->isOpen() || column < 0 || column >= static_cast<int>(columns_->size())) {
+    if (!m_dataSet || !m_dataSet->isOpen() || column < 0 || column >= static_cast<int>(m_columns->size())) {
         return false;
     }
-    const GridColumn& target = (*columns_)[static_cast<std::size_t>(column)];
+    const GridColumn& target = (*m_columns)[static_cast<std::size_t>(column)];
     if (target.pickList.isEmpty()) {
         return false;
     }
     const QStringList listed = FilterDialogValues(target.pickList, target.dropDownRows);
     const bool showsList = MarkerOf(target.dropDownRows) != ColumnMarker::NoValueList;
-    const int field = dataSet_->fieldIndex(target.field);
-    const QString current = field >= 0 && dataSet_->currentRecord() >= 0
-                                ? dataSet_->asString(dataSet_->currentRecord(), field)
+    const int field = m_dataSet->fieldIndex(target.field);
+    const QString current = field >= 0 && m_dataSet->currentRecord() >= 0
+                                ? m_dataSet->asString(m_dataSet->currentRecord(), field)
                                 : QString();
     std::vector<bool> ticked(static_cast<std::size_t>(listed.size()), false);
     if (const int index = CurrentValueIndex(listed, current); index >= 0) {
@@ -290,24 +293,24 @@ bool DataGridView::editColumnFilter(int column, QPoint globalPosition) {
     const bool accepted = prompter().runDialog(dialog) == QDialog::Accepted;
     const FilterDialogButton button = accepted ? dialog.button() : FilterDialogButton::Cancel;
     const ColumnFilterChange change = ColumnFilterOutcome(button, listed, dialog.tickedValues());
-    const bool changed = ApplyColumnFilterChange(*dataSet_, *columns_, column, change, commentsGrid_);
-    model_->titlesChanged();
+    const bool changed = ApplyColumnFilterChange(*m_dataSet, *m_columns, column, change, m_commentsGrid);
+    m_model->titlesChanged();
     return changed;
 }
 
 void DataGridView::applyExpressionFilters() {
-    if (!dataSet_ || !dataSet_->isOpen()) {
+    if (!m_dataSet || !m_dataSet->isOpen()) {
         return;
     }
-    ApplyExpressionFilterChange(*dataSet_, *columns_);
-    model_->titlesChanged();
+    ApplyExpressionFilterChange(*m_dataSet, *m_columns);
+    m_model->titlesChanged();
     updateCountLabel();
 }
 
 void DataGridView::selectColumns() {
     QStringList titles;
     std::vector<bool> visible;
-    for (const GridColumn& column : *columns_) {
+    for (const GridColumn& column : *m_columns) {
         titles << column.title;
         visible.push_back(column.visible);
     }
@@ -318,19 +321,19 @@ void DataGridView::selectColumns() {
     if (prompter().runDialog(dialog) != QDialog::Accepted || dialog.button() != FilterDialogButton::Okay) {
         return;
     }
-    ApplyColumnChoice(*columns_, dialog.ticks());
+    ApplyColumnChoice(*m_columns, dialog.ticks());
     applyHeader();
-    if (afterColumnChoice_) {
-        afterColumnChoice_();
+    if (m_afterColumnChoice) {
+        m_afterColumnChoice();
     }
 }
 
 GridLayout DataGridView::layout() const {
-    return ColumnsLayout(*columns_);
+    return ColumnsLayout(*m_columns);
 }
 
 void DataGridView::applyLayout(const GridLayout& layout) {
-    *columns_ = ColumnsFromLayout(layout, *columns_);
+    *m_columns = ColumnsFromLayout(layout, *m_columns);
     columnsChanged();
 }
 
@@ -341,49 +344,49 @@ LayoutGrid DataGridView::layoutGrid() {
     grid.restore = [this](const GridLayout& saved) { applyLayout(saved); };
     grid.resetEnabled = [this] { return columnCommandsEnabled(); };
     grid.clearPickLists = [this] {
-        for (std::size_t i = 1; i < columns_->size(); ++i) {
-            (*columns_)[i].pickList.clear();
+        for (std::size_t i = 1; i < m_columns->size(); ++i) {
+            (*m_columns)[i].pickList.clear();
         }
     };
     return grid;
 }
 
 void DataGridView::setResetLayoutCaption(const QString& caption) {
-    resetLayoutAction_->setText(caption);
+    m_resetLayoutAction->setText(caption);
 }
 
 bool DataGridView::columnCommandsEnabled() const {
-    return resetLayoutAction_->isEnabled();
+    return m_resetLayoutAction->isEnabled();
 }
 
 bool DataGridView::resetLayout() {
-    const QString folder = layoutFolder_ ? layoutFolder_() : QString();
+    const QString folder = m_layoutFolder ? m_layoutFolder() : QString();
     const auto confirm = [](const QString& question) {
         return prompter().message(question, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
     };
     if (!ResetSavedLayout(folder, objectName(), confirm)) {
         return false;
     }
-    selectColumnsAction_->setEnabled(false);
-    resetLayoutAction_->setEnabled(false);
+    m_selectColumnsAction->setEnabled(false);
+    m_resetLayoutAction->setEnabled(false);
     return true;
 }
 
 void DataGridView::setCountLabel(QLabel* label, const QString& prefix) {
-    countLabel_ = label;
-    countPrefix_ = prefix;
+    m_countLabel = label;
+    m_countPrefix = prefix;
     updateCountLabel();
 }
 
 void DataGridView::updateCountLabel() {
-    if (countLabel_) {
-        countLabel_->setText(
-            CountLabelText(dataSet_ && dataSet_->isOpen() ? dataSet_->recordCount() : 0, countPrefix_));
+    if (m_countLabel) {
+        m_countLabel->setText(
+            CountLabelText(m_dataSet && m_dataSet->isOpen() ? m_dataSet->recordCount() : 0, m_countPrefix));
     }
 }
 
 QString DataGridView::selectionText() const {
-    if (!dataSet_ || !dataSet_->isOpen()) {
+    if (!m_dataSet || !m_dataSet->isOpen()) {
         return {};
     }
     QModelIndexList cells = selectionModel()->selectedIndexes();
@@ -405,7 +408,7 @@ QString DataGridView::selectionText() const {
     std::sort(ordered.begin(), ordered.end(), [this](int a, int b) {
         return horizontalHeader()->visualIndex(a) < horizontalHeader()->visualIndex(b);
     });
-    return GridCopyText(*dataSet_, *columns_, std::vector<int>(rows.begin(), rows.end()), ordered);
+    return GridCopyText(*m_dataSet, *m_columns, std::vector<int>(rows.begin(), rows.end()), ordered);
 }
 
 void DataGridView::copySelection() {
@@ -416,13 +419,13 @@ void DataGridView::copySelection() {
 }
 
 void DataGridView::setEditing(std::function<void()> post) {
-    post_ = std::move(post);
-    model_->setEditable(true);
+    m_post = std::move(post);
+    m_model->setEditable(true);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    connect(model_, &GridModel::cellEdited, this, [this](int) {
-        if (post_)
-            post_();
+    connect(m_model, &GridModel::cellEdited, this, [this](int) {
+        if (m_post)
+            m_post();
     });
     auto* remove = new QAction(QStringLiteral("Delete Record"), this);
     remove->setObjectName(QStringLiteral("miDeleteRecord"));
@@ -431,20 +434,20 @@ void DataGridView::setEditing(std::function<void()> post) {
 }
 
 void DataGridView::deleteCurrentRecord() {
-    if (!dataSet_ || !dataSet_->isOpen() || !currentIndex().isValid() ||
-        currentIndex().row() >= dataSet_->recordCount())
+    if (!m_dataSet || !m_dataSet->isOpen() || !currentIndex().isValid() ||
+        currentIndex().row() >= m_dataSet->recordCount())
         return;
-    const int record = dataSet_->recordAt(currentIndex().row());
+    const int record = m_dataSet->recordAt(currentIndex().row());
     if (prompter().message(QStringLiteral("Delete record?"), MsgIcon::Question, MsgButtons::OkCancel) !=
         MsgAnswer::Ok)
         return;
-    dataSet_->deleteRecord(record);
-    if (post_)
-        post_();
+    m_dataSet->deleteRecord(record);
+    if (m_post)
+        m_post();
 }
 
 void DataGridView::keyPressEvent(QKeyEvent* event) {
-    if (model_->editable() && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+    if (m_model->editable() && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
         deleteCurrentRecord();
         event->accept();
         return;
@@ -458,22 +461,22 @@ void DataGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void DataGridView::onSectionResized(int column, int newSize) {
-    if (applyingHeader_ || column < 0 || column >= static_cast<int>(columns_->size()) ||
+    if (m_applyingHeader || column < 0 || column >= static_cast<int>(m_columns->size()) ||
         isColumnHidden(column)) {
         return;
     }
-    (*columns_)[static_cast<std::size_t>(column)].width = newSize;
+    (*m_columns)[static_cast<std::size_t>(column)].width = newSize;
 }
 
 // The grid keeps visual order equal to column order: a dragged title moves the column itself.
 void DataGridView::onSectionMoved(int oldVisual, int newVisual) {
-    if (applyingHeader_) {
+    if (m_applyingHeader) {
         return;
     }
-    applyingHeader_ = true;
+    m_applyingHeader = true;
     horizontalHeader()->moveSection(newVisual, oldVisual);
-    applyingHeader_ = false;
-    GridColumns& columns = *columns_;
+    m_applyingHeader = false;
+    GridColumns& columns = *m_columns;
     const auto from = columns.begin() + oldVisual;
     const auto to = columns.begin() + newVisual;
     if (oldVisual < newVisual) {

@@ -32,16 +32,16 @@ public:
     // Shows the data set through `columns`; with no columns the grid keeps its own, one per
     // field, rebuilt whenever the data set opens with other fields.
     void setDataSet(DataSet* dataSet, GridColumns* columns = nullptr);
-    DataSet* dataSet() const { return dataSet_; }
-    GridColumns& columns() { return *columns_; }
-    const GridColumns& columns() const { return *columns_; }
+    DataSet* dataSet() const { return m_dataSet; }
+    GridColumns& columns() { return *m_columns; }
+    const GridColumns& columns() const { return *m_columns; }
     // After the columns were changed outside the grid: widths, visibility, order, titles.
     void columnsChanged();
     // After only title states changed outside the grid (a reset of the filters, a navigation).
     void titlesChanged();
     void setRowStyler(RowStyler styler);
     // The comments grid: its timestamp column toggles the sort direction.
-    void setCommentsGrid(bool commentsGrid) { commentsGrid_ = commentsGrid; }
+    void setCommentsGrid(bool commentsGrid) { m_commentsGrid = commentsGrid; }
 
     // Editing in place: an edited cell, or a row deleted after the confirmation "Delete record?"
     // (Ctrl+Delete or "Delete Record" of the pop-up menu), is posted by the handler, which writes
@@ -64,8 +64,8 @@ public:
     // Title clicks. The handler replaces the filter dialog; the after-filter handler runs when the
     // dialog changed a filter.
     using TitleClickHandler = std::function<void(int column)>;
-    void setTitleClickHandler(TitleClickHandler handler) { titleClick_ = std::move(handler); }
-    void setAfterFilterChange(std::function<void()> handler) { afterFilterChange_ = std::move(handler); }
+    void setTitleClickHandler(TitleClickHandler handler) { m_titleClick = std::move(handler); }
+    void setAfterFilterChange(std::function<void()> handler) { m_afterFilterChange = std::move(handler); }
     // The "Filter Column" dialog for a column, placed at a screen position; true when the
     // column's filter state changed.
     bool editColumnFilter(int column, QPoint globalPosition);
@@ -74,7 +74,7 @@ public:
 
     // The column chooser; `afterChoice` clears the page's filters once columns were chosen.
     void selectColumns();
-    void setAfterColumnChoice(std::function<void()> handler) { afterColumnChoice_ = std::move(handler); }
+    void setAfterColumnChoice(std::function<void()> handler) { m_afterColumnChoice = std::move(handler); }
 
     // Saved layouts: the shell reads and restores the columns through these, keyed by the
     // grid's objectName.
@@ -82,10 +82,10 @@ public:
     void applyLayout(const GridLayout& layout);
     LayoutGrid layoutGrid();
     // The pop-up items "Select Table Columns" and the reset item, enabled until a layout reset.
-    QAction* selectColumnsAction() const { return selectColumnsAction_; }
-    QAction* resetLayoutAction() const { return resetLayoutAction_; }
+    QAction* selectColumnsAction() const { return m_selectColumnsAction; }
+    QAction* resetLayoutAction() const { return m_resetLayoutAction; }
     void setResetLayoutCaption(const QString& caption);
-    void setLayoutFolder(std::function<QString()> folder) { layoutFolder_ = std::move(folder); }
+    void setLayoutFolder(std::function<QString()> folder) { m_layoutFolder = std::move(folder); }
     bool columnCommandsEnabled() const;
     // Asks, deletes the saved layout and disables both items for the rest of the run.
     bool resetLayout();
@@ -114,26 +114,26 @@ private:
     void rebuildOwnColumns();
     MessageSink reportThroughPrompter() const;
 
-    GridModel* model_ = nullptr;
-    DataSet* dataSet_ = nullptr;
-    GridColumns ownColumns_;
-    GridColumns* columns_ = &ownColumns_;
-    bool commentsGrid_ = false;
-    bool applyingHeader_ = false;
-    bool followingDataSet_ = false;
-    TitleClickHandler titleClick_;
-    std::function<void()> afterFilterChange_;
-    std::function<void()> afterColumnChoice_;
-    std::function<void()> post_;
-    std::function<QString()> layoutFolder_;
-    QAction* selectColumnsAction_ = nullptr;
-    QAction* resetLayoutAction_ = nullptr;
-    QLabel* countLabel_ = nullptr;
-    QString countPrefix_;
-    QString stretchTitle_;
-    int stretchMinimum_ = 0;
-    int minimumRows_ = 0;
-    QList<QMetaObject::Connection> dataSetConnections_;
+    GridModel* m_model = nullptr;
+    DataSet* m_dataSet = nullptr;
+    GridColumns m_ownColumns;
+    GridColumns* m_columns = &m_ownColumns;
+    bool m_commentsGrid = false;
+    bool m_applyingHeader = false;
+    bool m_followingDataSet = false;
+    TitleClickHandler m_titleClick;
+    std::function<void()> m_afterFilterChange;
+    std::function<void()> m_afterColumnChoice;
+    std::function<void()> m_post;
+    std::function<QString()> m_layoutFolder;
+    QAction* m_selectColumnsAction = nullptr;
+    QAction* m_resetLayoutAction = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QString m_countPrefix;
+    QString m_stretchTitle;
+    int m_stretchMinimum = 0;
+    int m_minimumRows = 0;
+    QList<QMetaObject::Connection> m_dataSetConnections;
 };
 
 } // namespace vanto

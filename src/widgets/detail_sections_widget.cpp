@@ -11,21 +11,21 @@
 namespace vanto {
 
 DetailSectionsWidget::DetailSectionsWidget(QWidget* fixedSection, QWidget* parent)
-    : QWidget(parent), fixed_(fixedSection) {
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    showMore_ = new QToolButton(this);
-    showMore_->setObjectName("imgShowMoreDetails");
-    showMore_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    showMore_->setToolTip("Show more measure details");
-    showMore_->setAutoRaise(true);
+    : QWidget(parent), m_fixed(fixedSection) {
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_showMore = new QToolButton(this);
+    m_showMore->setObjectName("imgShowMoreDetails");
+    m_showMore->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_showMore->setToolTip("Show more measure details");
+    m_showMore->setAutoRaise(true);
     auto* top = new QHBoxLayout;
-    top->addWidget(fixed_, 1);
-    top->addWidget(showMore_, 0, Qt::AlignTop);
-    layout_->addLayout(top);
-    stack_.fixedHeight = fixed_->sizeHint().height();
-    connect(showMore_, &QToolButton::clicked, this, &DetailSectionsWidget::showNextSection);
+    top->addWidget(m_fixed, 1);
+    top->addWidget(m_showMore, 0, Qt::AlignTop);
+    m_layout->addLayout(top);
+    m_stack.fixedHeight = m_fixed->sizeHint().height();
+    connect(m_showMore, &QToolButton::clicked, this, &DetailSectionsWidget::showNextSection);
     apply();
 }
 
@@ -40,21 +40,21 @@ void DetailSectionsWidget::addSection(QWidget* section, const QString& hideName)
     hide->setAutoRaise(true);
     rowLayout->addWidget(section, 1);
     rowLayout->addWidget(hide, 0, Qt::AlignTop);
-    layout_->addWidget(row);
-    sections_.push_back(section);
-    stack_.heights.push_back(section->sizeHint().height());
-    stack_.visible.push_back(true);
+    m_layout->addWidget(row);
+    m_sections.push_back(section);
+    m_stack.heights.push_back(section->sizeHint().height());
+    m_stack.visible.push_back(true);
     connect(hide, &QToolButton::clicked, this, [this, section] { hideSection(section); });
     apply();
 }
 
 int DetailSectionsWidget::indexOf(QWidget* section) const {
-    const auto found = std::find(sections_.begin(), sections_.end(), section);
-    return found == sections_.end() ? -1 : static_cast<int>(found - sections_.begin());
+    const auto found = std::find(m_sections.begin(), m_sections.end(), section);
+    return found == m_sections.end() ? -1 : static_cast<int>(found - m_sections.begin());
 }
 
 void DetailSectionsWidget::hideSection(QWidget* section) {
-    if (!stack_.hide(indexOf(section))) {
+    if (!m_stack.hide(indexOf(section))) {
         prompter().message(unknownPanelMessage, MsgIcon::Warning);
         return;
     }
@@ -62,12 +62,12 @@ void DetailSectionsWidget::hideSection(QWidget* section) {
 }
 
 void DetailSectionsWidget::showNextSection() {
-    stack_.showNext();
+    m_stack.showNext();
     apply();
 }
 
 void DetailSectionsWidget::showAllSections() {
-    stack_.showAll();
+    m_stack.showAll();
     apply();
 }
 
@@ -75,13 +75,13 @@ void DetailSectionsWidget::setSectionVisible(QWidget* section, bool visible) {
     const int index = indexOf(section);
     if (index < 0)
         return;
-    stack_.visible[static_cast<std::size_t>(index)] = visible;
+    m_stack.visible[static_cast<std::size_t>(index)] = visible;
     apply();
 }
 
 bool DetailSectionsWidget::isSectionVisible(QWidget* section) const {
     const int index = indexOf(section);
-    return index >= 0 && stack_.visible[static_cast<std::size_t>(index)];
+    return index >= 0 && m_stack.visible[static_cast<std::size_t>(index)];
 }
 
 void DetailSectionsWidget::changeEvent(QEvent* event) {
@@ -91,18 +91,18 @@ void DetailSectionsWidget::changeEvent(QEvent* event) {
 }
 
 void DetailSectionsWidget::measure() {
-    stack_.fixedHeight = fixed_->sizeHint().height();
-    for (std::size_t i = 0; i < sections_.size(); ++i)
-        stack_.heights[i] = sections_[i]->sizeHint().height();
+    m_stack.fixedHeight = m_fixed->sizeHint().height();
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        m_stack.heights[i] = m_sections[i]->sizeHint().height();
 }
 
 void DetailSectionsWidget::apply() {
     measure();
-    for (std::size_t i = 0; i < sections_.size(); ++i)
-        sections_[i]->parentWidget()->setVisible(stack_.visible[i]);
-    showMore_->setVisible(!stack_.allVisible());
-    setFixedHeight(stack_.areaHeight());
-    Q_EMIT heightChanged(stack_.areaHeight());
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        m_sections[i]->parentWidget()->setVisible(m_stack.visible[i]);
+    m_showMore->setVisible(!m_stack.allVisible());
+    setFixedHeight(m_stack.areaHeight());
+    Q_EMIT heightChanged(m_stack.areaHeight());
 }
 
 DetailScrollArea::DetailScrollArea(QWidget* parent) : QScrollArea(parent) {

@@ -20,7 +20,7 @@ public:
 
     // The section's "Hide this section" icon takes hideName as its object name when given.
     void addSection(QWidget* section, const QString& hideName = {});
-    QToolButton* showMoreButton() const { return showMore_; }
+    QToolButton* showMoreButton() const { return m_showMore; }
 
     // Hides one optional section; an unknown one shows "attempting to hide unknown panel".
     void hideSection(QWidget* section);
@@ -30,8 +30,8 @@ public:
     void setSectionVisible(QWidget* section, bool visible);
     bool isSectionVisible(QWidget* section) const;
     // The detail area's height: the fixed section, the visible sections and 6 pixels.
-    int areaHeight() const { return stack_.areaHeight(); }
-    int fixedHeight() const { return stack_.fixedHeight; }
+    int areaHeight() const { return m_stack.areaHeight(); }
+    int fixedHeight() const { return m_stack.fixedHeight; }
 
 Q_SIGNALS:
     // The area's height changed; the grid below may grow into the room left.
@@ -46,11 +46,11 @@ private:
     void measure();
     void apply();
 
-    QVBoxLayout* layout_ = nullptr;
-    QWidget* fixed_ = nullptr;
-    QToolButton* showMore_ = nullptr;
-    std::vector<QWidget*> sections_;
-    SectionStack stack_;
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_fixed = nullptr;
+    QToolButton* m_showMore = nullptr;
+    std::vector<QWidget*> m_sections;
+    SectionStack m_stack;
 };
 
 // The scroll area of a detail area: it asks for the whole height of its sections (a plain scroll

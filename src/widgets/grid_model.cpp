@@ -20,14 +20,14 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setSource(DataSet* dataSet, GridColumns* columns) {
     beginResetModel();
-    dataSet_ = dataSet;
-    columns_ = columns;
+    m_dataSet = dataSet;
+    m_columns = columns;
     resolveFields();
     endResetModel();
 }
 
 void GridModel::setRowStyler(RowStyler styler) {
-    rowStyler_ = std::move(styler);
+    m_rowStyler = std::move(styler);
     if (rowCount() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
@@ -46,47 +46,47 @@ void GridModel::titlesChanged() {
 }
 
 void GridModel::resolveFields() {
-    fields_.clear();
-    if (!columns_) {
+    m_fields.clear();
+    if (!m_columns) {
         return;
     }
-    for (const GridColumn& column : *columns_) {
-        fields_.push_back(dataSet_ && dataSet_->isOpen() ? dataSet_->fieldIndex(column.field) : -1);
+    for (const GridColumn& column : *m_columns) {
+        m_fields.push_back(m_dataSet && m_dataSet->isOpen() ? m_dataSet->fieldIndex(column.field) : -1);
     }
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !dataSet_ || !dataSet_->isOpen()) {
+    if (parent.isValid() || !m_dataSet || !m_dataSet->isOpen()) {
         return 0;
     }
-    return dataSet_->recordCount();
+    return m_dataSet->recordCount();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !columns_ ? 0 : static_cast<int>(fields_.size());
+    return parent.isValid() || !m_columns ? 0 : static_cast<int>(m_fields.size());
 }
 
 int GridModel::recordOf(int row) const {
-    return row < dataSet_->recordCount() ? dataSet_->recordAt(row) : -1;
+    return row < m_dataSet->recordCount() ? m_dataSet->recordAt(row) : -1;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !dataSet_ || !dataSet_->isOpen()) {
+    if (!index.isValid() || !m_dataSet || !m_dataSet->isOpen()) {
         return {};
     }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const int field = fields_[static_cast<std::size_t>(index.column())];
+        const int field = m_fields[static_cast<std::size_t>(index.column())];
         const int record = recordOf(index.row());
-        return field < 0 || record < 0 ? QVariant() : QVariant(dataSet_->asString(record, field));
+        return field < 0 || record < 0 ? QVariant() : QVariant(m_dataSet->asString(record, field));
     }
     case Qt::BackgroundRole:
         return background(index);
     case Qt::ForegroundRole:
         return foreground(index);
     case Qt::TextAlignmentRole: {
-        const int alignment = (*columns_)[static_cast<std::size_t>(index.column())].alignment;
+        const int alignment = (*m_columns)[static_cast<std::size_t>(index.column())].alignment;
         return alignment == 0 ? QVariant() : QVariant(alignment);
     }
     default:
@@ -96,22 +96,22 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (editable_ && index.isValid() && fields_[static_cast<std::size_t>(index.column())] >= 0)
+    if (m_editable && index.isValid() && m_fields[static_cast<std::size_t>(index.column())] >= 0)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!editable_ || role != Qt::EditRole || !index.isValid() || !dataSet_ || !dataSet_->isOpen())
+    if (!m_editable || role != Qt::EditRole || !index.isValid() || !m_dataSet || !m_dataSet->isOpen())
         return false;
-    const int field = fields_[static_cast<std::size_t>(index.column())];
+    const int field = m_fields[static_cast<std::size_t>(index.column())];
     const int record = recordOf(index.row());
     if (field < 0 || record < 0)
         return false;
-    if (dataSet_->asString(record, field) == value.toString())
+    if (m_dataSet->asString(record, field) == value.toString())
         return true;
     try {
-        dataSet_->setValue(record, field, value);
+        m_dataSet->setValue(record, field, value);
     } catch (const std::exception&) {
         return false;
     }
@@ -123,31 +123,31 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 // A row colour (from the row's status) wins over the column's own colour.
 QVariant GridModel::background(const QModelIndex& index) const {
     const int record = recordOf(index.row());
-    if (rowStyler_ && record >= 0) {
-        if (const unsigned color = rowStyler_(*dataSet_, record).background; color != 0) {
+    if (m_rowStyler && record >= 0) {
+        if (const unsigned color = m_rowStyler(*m_dataSet, record).background; color != 0) {
             return ColorOf(color);
         }
     }
-    const unsigned color = (*columns_)[static_cast<std::size_t>(index.column())].color;
+    const unsigned color = (*m_columns)[static_cast<std::size_t>(index.column())].color;
     return color == 0 ? QVariant() : QVariant(ColorOf(color));
 }
 
 QVariant GridModel::foreground(const QModelIndex& index) const {
     const int record = recordOf(index.row());
-    if (rowStyler_ && record >= 0) {
-        if (const unsigned color = rowStyler_(*dataSet_, record).text; color != 0) {
+    if (m_rowStyler && record >= 0) {
+        if (const unsigned color = m_rowStyler(*m_dataSet, record).text; color != 0) {
             return ColorOf(color);
         }
     }
-    const unsigned color = (*columns_)[static_cast<std::size_t>(index.column())].font.color;
+    const unsigned color = (*m_columns)[static_cast<std::size_t>(index.column())].font.color;
     return color == 0 ? QVariant() : QVariant(ColorOf(color));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || !columns_ || section < 0 || section >= columnCount()) {
+    if (orientation != Qt::Horizontal || !m_columns || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return titleData((*columns_)[static_cast<std::size_t>(section)], role);
+    return titleData((*m_columns)[static_cast<std::size_t>(section)], role);
 }
 
 QVariant GridModel::titleData(const GridColumn& column, int role) const {

@@ -20,8 +20,8 @@ public:
 
     // Neither is owned; both must outlive the model or be replaced first.
     void setSource(DataSet* dataSet, GridColumns* columns);
-    DataSet* dataSet() const { return dataSet_; }
-    GridColumns* columns() const { return columns_; }
+    DataSet* dataSet() const { return m_dataSet; }
+    GridColumns* columns() const { return m_columns; }
     void setRowStyler(RowStyler styler);
 
     // After the data set's rows or the columns changed as a whole.
@@ -36,8 +36,8 @@ public:
 
     // Cells that can be edited in place: an edited value goes into the data set as a cached
     // change (converted to the field's type; a value that does not fit is refused).
-    void setEditable(bool editable) { editable_ = editable; }
-    bool editable() const { return editable_; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool editable() const { return m_editable; }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -52,11 +52,11 @@ private:
     QVariant foreground(const QModelIndex& index) const;
     QVariant titleData(const GridColumn& column, int role) const;
 
-    DataSet* dataSet_ = nullptr;
-    GridColumns* columns_ = nullptr;
-    std::vector<int> fields_; // data set column per grid column, -1 when absent
-    RowStyler rowStyler_;
-    bool editable_ = false;
+    DataSet* m_dataSet = nullptr;
+    GridColumns* m_columns = nullptr;
+    std::vector<int> m_fields; // data set column per grid column, -1 when absent
+    RowStyler m_rowStyler;
+    bool m_editable = false;
 };
 
 } // namespace vanto

@@ -43,91 +43,91 @@ SelectCheckListDialog::SelectCheckListDialog(Top top, const QString& heading, QW
     if (top == Top::SortButton) {
         QPushButton* sort = Button(QStringLiteral("Sort"), QStringLiteral("btnSort"), frame);
         connect(sort, &QPushButton::clicked, this, [this] { close(FilterDialogButton::Sort); });
-        topStrip_ = Strip(frame, {sort});
+        m_topStrip = Strip(frame, {sort});
     } else {
         auto* label = new QLabel(heading, frame);
         label->setObjectName(QStringLiteral("lblHeading"));
         label->setAlignment(Qt::AlignCenter);
-        topStrip_ = Strip(frame, {label});
+        m_topStrip = Strip(frame, {label});
     }
 
-    selectAll_ = new QCheckBox(QStringLiteral("Select All"), frame);
-    selectAll_->setObjectName(QStringLiteral("chkSelectAll"));
-    connect(selectAll_, &QCheckBox::clicked, this, [this] { selectAll(); });
-    reset_ = Button(QStringLiteral("Reset"), QStringLiteral("btnReset"), frame);
-    connect(reset_, &QPushButton::clicked, this, [this] { close(FilterDialogButton::Reset); });
-    selectStrip_ = Strip(frame, {selectAll_, reset_});
+    m_selectAll = new QCheckBox(QStringLiteral("Select All"), frame);
+    m_selectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    connect(m_selectAll, &QCheckBox::clicked, this, [this] { selectAll(); });
+    m_reset = Button(QStringLiteral("Reset"), QStringLiteral("btnReset"), frame);
+    connect(m_reset, &QPushButton::clicked, this, [this] { close(FilterDialogButton::Reset); });
+    m_selectStrip = Strip(frame, {m_selectAll, m_reset});
 
-    list_ = new QListWidget(frame);
-    list_->setObjectName(QStringLiteral("clbValues"));
-    list_->setUniformItemSizes(true);
+    m_list = new QListWidget(frame);
+    m_list->setObjectName(QStringLiteral("clbValues"));
+    m_list->setUniformItemSizes(true);
 
     QPushButton* okay = Button(QStringLiteral("Okay"), QStringLiteral("btnOkay"), frame);
     okay->setDefault(true);
     connect(okay, &QPushButton::clicked, this, [this] { close(FilterDialogButton::Okay); });
     QPushButton* cancel = Button(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), frame);
     connect(cancel, &QPushButton::clicked, this, [this] { close(FilterDialogButton::Cancel); });
-    buttonStrip_ = Strip(frame, {okay, cancel});
+    m_buttonStrip = Strip(frame, {okay, cancel});
 
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    column->addWidget(topStrip_);
-    column->addWidget(selectStrip_);
-    column->addWidget(list_, 1);
-    column->addWidget(buttonStrip_);
+    column->addWidget(m_topStrip);
+    column->addWidget(m_selectStrip);
+    column->addWidget(m_list, 1);
+    column->addWidget(m_buttonStrip);
 }
 
 void SelectCheckListDialog::setValues(const QStringList& values, const std::vector<bool>& ticked,
                                       bool showsList) {
-    list_->clear();
+    m_list->clear();
     for (qsizetype i = 0; i < values.size(); ++i) {
-        auto* item = new QListWidgetItem(values[i], list_);
+        auto* item = new QListWidgetItem(values[i], m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         const bool tick = static_cast<std::size_t>(i) < ticked.size() && ticked[static_cast<std::size_t>(i)];
         item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
     }
-    list_->setVisible(showsList);
+    m_list->setVisible(showsList);
 }
 
 std::vector<bool> SelectCheckListDialog::ticks() const {
     std::vector<bool> ticks;
-    for (int i = 0; i < list_->count(); ++i) {
-        ticks.push_back(list_->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < m_list->count(); ++i) {
+        ticks.push_back(m_list->item(i)->checkState() == Qt::Checked);
     }
     return ticks;
 }
 
 QStringList SelectCheckListDialog::tickedValues() const {
     QStringList values;
-    for (int i = 0; i < list_->count(); ++i) {
-        if (list_->item(i)->checkState() == Qt::Checked) {
-            values.append(list_->item(i)->text());
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->checkState() == Qt::Checked) {
+            values.append(m_list->item(i)->text());
         }
     }
     return values;
 }
 
 void SelectCheckListDialog::setTicked(const QString& value, bool ticked) {
-    for (int i = 0; i < list_->count(); ++i) {
-        if (list_->item(i)->text() == value) {
-            list_->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->text() == value) {
+            m_list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         }
     }
 }
 
 int SelectCheckListDialog::itemHeight() const {
-    const int row = list_->count() > 0 ? list_->sizeHintForRow(0) : -1;
-    return row > 0 ? row : list_->fontMetrics().height() + 4;
+    const int row = m_list->count() > 0 ? m_list->sizeHintForRow(0) : -1;
+    return row > 0 ? row : m_list->fontMetrics().height() + 4;
 }
 
 int SelectCheckListDialog::stripsHeight() const {
-    return topStrip_->sizeHint().height() + selectStrip_->sizeHint().height() +
-           buttonStrip_->sizeHint().height() + 4;
+    return m_topStrip->sizeHint().height() + m_selectStrip->sizeHint().height() +
+           m_buttonStrip->sizeHint().height() + 4;
 }
 
 void SelectCheckListDialog::close(FilterDialogButton button) {
-    button_ = button;
+    m_button = button;
     if (button == FilterDialogButton::Cancel) {
         reject();
     } else {
@@ -137,10 +137,10 @@ void SelectCheckListDialog::close(FilterDialogButton button) {
 
 void SelectCheckListDialog::selectAll() {
     const std::vector<bool> ticks = SelectAllTicks(this->ticks());
-    for (int i = 0; i < list_->count(); ++i) {
-        list_->item(i)->setCheckState(ticks[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_list->count(); ++i) {
+        m_list->item(i)->setCheckState(ticks[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
     }
-    selectAll_->setChecked(!ticks.empty() && ticks.front());
+    m_selectAll->setChecked(!ticks.empty() && ticks.front());
 }
 
 } // namespace vanto

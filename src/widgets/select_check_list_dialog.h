@@ -29,26 +29,26 @@ public:
     std::vector<bool> ticks() const;
     QStringList tickedValues() const;
     void setTicked(const QString& value, bool ticked);
-    FilterDialogButton button() const { return button_; }
+    FilterDialogButton button() const { return m_button; }
 
     // For the placement rules: one list row, and everything but the list.
     int itemHeight() const;
     int stripsHeight() const;
 
 protected:
-    QPushButton* resetButton() const { return reset_; }
+    QPushButton* resetButton() const { return m_reset; }
 
 private:
     void close(FilterDialogButton button);
     void selectAll();
 
-    QWidget* topStrip_ = nullptr;
-    QWidget* selectStrip_ = nullptr;
-    QWidget* buttonStrip_ = nullptr;
-    QCheckBox* selectAll_ = nullptr;
-    QPushButton* reset_ = nullptr;
-    QListWidget* list_ = nullptr;
-    FilterDialogButton button_ = FilterDialogButton::Cancel;
+    QWidget* m_topStrip = nullptr;
+    QWidget* m_selectStrip = nullptr;
+    QWidget* m_buttonStrip = nullptr;
+    QCheckBox* m_selectAll = nullptr;
+    QPushButton* m_reset = nullptr;
+    QListWidget* m_list = nullptr;
+    FilterDialogButton m_button = FilterDialogButton::Cancel;
 };
 
 } // namespace vanto

@@ -80,12 +80,12 @@ protected:
         r.measurePA = "Any";
         r.enImpCalcType = "Standard";
         const ImpactStatement statement = energyImpactStatement(r);
-        component_.close();
-        component_.setConnection(&op);
-        component_.setSql(statement.statement.sql());
-        component_.setParams(statement.statement.paramValues());
-        component_.open();
-        return ComponentImpacts{&component_, "TARN2019"};
+        m_component.close();
+        m_component.setConnection(&op);
+        m_component.setSql(statement.statement.sql());
+        m_component.setParams(statement.statement.paramValues());
+        m_component.open();
+        return ComponentImpacts{&m_component, "TARN2019"};
     }
 
     CrossMeasureResult run(DataSet& staging) {
@@ -116,7 +116,7 @@ protected:
 
     Connection admin;
     Connection op;
-    DataSet component_;
+    DataSet m_component;
     QStringList messages;
 };
 

@@ -40,29 +40,29 @@ std::string listed(const std::vector<std::string>& values) {
 // A database of its own, loaded from schema.sql and demo_data.sql, dropped afterwards.
 class ScratchLoad {
 public:
-    ScratchLoad(const QString& name, int scale) : name_(name) {
+    ScratchLoad(const QString& name, int scale) : m_name(name) {
         const PgSession admin = superuser("postgres");
         admin.exec("DROP DATABASE IF EXISTS " + name.toStdString() + " WITH (FORCE)");
         const PgResult created = admin.exec("CREATE DATABASE " + name.toStdString());
         EXPECT_TRUE(created.ok) << created.message;
         QString errors;
-        loaded_ = runSqlFile(name, "schema.sql", {}, &errors) &&
-                  runSqlFile(name, "demo_data.sql",
-                             {"-v", QStringLiteral("scale=%1").arg(scale), "-v", "dbname=exante"}, &errors);
-        EXPECT_TRUE(loaded_) << errors.toStdString();
+        m_loaded = runSqlFile(name, "schema.sql", {}, &errors) &&
+                   runSqlFile(name, "demo_data.sql",
+                              {"-v", QStringLiteral("scale=%1").arg(scale), "-v", "dbname=exante"}, &errors);
+        EXPECT_TRUE(m_loaded) << errors.toStdString();
     }
     ~ScratchLoad() {
-        superuser("postgres").exec("DROP DATABASE IF EXISTS " + name_.toStdString() + " WITH (FORCE)");
+        superuser("postgres").exec("DROP DATABASE IF EXISTS " + m_name.toStdString() + " WITH (FORCE)");
     }
     ScratchLoad(const ScratchLoad&) = delete;
     ScratchLoad& operator=(const ScratchLoad&) = delete;
 
-    bool loaded() const { return loaded_; }
-    const QString& name() const { return name_; }
+    bool loaded() const { return m_loaded; }
+    const QString& name() const { return m_name; }
 
 private:
-    QString name_;
-    bool loaded_ = false;
+    QString m_name;
+    bool m_loaded = false;
 };
 
 // table -> md5 of all its rows in text form, sorted.

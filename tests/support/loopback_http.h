@@ -12,33 +12,33 @@ namespace vanto::test {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(QByteArray response) : response_(std::move(response)) {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
+    explicit LoopbackServer(QByteArray response) : m_response(std::move(response)) {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
         });
     }
 
-    bool listening() const { return server_.isListening(); }
+    bool listening() const { return m_server.isListening(); }
     QString url(const QString& path = QStringLiteral("/status.html")) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
     // Everything the clients sent.
-    const QByteArray& request() const { return request_; }
+    const QByteArray& request() const { return m_request; }
 
 private:
     void serve(QTcpSocket* socket) {
-        request_ += socket->readAll();
-        if (!request_.contains("\r\n\r\n") || response_.isEmpty())
+        m_request += socket->readAll();
+        if (!m_request.contains("\r\n\r\n") || m_response.isEmpty())
             return;
-        socket->write(response_);
+        socket->write(m_response);
         socket->disconnectFromHost();
     }
 
-    QTcpServer server_;
-    QByteArray response_;
-    QByteArray request_;
+    QTcpServer m_server;
+    QByteArray m_response;
+    QByteArray m_request;
 };
 
 inline QByteArray httpResponse(const QByteArray& statusLine, const QByteArray& body) {

@@ -37,17 +37,17 @@ int acceptDialog(QDialog&) {
 // afterwards.
 class ImpactBackup {
 public:
-    explicit ImpactBackup(const QString& pattern = "RHPUMP-001-%") : pattern_(pattern) {
+    explicit ImpactBackup(const QString& pattern = "RHPUMP-001-%") : m_pattern(pattern) {
         superuserConnect(admin, "exante");
         admin.exec("CREATE TEMP TABLE wtest_backup AS SELECT * FROM exante.\"EnergyImpact\" "
                    "WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))",
-                   {pattern_});
+                   {m_pattern});
     }
     ~ImpactBackup() {
         Transaction restore(admin);
         admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
                    "(string_to_array($1, ','))",
-                   {pattern_});
+                   {m_pattern});
         admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
         restore.commit();
     }
@@ -57,13 +57,13 @@ public:
             .queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
                         "(string_to_array($1, ',')) "
                         "AND \"LastMod\" = current_date AND \"Flag\" = $2",
-                        {pattern_, flag})
+                        {m_pattern, flag})
             .toLongLong();
     }
     Connection admin;
 
 private:
-    QString pattern_;
+    QString m_pattern;
 };
 
 // The main window started as the operator, all vintages loaded.

@@ -15,9 +15,9 @@ public:
     // serverZero replaces the first endpoint, for example with an unreachable one; statusPage is the
     // server status address.
     explicit ShellTestEnv(const QString& serverZero = pgHost(), const QString& statusPage = QString()) {
-        settingsDir_ = dir_.filePath("settings/VANTO_2.4");
-        qputenv("VANTO_SETTINGS_DIR", settingsDir_.toLocal8Bit());
-        const QString deploy = dir_.filePath("vanto-deploy.ini");
+        m_settingsDir = m_dir.filePath("settings/VANTO_2.4");
+        qputenv("VANTO_SETTINGS_DIR", m_settingsDir.toLocal8Bit());
+        const QString deploy = m_dir.filePath("vanto-deploy.ini");
         QFile f(deploy);
         f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral(
@@ -34,11 +34,11 @@ public:
         qputenv("VANTO_DEPLOY", deploy.toLocal8Bit());
     }
 
-    const QString& settingsDir() const { return settingsDir_; }
-    QString iniPath() const { return QDir(settingsDir_).filePath("VANTO.ini"); }
+    const QString& settingsDir() const { return m_settingsDir; }
+    QString iniPath() const { return QDir(m_settingsDir).filePath("VANTO.ini"); }
     // Writes a settings file before the window starts.
     void writeIni(const QString& text) const {
-        QDir().mkpath(settingsDir_);
+        QDir().mkpath(m_settingsDir);
         QFile f(iniPath());
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(text.toUtf8());
@@ -50,8 +50,8 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
-    QString settingsDir_;
+    QTemporaryDir m_dir;
+    QString m_settingsDir;
 };
 
 // Saves a picture of a widget under /tmp/vanto-shots for a person to look at.
