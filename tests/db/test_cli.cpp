@@ -8,6 +8,7 @@
 #include "impacts/meas_en_imp.h"
 #include "settings/password_store.h"
 #include "settings/startup_options.h"
+#include "support/local_measure_positions.h"
 #include "support/pg_env.h"
 #include "support/spreadsheet_csv.h"
 
@@ -397,46 +398,7 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     measure.setSql("SELECT * FROM meas.\"MeasureExt\" WHERE \"MeasureID\" = 'CLEDIE-001'");
     measure.open();
     ASSERT_EQ(measure.recordCount(), 1);
-    // The measure list's fields in the first 39 positions of a local measure file.
-    const QStringList positions{"Index",
-                                "MeasureID",
-                                "Description",
-                                "Version",
-                                "VersionSource",
-                                "",
-                                "SourceDesc",
-                                "",
-                                "",
-                                "",
-                                "",
-                                "SupportedAppType",
-                                "EnergyImpactID",
-                                "MeasType",
-                                "EnImpCalcType",
-                                "ImpScaleBasis",
-                                "StdScaleVal",
-                                "PreScaleVal",
-                                "",
-                                "WeightGroupID",
-                                "",
-                                "IETableName",
-                                "TechBased",
-                                "",
-                                "PA",
-                                "UseCategory",
-                                "UseSubCategory",
-                                "TechGroup",
-                                "TechType",
-                                "MeasCostID",
-                                "StdCostID",
-                                "EUL_ID",
-                                "RUL_ID",
-                                "PreDesc",
-                                "StdDesc",
-                                "MeasDesc",
-                                "PreTechID",
-                                "StdTechID",
-                                "MeasTechID"};
+    const QStringList& positions = vanto::test::localMeasurePositions();
     QString line;
     for (const QString& name : positions) {
         if (name.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "support/scripted_prompter.h"
 #include "support/shell_fixture.h"
 #include "support/shell_test_env.h"
+#include "support/widget_reach.h"
 #include "widgets/busy_window.h"
 #include "widgets/data_grid_view.h"
 
@@ -22,21 +23,6 @@ using namespace vanto;
 using namespace vanto::test;
 
 namespace {
-
-template <typename T> T* child(QObject& parent, const QString& name) {
-    T* found = parent.findChild<T*>(name);
-    if (found == nullptr)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
-
-void doubleClickRow(DataGridView* grid, int row) {
-    const QModelIndex cell = grid->model()->index(row, 0);
-    grid->scrollTo(cell);
-    const QPoint at = grid->visualRect(cell).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-}
 
 // The whole program on the demo server, with its own settings folder.
 class Program {

@@ -9,6 +9,7 @@
 #include "model/impact_query.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "support/widget_reach.h"
 #include "tech/support_page.h"
 #include "widgets/data_grid_view.h"
 
@@ -40,13 +41,6 @@ using namespace vanto::test;
 namespace {
 
 const QString kCreatedLineEnd = QStringLiteral(" while connected to AmazonWS-RDS as rezavavev.");
-
-template <typename T> T* child(QObject& parent, const QString& name) {
-    T* found = parent.findChild<T*>(name);
-    if (found == nullptr)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
@@ -115,14 +109,6 @@ int firstTextTitle(const DataSet& dataSet, const QStringList& titles) {
         if (dataSet.fields()[static_cast<std::size_t>(dataSet.fieldIndex(titles[i]))].type == FieldType::Text)
             return i;
     return -1;
-}
-
-void doubleClickRow(DataGridView* grid, int row) {
-    const QModelIndex cell = grid->model()->index(row, 0);
-    grid->scrollTo(cell);
-    const QPoint at = grid->visualRect(cell).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The whole program on the demo server with its own settings folder and a folder for the files.

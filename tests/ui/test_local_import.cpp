@@ -3,6 +3,7 @@
 #include "authoring/local_csv_reader.h"
 #include "browse/measures_page.h"
 #include "export/csv_format.h"
+#include "support/local_measure_positions.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 
@@ -23,53 +24,11 @@ int acceptDialog(QDialog&) {
     return QDialog::Accepted;
 }
 
-// The measure list's fields in the first 39 positions of a local measure file; empty where the
-// list keeps no value.
-const QStringList kPositions{"Index",
-                             "MeasureID",
-                             "Description",
-                             "Version",
-                             "VersionSource",
-                             "",
-                             "SourceDesc",
-                             "",
-                             "",
-                             "",
-                             "",
-                             "SupportedAppType",
-                             "EnergyImpactID",
-                             "MeasType",
-                             "EnImpCalcType",
-                             "ImpScaleBasis",
-                             "StdScaleVal",
-                             "PreScaleVal",
-                             "",
-                             "WeightGroupID",
-                             "",
-                             "IETableName",
-                             "TechBased",
-                             "",
-                             "PA",
-                             "UseCategory",
-                             "UseSubCategory",
-                             "TechGroup",
-                             "TechType",
-                             "MeasCostID",
-                             "StdCostID",
-                             "EUL_ID",
-                             "RUL_ID",
-                             "PreDesc",
-                             "StdDesc",
-                             "MeasDesc",
-                             "PreTechID",
-                             "StdTechID",
-                             "MeasTechID"};
-
 // A local measure file: the comment lines, then the values of a measure row in the file's
 // positions as the CSV writer quotes them, with some values replaced.
 QString localFile(const DataSet& measures, int record, const QHash<QString, QString>& replaced) {
     QString text = "\"; VANTO local measure file\"\r\n\"; written by a test\"\r\n\"; one measure\"\r\n";
-    for (const QString& name : kPositions) {
+    for (const QString& name : localMeasurePositions()) {
         if (name.isEmpty()) {
             text += ",";
             continue;
