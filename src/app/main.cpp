@@ -1,29 +1,16 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "widgets/error_guard_qt.h"
+#include "widgets/program_style_qt.h"
 #include "widgets/prompter_qt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
-#include <QProxyStyle>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
-
-// Hints appear at once and stay until the mouse moves on.
-class HintStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return 0;
-        if (hint == SH_ToolTip_FallAsleepDelay)
-            return 60000;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
 
 // For --screenshot: the start-up dialog is taken with its defaults, every other dialog is cancelled and
 // every message is answered with its first button and printed, so the run needs nobody.
@@ -56,7 +43,7 @@ int main(int argc, char* argv[]) {
     vanto::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("VANTO");
     QApplication::setApplicationVersion(VANTO_VERSION);
-    QApplication::setStyle(new HintStyle);
+    QApplication::setStyle(new vanto::ProgramStyle);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Client for the ex-ante energy-efficiency measure database.");
