@@ -280,7 +280,8 @@ QWidget* MeasuresPage::buildTechnologyPanel() {
     m_lookupButton->setObjectName(QStringLiteral("btnTechLookup"));
     m_lookupButton->setToolTip(QStringLiteral("For local measures: Look-up linked technology scale values"));
     m_lookupButton->setVisible(false);
-    connect(m_lookupButton, &QPushButton::clicked, this, &MeasuresPage::scaleLookupRequested);
+    connect(m_lookupButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { m_list.lookUpTechValues(); }); });
     grid->addWidget(m_lookupButton, grid->rowCount(), 0, 1, 2);
     return m_techPanel;
 }

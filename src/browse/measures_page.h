@@ -104,8 +104,6 @@ Q_SIGNALS:
     // "Create New Scaled Measure" and whether it may be used for the current measure.
     void createScaledMeasureRequested();
     void createScaledEnabledChanged(bool enabled);
-    // "Look-up": the scale values of a local measure's technologies.
-    void scaleLookupRequested();
     // A service of this tab needs it in view.
     void activationRequested();
 
