@@ -72,6 +72,8 @@ NewMeasurePage::NewMeasurePage(Prompter& prompter, QWidget* parent) : QWidget(pa
     connect(m_save, &QPushButton::clicked, this, &NewMeasurePage::saveRequested);
     connect(cancel, &QPushButton::clicked, this, &NewMeasurePage::cancelRequested);
     connect(m_steps, &QTabWidget::currentChanged, this, &NewMeasurePage::stepShown);
+    // Before the first start the boxes hold a definition's defaults (index "1", type "TARN").
+    showDefinition(m_definition);
 }
 
 QLineEdit* NewMeasurePage::edit(const char* objectName, bool readOnly) {
@@ -88,6 +90,8 @@ NewMeasurePage::TechRow NewMeasurePage::techRow(const char* prefix, const char* 
     row.id = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechID")));
     row.description = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("TechDesc")));
     row.value = edit(qPrintable(QStringLiteral("ledNew") + p + QStringLiteral("ScalVal")));
+    row.id->setMinimumWidth(140);
+    row.value->setMaximumWidth(90);
     row.basis = new QLabel(QStringLiteral("Watts"));
     row.link = new QCheckBox(QStringLiteral("Link"));
     row.link->setObjectName(QString::fromLatin1(linkName));
@@ -184,7 +188,8 @@ QWidget* NewMeasurePage::buildStep1() {
     form->addRow(QStringLiteral("RUL ID: "), m_rul);
     form->addRow(QStringLiteral("Cost ID: "), m_msrCost);
     form->addRow(QStringLiteral("Cost ID: "), m_stdCost);
-    grid->addLayout(form, r, 0, 1, 3);
+    auto* below = new QHBoxLayout;
+    below->addLayout(form, 1);
     auto* codes = new QVBoxLayout;
     m_codeTechLabel = caption(kCodeTechCaption, "lblCodeTechs");
     m_codeTechs = new QListWidget;
@@ -192,9 +197,12 @@ QWidget* NewMeasurePage::buildStep1() {
     connect(m_codeTechs, &QListWidget::itemDoubleClicked, this, &NewMeasurePage::lbCodeTechsDblClick);
     codes->addWidget(m_codeTechLabel);
     codes->addWidget(m_codeTechs);
-    grid->addLayout(codes, r, 3, 1, 4);
+    below->addLayout(codes, 1);
+    grid->addLayout(below, r, 0, 1, 7);
     grid->setRowStretch(r + 1, 1);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 4);
+    grid->setColumnStretch(3, 1);
     m_codeTechLabel->hide();
     m_codeTechs->hide();
     return page;

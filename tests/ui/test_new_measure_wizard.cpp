@@ -256,6 +256,11 @@ private Q_SLOTS:
         QVERIFY(!save->isEnabled());
         steps->setCurrentIndex(3);
         QVERIFY(save->isEnabled());
+        // Step 3 as the measure gives it: the sector from its cost records, the type "TARN".
+        const QStringList review{text("ledNewMsrSector"), text("ledNewMsrType"),
+                                 text("ledNewMsrIndex"),  text("ledNewMsrEnImpID"),
+                                 text("ledNewMsrUseCat"), text("ledNewMsrTechTypeName")};
+        QCOMPARE(review, (QStringList{"Com", "TARN", "1", "CLEDSIE-001", "Lighting", "LED Lamp"}));
         saveShot(*wizard, "new_measure_step3");
         steps->setCurrentIndex(0);
         saveShot(*wizard, "new_measure_instructions");
@@ -276,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(lines[0], QByteArray("! New Measure Definition created using VANTO\r"));
         QVERIFY(lines[3].startsWith("\"1\",\"LOCAL-WIZ-001\",\"Typed description\","));
         QVERIFY(lines[3].contains(",\"PGE\",\"Lighting\","));
-        QVERIFY(lines[3].contains(",,,,,\"ER\",\""));
+        QVERIFY(lines[3].contains(",,,,,\"ER\",\"CLEDSIE-001\",\"TARN\","));
         QVERIFY(lines[3].contains(",\"Com\",\"PGE\",\"Lighting\","));
         QVERIFY(lines[3].contains(",\"Inc-A19-60W\",\"Hal-A19-43W\",\"LED-A19-12W\","));
         file.close();
