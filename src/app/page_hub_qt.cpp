@@ -127,10 +127,7 @@ void PageHub::connectNewMeasure() {
             [this] { Guarded([this] { CreateNewMeasureClick(); }); });
     if (auto* menu = m_window.findChild<QAction*>(QStringLiteral("TMenNewScaledMsr"))) {
         connect(menu, &QAction::triggered, this, [this] { Guarded([this] { CreateNewMeasureClick(); }); });
-        // While the wizard runs the entry stays off; it ends with the state of the measure shown.
-        connect(m_measures, &MeasuresPage::createScaledEnabledChanged, menu, [this, menu](bool enabled) {
-            menu->setEnabled(enabled && !m_technologies->wizardRunning());
-        });
+        connect(m_measures, &MeasuresPage::createScaledEnabledChanged, menu, &QAction::setEnabled);
     }
     connect(m_newMeasure, &NewMeasurePage::saveRequested, this,
             [this] { Guarded([this] { btnSaveMeasureClick(); }); });
@@ -196,8 +193,7 @@ void PageHub::CreateNewMeasureClick() {
         ShowDbError(e);
     }
     m_newMeasure->start(d, NewMeasureClassNamesOf(row));
-    if (auto* menu = m_window.findChild<QAction*>(QStringLiteral("TMenNewScaledMsr")))
-        menu->setEnabled(false);
+    m_measures->setCreatingMeasure(true);
     m_technologies->setWizardTechnologies({true, m_newMeasure->chosenTechnologies()});
     tabs->setTabVisible(addTab, true);
     showTab(MainTab::AddMeasure);
@@ -241,8 +237,7 @@ void PageHub::EndNewMeasureWizard() {
     tabs->setTabVisible(tabs->indexOf(m_window.tab(MainTab::AddMeasure)), false);
     m_newMeasure->end();
     m_technologies->setWizardTechnologies({});
-    if (auto* menu = m_window.findChild<QAction*>(QStringLiteral("TMenNewScaledMsr")))
-        menu->setEnabled(m_measures->list().panel().createScaledEnabled);
+    m_measures->setCreatingMeasure(false);
 }
 
 void PageHub::connectTechnologies() {

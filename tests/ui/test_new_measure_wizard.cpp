@@ -111,6 +111,7 @@ private Q_SLOTS:
         QCOMPARE(techPage->grid()->toolTip(),
                  QString("Right-click to assign a technology to the new Measure Definition"));
         QVERIFY(!w.findChild<QAction*>("TMenNewScaledMsr")->isEnabled());
+        QVERIFY(!w.findChild<QAction*>("miCreateScaled")->isEnabled());
 
         // Picked as the measure technology: the question, the code technologies offered, the
         // row filled and green, the suggestions set, the new technology blue instead of the old.
@@ -274,6 +275,14 @@ private Q_SLOTS:
         QVERIFY(!tabs->isTabVisible(addTab));
         QCOMPARE(tabs->currentWidget(), w.tab(MainTab::Measures));
         QCOMPARE(text("ledNewMsrTechID"), QString());
+        // Ended: the entries as the measure shown allows, the technologies page back to normal.
+        QVERIFY(w.findChild<QAction*>("TMenNewScaledMsr")->isEnabled());
+        QVERIFY(w.findChild<QAction*>("miCreateScaled")->isEnabled());
+        QVERIFY(!w.findChild<QAction*>("menSelectMsrTech")->isEnabled());
+        QVERIFY(!w.findChild<QPushButton*>("btnFindMeas")->isHidden());
+        QCOMPARE(blueRows(*techPage), QStringList());
+        QCOMPARE(techPage->grid()->toolTip(), QString("Double-click a row to find measures that include the "
+                                                      "technology; Right-click to download table"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
