@@ -1,5 +1,6 @@
 #include "authoring/local_csv_reader.h"
 #include "authoring/new_measure.h"
+#include "db/connection.h"
 #include "support/local_rows.h"
 
 #include <QDir>
@@ -494,4 +495,14 @@ TEST(NewMeasureTechnologies, FindButtonsAndStatements) {
               QString("SELECT DISTINCT \"Sector\" FROM exante.\"MeasureCost\"\n"
                       "WHERE \"MeasCostID\" = $1 AND \"Sector\" IS NOT NULL AND \"Index\" <> 0"));
     EXPECT_EQ(sector.paramValues(), QVariantList{QString("C-1")});
+}
+
+// The row's own sector comes first; a measure without a cost ID has none, and neither asks the
+// server (the connection here was never opened).
+TEST(NewMeasureStart, SectorWithoutTheServer) {
+    Connection never;
+    const auto withSector = vanto::test::Rows({"Sector", "MeasCostID"}, {{"Res", "C-1"}});
+    EXPECT_EQ(LookUpMeasureSector(never, RowReader(*withSector)), QString("Res"));
+    const auto noCost = vanto::test::Rows({"MeasureID", "MeasCostID"}, {{"M-1", ""}});
+    EXPECT_EQ(LookUpMeasureSector(never, RowReader(*noCost)), QString());
 }
