@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -25,6 +26,7 @@ namespace {
 
 const QString kHighlight = QStringLiteral("#c00000");
 const QString kGreen = QStringLiteral("#008000");
+constexpr int kReviewPauseMs = 3000;
 const QString kGrey = QStringLiteral("#808080");
 const QString kCodeTechCaption = QStringLiteral(" Possible Code Technologies: ");
 
@@ -49,7 +51,11 @@ NewMeasurePage::NewMeasurePage(Prompter& prompter, QWidget* parent) : QWidget(pa
     help->setPlainText(QStringLiteral(
         "A new scaled measure takes its energy impacts from the measure it starts from, scaled by the "
         "technology scale values.\n\nStep 1: review the technologies taken from the starting measure and "
-        "their scale values, and type the cost IDs.\nStep 2: review the suggested measure ID and "
+        "their scale values, and type the cost IDs. \"Find ...\" shows a technology on the Technologies "
+        "page, "
+        "where a right-click assigns the current row to the new measure (the technologies it holds are drawn "
+        "blue); a double-click on a possible code technology takes it as the code/standard technology.\nStep "
+        "2: review the suggested measure ID and "
         "description, enter a comment, choose the PA and the weighting group.\nStep 3: review the other "
         "measure data and the scale values above the baselines.\n\n\"Save\" appends the new measure "
         "definition to a local CSV file, which \"Import Local Data\" reads back into the measure list."));
@@ -580,8 +586,12 @@ void NewMeasurePage::end() {
 }
 
 void NewMeasurePage::stepShown(int index) {
-    if (index == 3)
-        ClearLabelStyle(m_reviewLabel, false);
+    // The review counts as done once Step 3 has been in view for a moment.
+    if (index == 3 && m_reviewLabel->text().contains(kActionRequired))
+        QTimer::singleShot(kReviewPauseMs, this, [this] {
+            ClearLabelStyle(m_reviewLabel, false);
+            m_reviewLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        });
     if (index != 1)
         scaleValueExit();
 }

@@ -256,7 +256,10 @@ private Q_SLOTS:
         saveShot(*wizard, "new_measure_step2");
         QVERIFY(!save->isEnabled());
         steps->setCurrentIndex(3);
-        QVERIFY(save->isEnabled());
+        // The review's marker goes after a pause with Step 3 in view; then "Save" is allowed.
+        QVERIFY(!save->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 5000);
+        QCOMPARE(wizard->findChild<QLabel*>("lblNewMsrStep3")->text(), QString("Review Other Measure data"));
         // Step 3 as the measure gives it: the sector from its cost records, the type "TARN".
         const QStringList review{text("ledNewMsrSector"), text("ledNewMsrType"),
                                  text("ledNewMsrIndex"),  text("ledNewMsrEnImpID"),
