@@ -32,7 +32,7 @@ constexpr Entry kStartUpOptions[] = {{"MenuReadMsrFromCSV", "Read Local Measures
                                      {"menReadLocalCosts", "Read Local Measure Costs"}};
 
 // The import entries; only the measure definitions can be read until the others are built.
-constexpr std::pair<Entry, bool> kImports[] = {{{"menImportImpl", "Implementations"}, false},
+constexpr std::pair<Entry, bool> kImports[] = {{{"menImportImpl", "Implementations"}, true},
                                                {{"menImportMeasures", "Measure Definitions"}, true},
                                                {{"menImportImpacts", "Energy Impacts"}, false},
                                                {{"menImportCosts", "Measure Costs"}, false}};
@@ -71,6 +71,8 @@ void buildTools(QMainWindow& window, QMenuBar* bar, MainMenus& m) {
         a->setEnabled(enabled);
         if (a->objectName() == QLatin1String("menImportMeasures"))
             m.importMeasures = a;
+        if (a->objectName() == QLatin1String("menImportImpl"))
+            m.importImplementations = a;
     }
     m.updateMeasEnImp = add(tools, {"menUpdateMeasEnImp", "Update Measure Energy Impact table"});
     m.updateMeasEnImp->setEnabled(false);

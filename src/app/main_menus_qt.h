@@ -15,6 +15,7 @@ struct MainMenus {
     QAction* reviewDb = nullptr;
     QAction* newScaledMeasure = nullptr;
     QAction* importMeasures = nullptr;
+    QAction* importImplementations = nullptr;
     QAction* updateMeasEnImp = nullptr;
     QAction* kestra = nullptr;
     QAction* goToHelp = nullptr;

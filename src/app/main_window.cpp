@@ -162,6 +162,8 @@ void MainWindow::connectMenus() {
     connect(m_menus.options, &QAction::triggered, this, &MainWindow::Options1Click);
     connect(m_menus.importMeasures, &QAction::triggered, this,
             [this] { m_pages->MenuReadMsrFromCSVClick(); });
+    connect(m_menus.importImplementations, &QAction::triggered, this,
+            [this] { m_pages->MenuReadImplFromCSVClick(); });
     connect(m_menus.exanteDb, &QAction::triggered, this, [this] { ChangeCurrentDB(false); });
     connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);

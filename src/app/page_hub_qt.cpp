@@ -137,6 +137,34 @@ void PageHub::connectNewMeasure() {
         for (const QString& text : messages)
             m_window.prompter().message(text, MsgIcon::Warning);
     });
+    m_newMeasure->setCodeTechnologyFinder(
+        [this](const QString& techId, const QString& codeStandardId) -> std::optional<QStringList> {
+            try {
+                return FindCodeTechnologies(m_window.session().connection(), techId, codeStandardId);
+            } catch (const DbError& e) {
+                ShowDbError(e);
+                return std::nullopt;
+            }
+        });
+    connect(m_technologies, &TechnologiesPage::technologyPicked, this,
+            [this](const TechnologyPick& pick) { Guarded([this, &pick] { menSelectMsrTechClick(pick); }); });
+    connect(m_newMeasure, &NewMeasurePage::technologyShowRequested, this,
+            [this](const TechnologyShowRequest& request) {
+                Guarded([this, &request] {
+                    m_technologies->GoToTechnology(request.groupDesc, request.typeDesc, request.techId);
+                    if (request.pick && m_technologies->list().currentTechnology() == request.techId)
+                        menSelectMsrTechClick(m_technologies->currentPick(request.pickAs));
+                });
+            });
+    connect(m_newMeasure, &NewMeasurePage::chosenTechnologiesChanged, this, [this](const QStringList& ids) {
+        if (m_technologies->wizardRunning())
+            m_technologies->setWizardTechnologies({true, ids});
+    });
+}
+
+void PageHub::menSelectMsrTechClick(const TechnologyPick& pick) {
+    if (m_newMeasure->menSelectMsrTechClick(pick))
+        showTab(MainTab::AddMeasure);
 }
 
 void PageHub::CreateNewMeasureClick() {
@@ -152,12 +180,21 @@ void PageHub::CreateNewMeasureClick() {
                                    "Would you like to continue?"),
                     MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    const MeasureList& list = m_measures->list();
+    MeasureList& list = m_measures->list();
+    if (list.panel().tech.msScaleVal.isEmpty())
+        list.lookUpTechValues();
     const RowReader row(list.measures());
-    m_newMeasure->start(NewMeasureFromPanel(list.panel(), row,
-                                            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                                            m_newMeasure->definition()),
-                        NewMeasureClassNamesOf(row));
+    NewMeasureDefinition d =
+        NewMeasureFromPanel(list.panel(), row, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                            m_newMeasure->definition());
+    try {
+        d.sector = LookUpMeasureSector(m_window.session().connection(), row);
+    } catch (const DbError& e) {
+        ShowDbError(e);
+    }
+    m_newMeasure->start(d, NewMeasureClassNamesOf(row));
+    m_measures->setCreatingMeasure(true);
+    m_technologies->setWizardTechnologies({true, m_newMeasure->chosenTechnologies()});
     tabs->setTabVisible(addTab, true);
     showTab(MainTab::AddMeasure);
 }
@@ -199,6 +236,8 @@ void PageHub::EndNewMeasureWizard() {
     QTabWidget* tabs = m_window.pageControl();
     tabs->setTabVisible(tabs->indexOf(m_window.tab(MainTab::AddMeasure)), false);
     m_newMeasure->end();
+    m_technologies->setWizardTechnologies({});
+    m_measures->setCreatingMeasure(false);
 }
 
 void PageHub::connectTechnologies() {
@@ -238,6 +277,22 @@ void PageHub::MenuReadMsrFromCSVClick() {
     if (!list.isOpen())
         return;
     m_measures->resetFilters();
+    importLocalFile(list.measures(), LocalMeasureLayout(list.measures().fields()));
+    // The new rows take part in the pick lists and the count.
+    m_measures->resetFilters();
+}
+
+void PageHub::MenuReadImplFromCSVClick() {
+    showTab(MainTab::Implementations);
+    CatalogList& list = m_catalog->list();
+    if (!list.isOpen())
+        return;
+    m_catalog->removeFilters();
+    importLocalFile(list.dataSet(), PositionalLayout(list.dataSet().fields(), kLocalCatalogValues));
+    m_catalog->removeFilters();
+}
+
+void PageHub::importLocalFile(DataSet& target, const LocalLineLayout& layout) {
     Prompter& ask = m_window.prompter();
     const QString file =
         ask.openFileName(QStringLiteral("Specify the local CSV file that contains the data."),
@@ -249,15 +304,12 @@ void PageHub::MenuReadMsrFromCSVClick() {
         return ask.message(question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
     };
     try {
-        const LocalImportSummary summary =
-            ImportLocalCSV(file, list.measures(), LocalMeasureLayout(list.measures().fields()), questions,
-                           [&ask](const QString& text) { ask.message(text); });
+        const LocalImportSummary summary = ImportLocalCSV(file, target, layout, questions,
+                                                          [&ask](const QString& text) { ask.message(text); });
         m_window.statusBar()->showMessage(LocalImportSummaryText(summary));
     } catch (const LocalFileError& e) {
         ask.message(e.message, MsgIcon::Error);
     }
-    // The new rows take part in the pick lists and the count.
-    m_measures->resetFilters();
 }
 
 namespace {

@@ -31,7 +31,9 @@ class ImpactBatches;
 class TechnologiesPage;
 struct BrowseServices;
 struct MeasureLoadRequest;
+struct LocalLineLayout;
 struct NavigationRequest;
+struct TechnologyPick;
 struct SupportTableRequest;
 
 // The content of the main window's tab pages, held by tab, and the one channel between them: the
@@ -76,6 +78,8 @@ public:
     // "Import Local Data" -> "Measure Definitions": the lines of a local file as new rows of the
     // measure list (never written to the database), the summary in the status bar.
     void MenuReadMsrFromCSVClick();
+    // "Import Local Data" -> "Implementations": the same into the measure catalog.
+    void MenuReadImplFromCSVClick();
     NewMeasurePage* newMeasure() const { return m_newMeasure; }
     // "Create New Scaled Measure": the wizard started from the measure the measures tab shows.
     void CreateNewMeasureClick();
@@ -111,7 +115,11 @@ private:
     void connectTechnologies();
     void connectNewMeasure();
     void btnSaveMeasureClick();
+    // A technology picked for the wizard; the "Add Measure" page shown when it was taken.
+    void menSelectMsrTechClick(const TechnologyPick& pick);
     void btnNewMsrCancelClick();
+    // ImportLocalCSV with its open dialog and messages, the summary in the status bar.
+    void importLocalFile(DataSet& target, const LocalLineLayout& layout);
     void EndNewMeasureWizard();
     // The source of a load from the panel, whose values the loaded impacts then carry.
     MeasureImpactSource sourceFor(const MeasurePanel& panel);

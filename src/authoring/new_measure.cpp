@@ -1,10 +1,12 @@
 #include "authoring/new_measure.h"
 
+#include "db/dataset.h"
 #include "export/csv_format.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
+#include <utility>
 
 namespace vanto {
 
@@ -65,6 +67,8 @@ NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowRea
     d.abovePreValue = panel.preScale.text;
     d.ieTable = panel.ieTable.text;
     d.sector = row.text("Sector");
+    d.status = panel.status;
+    d.names = NewMeasureClassNamesOf(row);
     d.useCategory = row.text("UseCategory");
     d.useSubCategory = row.text("UseSubCategory");
     d.techGroup = row.text("TechGroup");
@@ -75,6 +79,64 @@ NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowRea
 NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row) {
     return {row.text("UseCatName"), row.text("UseSubCatName"), row.text("TechGroupName"),
             row.text("TechTypeName")};
+}
+
+StatementText MeasureSectorStatement(const QString& measureCostId) {
+    StatementText s;
+    s.lines << QStringLiteral("SELECT DISTINCT \"Sector\" FROM exante.\"MeasureCost\"")
+            << "WHERE \"MeasCostID\" = " + s.addParam(measureCostId) +
+                   QStringLiteral(" AND \"Sector\" IS NOT NULL AND \"Index\" <> 0");
+    return s;
+}
+
+QString LookUpMeasureSector(Connection& connection, const RowReader& row) {
+    if (const QString own = row.text("Sector"); !own.isEmpty())
+        return own;
+    const QString costId = row.text("MeasCostID");
+    if (costId.isEmpty())
+        return {};
+    const StatementText statement = MeasureSectorStatement(costId);
+    DataSet sectors(&connection);
+    sectors.setSql(statement.sql());
+    sectors.setParams(statement.paramValues());
+    sectors.open();
+    return sectors.recordCount() == 1 ? sectors.field(0).asString() : QString();
+}
+
+const WizardTechnology& TechnologyOf(const NewMeasureDefinition& d, TechnologyRole role) {
+    switch (role) {
+    case TechnologyRole::Measure:
+        return d.measure;
+    case TechnologyRole::CodeStandard:
+        return d.codeStandard;
+    case TechnologyRole::PreExisting:
+        break;
+    }
+    return d.preExisting;
+}
+
+WizardTechnology& TechnologyOf(NewMeasureDefinition& d, TechnologyRole role) {
+    return const_cast<WizardTechnology&>(TechnologyOf(std::as_const(d), role));
+}
+
+TechnologyPickChange ApplyTechnologyPick(NewMeasureDefinition& d, const TechnologyPick& pick) {
+    TechnologyPickChange change;
+    WizardTechnology& tech = TechnologyOf(d, pick.role);
+    if (tech.id != pick.techId) {
+        tech.id = pick.techId;
+        tech.description = pick.description;
+        tech.basis = pick.basis;
+        tech.scaleValue = pick.scaleValue;
+        change.technology = true;
+        if (pick.typeCode != d.techType) {
+            d.techType = pick.typeCode.isEmpty() ? QStringLiteral("NULL") : pick.typeCode;
+            d.names.techType = pick.typeDesc;
+            change.type = true;
+        }
+    }
+    d.measureId = SuggestedMeasureId(d);
+    d.description = SuggestedDescription(d);
+    return change;
 }
 
 std::optional<QString> TechnologySelectionRefusal(TechnologyRole role, const QString& loadedGroup,
@@ -117,6 +179,34 @@ QString CodeTechnologyId(const QString& entry) {
     return bracket < 0 ? entry : entry.left(bracket);
 }
 
+StatementText CodeTechnologiesStatement(const QString& techId) {
+    StatementText s;
+    s.lines << "Select * from tech.\"CodeLtgTech\" WHERE \"TechID\" =" + s.addParam(techId);
+    return s;
+}
+
+std::optional<QStringList> FindCodeTechnologies(Connection& connection, const QString& techId,
+                                                const QString& codeStandardId) {
+    const StatementText statement = CodeTechnologiesStatement(techId);
+    DataSet rows(&connection);
+    rows.setSql(statement.sql());
+    rows.setParams(statement.paramValues());
+    rows.open();
+    QList<std::pair<QString, QString>> pairs;
+    const int id = rows.fieldIndex(QStringLiteral("Code_TechID"));
+    const int application = rows.fieldIndex(QStringLiteral("TechApplication"));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        pairs.append({rows.asString(r, id), rows.asString(r, application)});
+    return CodeTechnologyEntries(pairs, codeStandardId);
+}
+
+QString FindButtonTechnology(const NewMeasureDefinition& d, TechnologyRole role) {
+    QString id = TechnologyOf(d, role).id;
+    while (id.startsWith(QLatin1Char(' ')))
+        id.remove(0, 1);
+    return id == kNotApplicable ? d.measure.id : id;
+}
+
 QString MarkedCaption(const QString& caption) {
     return caption.contains(QLatin1String("action required")) ? caption : caption + kActionRequired;
 }
@@ -139,9 +229,9 @@ const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definitio
 }
 
 QString SuggestedMeasureId(const NewMeasureDefinition& d) {
-    return d.sector + QLatin1Char('-') + d.useCategory + QLatin1Char('-') + d.useSubCategory +
-           QLatin1Char('_') + upToSemicolon(SuggestionBaseline(d).id) + QLatin1Char('_') +
-           upToSemicolon(d.measure.id);
+    const QString sector = d.sector.isEmpty() ? QString() : d.sector + QLatin1Char('-');
+    return sector + d.useCategory + QLatin1Char('-') + d.useSubCategory + QLatin1Char('_') +
+           upToSemicolon(SuggestionBaseline(d).id) + QLatin1Char('_') + upToSemicolon(d.measure.id);
 }
 
 QString SuggestedDescription(const NewMeasureDefinition& d) {

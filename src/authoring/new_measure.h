@@ -2,6 +2,8 @@
 
 #include "model/catalog_row.h"
 #include "model/measure_panel.h"
+#include "model/statement_text.h"
+#include "model/technology_pick.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +17,8 @@
 // baselines) and the line the local measure file holds for it.
 namespace vanto {
 
+class Connection;
+
 // One of the three technologies of a new measure.
 struct WizardTechnology {
     QString id;
@@ -25,6 +29,15 @@ struct WizardTechnology {
 };
 
 inline const QString kTechnologyNotUsed = QStringLiteral("Not Used");
+
+// The classification names Step 3 shows beside the codes.
+struct NewMeasureClassNames {
+    QString useCategory;
+    QString useSubCategory;
+    QString techGroup;
+    QString techType;
+    bool operator==(const NewMeasureClassNames&) const = default;
+};
 
 // Everything a saved definition holds.
 struct NewMeasureDefinition {
@@ -56,6 +69,9 @@ struct NewMeasureDefinition {
     QString legacyId;
     QString qualifierGroup;
     QString comment;
+    QString secondImpactId;
+    QString status;
+    NewMeasureClassNames names;
     WizardTechnology measure;
     WizardTechnology codeStandard;
     WizardTechnology preExisting;
@@ -69,18 +85,30 @@ struct NewMeasureDefinition {
 NewMeasureDefinition NewMeasureFromPanel(const MeasurePanel& panel, const RowReader& row,
                                          const QString& today, const NewMeasureDefinition& previous = {});
 
-// The classification names Step 3 shows beside the codes.
-struct NewMeasureClassNames {
-    QString useCategory;
-    QString useSubCategory;
-    QString techGroup;
-    QString techType;
-    bool operator==(const NewMeasureClassNames&) const = default;
-};
 NewMeasureClassNames NewMeasureClassNamesOf(const RowReader& row);
 
-// The three roles a technology picked on the technologies page takes.
-enum class TechnologyRole { Measure, CodeStandard, PreExisting };
+// The sector of the new measure. The measure list carries none; a measure's sector is the one of
+// its measure cost records (exante."MeasureCost"), so the statement reads the distinct sectors of
+// the cost ID. A "Sector" column of the row, when there is one, comes first.
+StatementText MeasureSectorStatement(const QString& measureCostId);
+// The sector when the cost records agree on one; empty otherwise. Throws DbError.
+QString LookUpMeasureSector(Connection& connection, const RowReader& row);
+
+// The technology of a role.
+const WizardTechnology& TechnologyOf(const NewMeasureDefinition& definition, TechnologyRole role);
+WizardTechnology& TechnologyOf(NewMeasureDefinition& definition, TechnologyRole role);
+
+// What menSelectMsrTechClick changed: nothing when the role held that technology already; the
+// technology (ID and description then shown green); the type when the picked technology's type is
+// another than the new measure's (its description then green; the code "NULL" when unknown).
+struct TechnologyPickChange {
+    bool technology = false;
+    bool type = false;
+    bool operator==(const TechnologyPickChange&) const = default;
+};
+// The pick applied: the role's ID, description, basis and scale value from the row, the type taken
+// over, and the suggested ID and description set from the technologies now held.
+TechnologyPickChange ApplyTechnologyPick(NewMeasureDefinition& definition, const TechnologyPick& pick);
 
 // menSelectMsrTechClick's refusals, in order: a technology of another group than the new measure's
 // (when that group is known), a "PreExist" technology as the measure technology, a "Measure" one
@@ -99,6 +127,20 @@ std::optional<QStringList> CodeTechnologyEntries(const QList<std::pair<QString, 
                                                  const QString& codeStandardId);
 // The technology ID of a list entry: the text up to " (".
 QString CodeTechnologyId(const QString& entry);
+// "Select * from tech."CodeLtgTech" WHERE "TechID" =" the ID as a parameter.
+StatementText CodeTechnologiesStatement(const QString& techId);
+// FindCodeTechnologies: the entries of the code technologies of a measure technology, nothing when
+// it has none. Throws DbError.
+std::optional<QStringList> FindCodeTechnologies(Connection& connection, const QString& techId,
+                                                const QString& codeStandardId);
+inline const QString kCodeTechnologiesSelected = QStringLiteral(
+    "Default code technologies have been selected for this Measure technology. Double-click on "
+    "one to select. ");
+inline const QString kCannotDetermineType =
+    QStringLiteral("Cannot determine the technology type, base measure was likely incomplete");
+// btnNewMeasTechClick's technology: the role's ID without leading blanks, or the measure
+// technology's when that is "na".
+QString FindButtonTechnology(const NewMeasureDefinition& definition, TechnologyRole role);
 
 // The marker of a step label whose action is still to be done.
 inline const QString kActionRequired = QStringLiteral(" (action required)");
@@ -111,7 +153,8 @@ bool SaveAllowed(const QStringList& captions);
 
 // The baseline of the suggestions: the pre-existing technology unless its scale value is "0".
 const WizardTechnology& SuggestionBaseline(const NewMeasureDefinition& definition);
-// sector-usecategory-subcategory_baseline_measure, each ID up to its first ";".
+// sector-usecategory-subcategory_baseline_measure, each ID up to its first ";"; without a sector
+// the ID begins with the use category (no leading "-").
 QString SuggestedMeasureId(const NewMeasureDefinition& definition);
 // The baseline's description up to its first ";", " ==> ", the measure's likewise.
 QString SuggestedDescription(const NewMeasureDefinition& definition);

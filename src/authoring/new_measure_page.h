@@ -4,8 +4,14 @@
 #include "widgets/tab_page.h"
 
 #include <QWidget>
+#include <functional>
+#include <optional>
 
+class QButtonGroup;
 class QCheckBox;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +43,23 @@ public:
     // The scale values' exit: the Step 3 values computed; the messages of incompatible bases.
     QStringList scaleValueExit();
 
+    // FindCodeTechnologies, run by the shell over the database (nothing on none or an error).
+    using CodeTechnologyFinder =
+        std::function<std::optional<QStringList>(const QString& techId, const QString& codeStandardId)>;
+    void setCodeTechnologyFinder(CodeTechnologyFinder finder) { m_findCodeTechnologies = std::move(finder); }
+    // menSelectMsrTechClick with the technology picked on the technologies page: the refusals and
+    // the question, then the role's row filled, the code technologies offered for a measure
+    // technology, the suggestions set. False when refused or not confirmed.
+    bool menSelectMsrTechClick(const TechnologyPick& pick);
+    // The technology IDs the wizard holds (drawn blue on the technologies page).
+    QStringList chosenTechnologies() const;
+    // The find buttons: btnNewMeasTechClick for a role.
+    void btnNewMeasTechClick(TechnologyRole role);
+    // A double-click on a code technology entry.
+    void lbCodeTechsDblClick(QListWidgetItem* item);
+    // rgSupportedAppsClick for an item (-1: none).
+    void rgSupportedAppsClick(int item);
+
     // The "suggest" buttons: the suggested ID or description shown and kept or not on a question.
     void btnNewMsrUpIDClick();
     void btnNewMsrUpDescClick();
@@ -50,6 +73,10 @@ Q_SIGNALS:
     void cancelRequested();
     // Incompatible bases of a scale value exit, to be shown.
     void messagesRaised(const QStringList& messages);
+    // GoToTechnology on the technologies page, then, when asked, that technology picked.
+    void technologyShowRequested(const vanto::TechnologyShowRequest& request);
+    // The technologies held changed.
+    void chosenTechnologiesChanged(const QStringList& techIds);
 
 private:
     struct TechRow {
@@ -58,13 +85,20 @@ private:
         QLineEdit* value = nullptr;
         QLabel* basis = nullptr;
         QCheckBox* link = nullptr;
+        QPushButton* find = nullptr;
         QString accepted; // the last scale value that was a number
     };
     QWidget* buildStep1();
     QWidget* buildStep2();
     QWidget* buildStep3();
     QLineEdit* edit(const char* objectName, bool readOnly = false);
-    TechRow techRow(const char* prefix, const char* linkName);
+    TechRow techRow(const char* prefix, const char* linkName, const char* findName, const QString& findText);
+    TechRow& rowOf(TechnologyRole role);
+    void showTechnology(TechRow& row, const WizardTechnology& tech);
+    void showDefinition(const NewMeasureDefinition& d);
+    void setGreen(QWidget* box, bool green);
+    void showCodeTechnologies(const std::optional<QStringList>& entries);
+    QWidget* buildSupportedApps();
     void linkChanged(TechRow& row);
     void scaleValueEdited(TechRow& row);
     void stepShown(int index);
@@ -89,8 +123,18 @@ private:
     QComboBox* m_pa = nullptr;
     QLineEdit* m_weightGroup = nullptr;
     QLineEdit* m_supportedApps = nullptr;
+    QButtonGroup* m_appsGroup = nullptr;
+    QPlainTextEdit* m_appsMemo = nullptr;
+    int m_baseApps = -1;
+    QLabel* m_codeTechLabel = nullptr;
+    QListWidget* m_codeTechs = nullptr;
+    CodeTechnologyFinder m_findCodeTechnologies;
     QLineEdit* m_abovePre = nullptr;
     QLineEdit* m_aboveCode = nullptr;
+    // Step 3's review boxes by definition member.
+    QList<std::pair<QLineEdit*, QString NewMeasureDefinition::*>> m_review;
+    QList<QLineEdit*> m_classNameBoxes; // use category, sub-category, group, type
+    QLineEdit* m_techTypeCode = nullptr;
     QPushButton* m_save = nullptr;
     NewMeasureDefinition m_definition;
 };

@@ -2,6 +2,7 @@
 
 #include "browse/catalog_columns.h"
 #include "browse/measure_query.h"
+#include "model/scale_lookup.h"
 
 #include <algorithm>
 
@@ -187,6 +188,38 @@ std::optional<QString> MeasureList::applyNavigation(const NavigationRequest& req
 void MeasureList::refreshPanel() {
     m_panel = measurePanelFor(m_measures, m_qualifiers, m_preferred, m_services.addMeasureGranted());
     Q_EMIT panelChanged();
+}
+
+bool MeasureList::lookUpTechValues() {
+    if (!m_services.connection || m_measures.isEmpty())
+        return false;
+    const RowReader row(m_measures);
+    TechScaleLookupInput input;
+    input.techBased = m_panel.techBased;
+    input.measTechId = row.text("MeasTechID");
+    input.baseTechId = row.text("BaseTechID");
+    input.stdTechId = row.text("StdTechID");
+    input.enImpType = m_panel.enImpCalcType.text;
+    input.scaleBasis = m_panel.scaleBasis;
+    input.preTechIdField = m_panel.tech.preTechId.text;
+    input.stdTechIdField = m_panel.tech.stdTechId.text;
+    const std::optional<TechScaleLookup> values = btnLookUpTechValsClick(*m_services.connection, input);
+    if (!values)
+        return false;
+    TechnologyPanel& tech = m_panel.tech;
+    tech.msrEulCode = values->msrEulCode;
+    tech.preEulCode = values->preRulCode;
+    tech.msScaleBas = values->measure.basis;
+    tech.msScaleVal = values->measure.value;
+    tech.exScaleBas = values->preExisting.basis;
+    tech.exScaleVal = values->preExisting.value;
+    tech.cdScaleBas = values->codeStd.basis;
+    tech.cdScaleVal = values->codeStd.value;
+    m_panel.scale = values->factors;
+    m_panel.codeStdScale.text = values->codeStdText;
+    m_panel.preScale.text = values->preText;
+    Q_EMIT panelChanged();
+    return true;
 }
 
 void MeasureList::selectQualifier(const QString& qualifier) {

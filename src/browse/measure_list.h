@@ -77,6 +77,10 @@ public:
     const MeasurePanel& panel() const { return m_panel; }
     // Recomputes the panels for the current row (the data set's row change does it too).
     void refreshPanel();
+    // btnLookUpTechValsClick: for a technology-based measure, the technologies' EUL codes and scale
+    // values looked up and the two scale factors computed from them, shown on the panel. False
+    // when nothing changed (not technology based, or not connected).
+    bool lookUpTechValues();
     // cbMeasQualChange: the qualifier box shows this qualifier and its details.
     void selectQualifier(const QString& qualifier);
     // cbMeasQualSelect: the user chose the qualifier; it becomes the preferred one.

@@ -280,7 +280,8 @@ QWidget* MeasuresPage::buildTechnologyPanel() {
     m_lookupButton->setObjectName(QStringLiteral("btnTechLookup"));
     m_lookupButton->setToolTip(QStringLiteral("For local measures: Look-up linked technology scale values"));
     m_lookupButton->setVisible(false);
-    connect(m_lookupButton, &QPushButton::clicked, this, &MeasuresPage::scaleLookupRequested);
+    connect(m_lookupButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { m_list.lookUpTechValues(); }); });
     grid->addWidget(m_lookupButton, grid->rowCount(), 0, 1, 2);
     return m_techPanel;
 }
@@ -603,12 +604,22 @@ void MeasuresPage::showPanel() {
     m_lookupButton->setVisible(panel.tech.lookupVisible);
     for (QWidget* child : m_techPanel->findChildren<QWidget*>())
         child->setEnabled(panel.tech.enabled);
-    m_createScaled->setEnabled(panel.createScaledEnabled);
-    Q_EMIT createScaledEnabledChanged(panel.createScaledEnabled);
+    showCreateScaled();
     showQualifiers(panel);
     showComment();
     if (!m_loading && m_list.measures().currentRecord() >= 0)
         Q_EMIT recordChanged(panel.measureId.text, panel.pa.text);
+}
+
+void MeasuresPage::setCreatingMeasure(bool creating) {
+    m_creatingMeasure = creating;
+    showCreateScaled();
+}
+
+void MeasuresPage::showCreateScaled() {
+    const bool enabled = m_list.panel().createScaledEnabled && !m_creatingMeasure;
+    m_createScaled->setEnabled(enabled);
+    Q_EMIT createScaledEnabledChanged(enabled);
 }
 
 void MeasuresPage::showQualifiers(const MeasurePanel& panel) {

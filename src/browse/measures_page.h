@@ -80,6 +80,8 @@ public:
 
     // "Reset Filters"; the image "Remove Measure List Filters" also resets the tree.
     void resetFilters();
+    // While the new-measure wizard runs both "Create New Scaled Measure" entries are off.
+    void setCreatingMeasure(bool creating);
     void resetFiltersAndTree();
     void applySearch();
 
@@ -104,8 +106,6 @@ Q_SIGNALS:
     // "Create New Scaled Measure" and whether it may be used for the current measure.
     void createScaledMeasureRequested();
     void createScaledEnabledChanged(bool enabled);
-    // "Look-up": the scale values of a local measure's technologies.
-    void scaleLookupRequested();
     // A service of this tab needs it in view.
     void activationRequested();
 
@@ -130,6 +130,7 @@ private:
 
     void showPanel();
     void showQualifiers(const MeasurePanel& panel);
+    void showCreateScaled();
     void showComment();
     void qualifierChosen(int index);
     void requestImpacts(bool viewButton = false);
@@ -165,6 +166,7 @@ private:
     QPlainTextEdit* m_comment = nullptr;
     QLabel* m_versionLabel = nullptr;
     QPushButton* m_lookupButton = nullptr;
+    bool m_creatingMeasure = false;
     QLineEdit* m_search = nullptr;
     QComboBox* m_searchField = nullptr;
     QLabel* m_count = nullptr;

@@ -97,7 +97,7 @@ const QString kGeneralHelp = QStringLiteral(
     "  export technology --type INDEX --out FILE | --list              a technology type as CSV\n"
     "  impacts --measure ID --out FILE                                  the energy impacts of measures\n"
     "  sql catalog|measures|costs|impacts                               the statement a load sends\n"
-    "  import-check FILE --as measures|catalog                          what a local file would add\n"
+    "  import-check FILE --as measures|catalog|impacts                  what a local file would add\n"
     "  workbook exante|classification|support|kestra --out FILE.xlsx    a workbook\n"
     "  weight --measure ID[,ID...] | --all [--groups G1,G2] [--store]   inter-measure weighted impacts\n"
     "  xmeasure --id ID[,ID...] | --all [--store]                       cross-measure impacts\n"

@@ -6,6 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
 #include "export/csv_writer.h"
+#include "model/impact_query.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +28,19 @@ std::vector<FieldInfo> targetFields(const QString& target, Connection& connectio
         list.load();
         return list.measures().fields();
     }
+    if (target == QLatin1String("impacts")) {
+        // Every impact load has the same columns; a standard load for an ID no row has gives them
+        // without fetching any impacts.
+        ImpactRequest request;
+        request.energyImpactID = QStringLiteral("(import-check)");
+        request.enImpCalcType = QStringLiteral("Standard");
+        request.measurePA = QStringLiteral("Any");
+        request.options = options;
+        const ImpactStatement statement = energyImpactStatement(request);
+        DataSet impacts(&connection);
+        impacts.openStatement(statement.statement.sql(), statement.statement.paramValues());
+        return impacts.fields();
+    }
     CatalogList list(services);
     list.load(800);
     return list.dataSet().fields();
@@ -36,13 +50,13 @@ std::vector<FieldInfo> targetFields(const QString& target, Connection& connectio
 
 const std::vector<OptionSpec>& importCheckOptions() {
     static const std::vector<OptionSpec> specs{
-        {"--as", true, "the data set the file is for: measures or catalog"},
+        {"--as", true, "the data set the file is for: measures, catalog or impacts"},
     };
     return specs;
 }
 
 QString importCheckHelp() {
-    return QStringLiteral("usage: vanto-cli import-check FILE --as measures|catalog [OPTIONS]\n\n"
+    return QStringLiteral("usage: vanto-cli import-check FILE --as measures|catalog|impacts [OPTIONS]\n\n"
                           "Reads a local data file (such as the new-measure wizard saves) as \"Import Local "
                           "Data\" does and\n"
                           "prints the rows it would add, in the CSV layout of the downloads, with a summary "
@@ -60,8 +74,10 @@ int runImportCheck(const ParsedArgs& args) {
     if (args.positionals.size() != 1)
         throw UsageError{QStringLiteral("import-check needs one local data file")};
     const QString target = args.value(QStringLiteral("--as"));
-    if (target != QLatin1String("measures") && target != QLatin1String("catalog"))
-        throw UsageError{QStringLiteral("--as needs measures or catalog")};
+    const QStringList targets{QStringLiteral("measures"), QStringLiteral("catalog"),
+                              QStringLiteral("impacts")};
+    if (!targets.contains(target))
+        throw UsageError{QStringLiteral("--as needs measures, catalog or impacts")};
     const QString fileName = args.positionals[0];
 
     CliSession session(args);
@@ -76,21 +92,25 @@ int runImportCheck(const ParsedArgs& args) {
     };
     LocalImportSummary summary;
     try {
-        summary = ImportLocalCSV(fileName, rows,
-                                 target == QLatin1String("measures")
-                                     ? LocalMeasureLayout(rows.fields())
-                                     : PositionalLayout(rows.fields(), kLocalCatalogValues),
-                                 ask, say);
+        const LocalLineLayout layout = target == QLatin1String("measures") ? LocalMeasureLayout(rows.fields())
+                                       : target == QLatin1String("impacts")
+                                           ? PositionalLayout(rows.fields(), kLocalImpactValues)
+                                           : PositionalLayout(rows.fields(), kLocalCatalogValues);
+        summary = ImportLocalCSV(fileName, rows, layout, ask, say);
     } catch (const LocalFileError& e) {
         throw UsageError{e.message};
     }
 
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("import.csv"));
-    ExportDataSetToCSV(csv, false, rows,
-                       target == QLatin1String("measures") ? QStringLiteral("Measure")
-                                                           : QStringLiteral("Implementation"),
-                       session.header());
+    if (target == QLatin1String("impacts"))
+        ExportDataSetToCSV(csv, false, rows, QStringLiteral("EnImpact"), session.header(),
+                           CsvExportRules::energyImpacts(std::nullopt));
+    else
+        ExportDataSetToCSV(csv, false, rows,
+                           target == QLatin1String("measures") ? QStringLiteral("Measure")
+                                                               : QStringLiteral("Implementation"),
+                           session.header());
     QFile written(csv);
     if (written.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = written.readAll();

@@ -41,6 +41,11 @@ constexpr int kMinimumTreeNodes = 5;
 constexpr int kParamListMarkerWidth = 12;
 constexpr int kParamListCodeWidth = 96;
 
+const QString kTechGridHint = QStringLiteral(
+    "Double-click a row to find measures that include the technology; Right-click to download table");
+const QString kTechGridWizardHint =
+    QStringLiteral("Right-click to assign a technology to the new Measure Definition");
+
 const QStringList kParamListTitles{QString(), QStringLiteral("Param Code"),
                                    QStringLiteral("Param Description")};
 
@@ -156,7 +161,7 @@ QWidget* TechnologiesPage::buildTopStrip() {
                                QStringLiteral("Show the Technology Table"), strip);
     m_tableImage->setVisible(false);
     connect(m_tableImage, &QToolButton::clicked, this, [this] { btnTechTableClick(true); });
-    auto* find = new QPushButton(QStringLiteral("Find Measures"), strip);
+    auto* find = m_findMeasures = new QPushButton(QStringLiteral("Find Measures"), strip);
     find->setObjectName(QStringLiteral("btnFindMeas"));
     find->setToolTip(QStringLiteral("Find Measures that use technologies in the current list"));
     connect(find, &QPushButton::clicked, this, &TechnologiesPage::findMeasures);
@@ -259,6 +264,24 @@ void TechnologiesPage::buildGrid() {
     connect(m_linkedTech, &QAction::triggered, this, &TechnologiesPage::goToLinkedTechnology);
     m_grid->addAction(m_linkedTech);
     m_grid->addAction(m_exportMenu->actions().constFirst());
+    const std::pair<const char*, const char*> roles[] = {
+        {"menSelectMsrTech", "Select as Measure Technology"},
+        {"menSelectStdTech", "Select As Code/Std Technology"},
+        {"menSelectPreTech", "Select as Pre-Existing Technology"}};
+    for (const auto& [name, text] : roles) {
+        auto* select = new QAction(QString::fromLatin1(text), m_grid);
+        select->setObjectName(QString::fromLatin1(name));
+        select->setEnabled(false);
+        const auto role = static_cast<TechnologyRole>(m_selectActions.size());
+        connect(select, &QAction::triggered, this, [this, role] {
+            const TechnologyPick pick = m_list.currentPick(role);
+            if (!pick.techId.isEmpty())
+                Q_EMIT technologyPicked(pick);
+        });
+        m_grid->addAction(select);
+        m_selectActions << select;
+    }
+    m_grid->setToolTip(kTechGridHint);
     m_grid->setAfterFilterChange([this] { bulk([this] { m_list.columnFilterChange(); }); });
     auto* style = new BoldTitleStyle(m_list.columns());
     style->setParent(m_grid);
@@ -266,6 +289,8 @@ void TechnologiesPage::buildGrid() {
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TechnologiesPage::updateLinkedCommand);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_wizardRunning)
+            return;
         const QString techId = m_list.currentTechnology();
         if (!techId.isEmpty())
             Q_EMIT measureSearchRequested(techId);
@@ -598,6 +623,16 @@ void TechnologiesPage::btnTechTableClick(bool fromImage) {
 
 void TechnologiesPage::setChosenTechnologies(const QStringList& techIds) {
     m_grid->setRowStyler(TechnologyRowStyler(techIds));
+    m_grid->viewport()->update();
+}
+
+void TechnologiesPage::setWizardTechnologies(const WizardTechnologies& wizard) {
+    m_wizardRunning = wizard.running;
+    for (QAction* select : m_selectActions)
+        select->setEnabled(wizard.running);
+    m_findMeasures->setVisible(!wizard.running);
+    m_grid->setToolTip(wizard.running ? kTechGridWizardHint : kTechGridHint);
+    setChosenTechnologies(wizard.running ? wizard.chosen : QStringList());
 }
 
 bool TechnologiesPage::eventFilter(QObject* watched, QEvent* event) {

@@ -91,6 +91,12 @@ public:
     void btnTechTableClick(bool fromImage);
     // The technologies the new-measure wizard chose are drawn blue.
     void setChosenTechnologies(const QStringList& techIds);
+    // While the wizard runs: the three selection entries of the pop-up enabled, "Find Measures"
+    // hidden, no double-click action, the hint about assigning technologies, the chosen rows blue.
+    void setWizardTechnologies(const WizardTechnologies& wizard);
+    bool wizardRunning() const { return m_wizardRunning; }
+    // menSelectMsrTechClick's row: the current technology in a role.
+    TechnologyPick currentPick(TechnologyRole role) const { return m_list.currentPick(role); }
 
 Q_SIGNALS:
     // The page is to be shown.
@@ -103,6 +109,8 @@ Q_SIGNALS:
     void downloadRequested();
     // The index box changed: StartUpTechID follows it.
     void techIndexChanged(const QString& index);
+    // One of the pop-up's selection entries: the current technology for the new measure.
+    void technologyPicked(const vanto::TechnologyPick& pick);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,6 +164,9 @@ private:
     DataGridView* m_paramGrid = nullptr;
     QTableWidget* m_paramList = nullptr;
     QAction* m_linkedTech = nullptr;
+    QList<QAction*> m_selectActions;
+    QPushButton* m_findMeasures = nullptr;
+    bool m_wizardRunning = false;
     TechTableWindow* m_techTable = nullptr;
 };
 

@@ -180,6 +180,29 @@ QString TechnologyList::currentDescription() const {
                                                           : data.asString(data.currentRecord(), column);
 }
 
+TechnologyPick TechnologyList::currentPick(TechnologyRole role) const {
+    TechnologyPick pick;
+    pick.role = role;
+    const DataSet& data = m_table.technologies();
+    if (!data.isOpen() || data.isEmpty())
+        return pick;
+    const auto value = [&data](const QString& field) {
+        const int column = data.fieldIndex(field);
+        return column < 0 ? std::optional<QString>() : data.asString(data.currentRecord(), column);
+    };
+    pick.techId = value(kTechIdField).value_or(QString());
+    pick.description = value(kTechDescField).value_or(QString());
+    pick.basis = value(QStringLiteral("Scale_Basis_Type")).value_or(QString());
+    pick.scaleValue = value(QStringLiteral("Scale_Basis_Value")).value_or(QString());
+    pick.caseApplicability = value(QStringLiteral("Case_Applicability")).value_or(QStringLiteral("none"));
+    const TechTypeInfo& type = m_table.type();
+    pick.groupCode = type.groupCode;
+    pick.groupDesc = type.groupDesc;
+    pick.typeCode = type.typeCode;
+    pick.typeDesc = type.typeDesc;
+    return pick;
+}
+
 bool TechnologyList::selectTechnology(const QString& techName) {
     return isOpen() && technologies().locate(kTechIdField, techName);
 }

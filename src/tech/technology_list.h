@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/grid_columns.h"
+#include "model/technology_pick.h"
 #include "session/page_services.h"
 #include "tech/support_tables.h"
 #include "tech/technology_table.h"
@@ -82,6 +83,8 @@ public:
     QStringList shownTechnologies() const;
     QString currentTechnology() const;
     QString currentDescription() const;
+    // The current technology as the new-measure wizard takes it in a role (empty ID when none).
+    TechnologyPick currentPick(TechnologyRole role) const;
     // Makes the technology of that exact name current; false when it is not shown.
     bool selectTechnology(const QString& techName);
     // The type index of a technology by name; nothing when it is unknown or the look-up fails.

@@ -442,9 +442,42 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     run = cli({"import-check", path("missing.csv"), "--as", "measures", "--no-settings"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Cannot read the file"), std::string::npos) << run.err;
-    run = cli({"import-check", path("local.csv"), "--as", "impacts"});
+    run = cli({"import-check", path("local.csv"), "--as", "costs"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("--as needs measures or catalog"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--as needs measures, catalog or impacts"), std::string::npos) << run.err;
+}
+
+// --as impacts: the first 29 values of a line onto the energy impacts' columns, printed as the
+// impacts download writes them; the database keeps no such impacts.
+TEST_F(Cli, ImportCheckReadsLocalEnergyImpacts) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    const QString line =
+        R"("LOCAL-EI","2020","Local, ""quoted"" source","1/1/2020","PGE","Com","Ex","rDXGF","CZ12","Lamp",)"
+        R"("1","0","Watts","100.5","0.02","0","110","0.025","0","50.25","0.01","0","55","0.0125","0",)"
+        R"("Ltg-Int","Gas-Any","0","Small office","ignored beyond the 29th")";
+    write(path("impacts.csv"), "! local energy impacts\r\n" + line + "\r\n");
+    CliRun run = cli({"import-check", path("impacts.csv"), "--as", "impacts", "--no-settings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("exante database tables: EnImpact\r\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"LOCAL-EI\",\"2020\",\"Local, \"\"quoted\"\" source\","), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"Ltg-Int\",\"Gas-Any\",\"0\",\"Small office\",\"\","), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("ignored beyond"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.err.find("Local data import: 1 lines read, 1 lines skipped, 0 fields defaulted, 1 rows added."),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'LOCAL-EI'")
+            .toInt(),
+        0);
+
+    write(path("words.csv"), "Plain words on a line of text,\nand another line of plain words\n");
+    run = cli({"import-check", path("words.csv"), "--as", "impacts", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
 }
 
 TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "authoring/local_csv_reader.h"
+#include "browse/catalog_page.h"
 #include "browse/measures_page.h"
 #include "export/csv_format.h"
 #include "support/local_measure_positions.h"
@@ -108,6 +109,57 @@ private Q_SLOTS:
         // A cancelled file dialog adds nothing.
         w.findChild<QAction*>("menImportMeasures")->trigger();
         QCOMPARE(measures.recordCount(), before + 1);
+    }
+
+    // "Implementations": the catalog tab shown, the first 28 values of each line in field order,
+    // the rows pending only.
+    void importedImplementationsJoinTheCatalog() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(w.startUp());
+        prompter.messages.clear();
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Implementations));
+        DataSet& catalog = w.pages().catalog()->list().dataSet();
+        QVERIFY(catalog.isOpen());
+        const int before = catalog.recordCount();
+        QCOMPARE(catalog.fields()[1].name, QString("ImplementationID"));
+        QCOMPARE(catalog.fields()[2].name, QString("Description"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("impl.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("! local implementations\r\n"
+                   "\"1\",\"LOCAL-IMP-1\",\"A local, \"\"quoted\"\" record\"\r\n");
+        file.close();
+        prompter.nextFileName(path);
+        prompter.answerNext(MsgAnswer::No); // the empty date: today's
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
+        w.findChild<QAction*>("menImportImpl")->trigger();
+        QCOMPARE(w.pageControl()->currentWidget(), w.tab(MainTab::Implementations));
+        QCOMPARE(prompter.messages,
+                 QStringList{"This file may not contain properly formatted date data. The date value in "
+                             "column 6 is defaulted to today. Stop the Import process?"});
+        QCOMPARE(catalog.recordCount(), before + 1);
+        QVERIFY(catalog.locate("ImplementationID", "LOCAL-IMP-1"));
+        QCOMPARE(catalog.field("Description").asString(), QString("A local, \"quoted\" record"));
+        QVERIFY(catalog.field("PA").isNull());
+        QCOMPARE(catalog.field("LastMod").asDate(), QDate::currentDate());
+        QCOMPARE(catalog.updateStatus(catalog.currentRecord()), UpdateStatus::Inserted);
+        // The empty date and the eight empty money fields among the first 28 took their defaults.
+        QCOMPARE(
+            w.statusBar()->currentMessage(),
+            QString("Local data import: 1 lines read, 1 lines skipped, 9 fields defaulted, 1 rows added."));
+        Connection c;
+        superuserConnect(c, "exante");
+        QCOMPARE(
+            c.queryValue(
+                 R"(SELECT count(*) FROM exante."Implementation" WHERE "ImplementationID" = 'LOCAL-IMP-1')")
+                .toInt(),
+            0);
     }
 };
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
                               {"BPdb", "Preliminary Review database", true},
                               {"TMenNewScaledMsr", "Create New Scaled Measure", false},
                               {"menImportLocal", "Import Local Data", true},
-                              {"menImportImpl", "Implementations", false},
+                              {"menImportImpl", "Implementations", true},
                               {"menImportMeasures", "Measure Definitions", true},
                               {"menImportImpacts", "Energy Impacts", false},
                               {"menImportCosts", "Measure Costs", false},

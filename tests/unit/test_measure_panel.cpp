@@ -1,4 +1,4 @@
-#include "browse/measure_applications.h"
+#include "model/supported_applications.h"
 #include "model/measure_panel.h"
 #include "model/measure_qualifiers.h"
 #include "model/selection_options.h"

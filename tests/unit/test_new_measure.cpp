@@ -1,5 +1,6 @@
 #include "authoring/local_csv_reader.h"
 #include "authoring/new_measure.h"
+#include "db/connection.h"
 #include "support/local_rows.h"
 
 #include <QDir>
@@ -425,4 +426,83 @@ TEST(NewMeasureLabels, MarkersAndTheSaveButton) {
               QString(" Possible Code Technologies: "));
     EXPECT_TRUE(SaveAllowed({"Technology Specifications", "Review Other Measure data"}));
     EXPECT_FALSE(SaveAllowed({"Technology Specifications", "Review Other Measure data (action required)"}));
+}
+
+// menSelectMsrTechClick's filling: the role's values from the row, the type taken over when it
+// differs, and the suggestions from the technologies now held.
+TEST(NewMeasureTechnologies, APickFillsItsRoleAndTheSuggestions) {
+    NewMeasureDefinition d = ledFixture();
+    TechnologyPick pick;
+    pick.role = TechnologyRole::Measure;
+    pick.techId = "LED-Troffer-2x4-25W";
+    pick.description = "LED troffer 2x4, 25 W; dimmable";
+    pick.basis = "Watts";
+    pick.scaleValue = "25";
+    pick.groupCode = "Ltg_Int";
+    pick.typeCode = "LED_Fix";
+    pick.typeDesc = "LED fixtures";
+    EXPECT_EQ(ApplyTechnologyPick(d, pick), (TechnologyPickChange{true, false}));
+    EXPECT_EQ(d.measure.id, QString("LED-Troffer-2x4-25W"));
+    EXPECT_EQ(d.measure.scaleValue, QString("25"));
+    EXPECT_EQ(d.measureId, QString("Com-Lighting-IntLtg_FL-T8-3L-4ft-88W_LED-Troffer-2x4-25W"));
+    EXPECT_EQ(d.description, QString("Three-lamp T8 ==> LED troffer 2x4, 25 W"));
+    EXPECT_EQ(d.techType, QString("LED_Fix"));
+
+    // The same technology again changes nothing but the suggestions.
+    d.measureId = "typed";
+    EXPECT_EQ(ApplyTechnologyPick(d, pick), (TechnologyPickChange{false, false}));
+    EXPECT_EQ(d.measureId, QString("Com-Lighting-IntLtg_FL-T8-3L-4ft-88W_LED-Troffer-2x4-25W"));
+
+    // A code/standard technology of another type: the type follows, "NULL" for an unknown code.
+    pick.role = TechnologyRole::CodeStandard;
+    pick.techId = "FL-T5-2L-4ft-56W";
+    pick.description = "Two-lamp T5";
+    pick.scaleValue = "56";
+    pick.typeCode = "FL_Fix";
+    pick.typeDesc = "Fluorescent fixtures";
+    EXPECT_EQ(ApplyTechnologyPick(d, pick), (TechnologyPickChange{true, true}));
+    EXPECT_EQ(d.codeStandard.description, QString("Two-lamp T5"));
+    EXPECT_EQ(d.techType, QString("FL_Fix"));
+    EXPECT_EQ(d.names.techType, QString("Fluorescent fixtures"));
+    pick.techId = "X-1";
+    pick.typeCode.clear();
+    EXPECT_TRUE(ApplyTechnologyPick(d, pick).type);
+    EXPECT_EQ(d.techType, QString("NULL"));
+    // The pre-existing baseline ("88", not "0") still leads the suggested ID.
+    EXPECT_EQ(d.measureId, QString("Com-Lighting-IntLtg_FL-T8-3L-4ft-88W_LED-Troffer-2x4-25W"));
+}
+
+// Without a sector the suggested ID begins with the use category, never with "-".
+TEST(NewMeasureSuggestions, WithoutASectorNoLeadingDash) {
+    NewMeasureDefinition d = ledFixture();
+    d.sector.clear();
+    EXPECT_EQ(SuggestedMeasureId(d), QString("Lighting-IntLtg_FL-T8-3L-4ft-88W_LED-Troffer-2x4-33W"));
+}
+
+TEST(NewMeasureTechnologies, FindButtonsAndStatements) {
+    NewMeasureDefinition d = ledFixture();
+    d.codeStandard.id = "  FL-T8-2L-4ft-59W";
+    d.preExisting.id = "na";
+    EXPECT_EQ(FindButtonTechnology(d, TechnologyRole::CodeStandard), QString("FL-T8-2L-4ft-59W"));
+    EXPECT_EQ(FindButtonTechnology(d, TechnologyRole::PreExisting), QString("LED-Troffer-2x4-33W"));
+    EXPECT_EQ(FindButtonTechnology(d, TechnologyRole::Measure), QString("LED-Troffer-2x4-33W"));
+
+    const StatementText codes = CodeTechnologiesStatement("LED'; DROP");
+    EXPECT_EQ(codes.sql(), QString("Select * from tech.\"CodeLtgTech\" WHERE \"TechID\" =$1"));
+    EXPECT_EQ(codes.paramValues(), QVariantList{QString("LED'; DROP")});
+    const StatementText sector = MeasureSectorStatement("C-1");
+    EXPECT_EQ(sector.sql(),
+              QString("SELECT DISTINCT \"Sector\" FROM exante.\"MeasureCost\"\n"
+                      "WHERE \"MeasCostID\" = $1 AND \"Sector\" IS NOT NULL AND \"Index\" <> 0"));
+    EXPECT_EQ(sector.paramValues(), QVariantList{QString("C-1")});
+}
+
+// The row's own sector comes first; a measure without a cost ID has none, and neither asks the
+// server (the connection here was never opened).
+TEST(NewMeasureStart, SectorWithoutTheServer) {
+    Connection never;
+    const auto withSector = vanto::test::Rows({"Sector", "MeasCostID"}, {{"Res", "C-1"}});
+    EXPECT_EQ(LookUpMeasureSector(never, RowReader(*withSector)), QString("Res"));
+    const auto noCost = vanto::test::Rows({"MeasureID", "MeasCostID"}, {{"M-1", ""}});
+    EXPECT_EQ(LookUpMeasureSector(never, RowReader(*noCost)), QString());
 }

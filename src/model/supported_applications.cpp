@@ -1,4 +1,4 @@
-#include "browse/measure_applications.h"
+#include "model/supported_applications.h"
 
 namespace vanto {
 
