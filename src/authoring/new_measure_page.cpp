@@ -168,6 +168,8 @@ QWidget* NewMeasurePage::buildStep1() {
         });
         connect(row->description, &QLineEdit::textEdited, this,
                 [this] { ClearLabelStyle(m_techLabel, false); });
+        // A narrow window cuts long descriptions; the hint shows them whole.
+        connect(row->description, &QLineEdit::textChanged, row->description, &QLineEdit::setToolTip);
         connect(row->id, &QLineEdit::textChanged, this,
                 [this] { Q_EMIT chosenTechnologiesChanged(chosenTechnologies()); });
     }
