@@ -29,7 +29,6 @@
 #include "widgets/error_message_qt.h"
 
 #include <QAction>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QScopedValueRollback>
@@ -341,13 +340,19 @@ ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& 
     return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true);
 }
 
+// The notice stays for 2.5 s without holding up the event loop; a user who has moved to another
+// tab meanwhile stays there, and a busy message that replaced the notice is left alone.
 void PageHub::impactsNotLoaded() {
-    ShowBusyMessage("Energy Impacts not yet loaded. Choose a Measure first.");
-    QEventLoop wait;
-    QTimer::singleShot(2500, &wait, &QEventLoop::quit);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    HideBusyMessage();
-    showTab(MainTab::Measures);
+    const QString notice = QStringLiteral("Energy Impacts not yet loaded. Choose a Measure first.");
+    const bool shown = ShowBusyMessage(notice);
+    QTimer::singleShot(2500, this, [this, shown, notice] {
+        const QLabel* label = busyMessageLabel();
+        if (shown && label && label->text() == notice)
+            HideBusyMessage();
+        if (m_window.pageControl()->currentWidget() == m_window.tab(MainTab::EnergyImpacts) &&
+            !m_impacts->impactDataSet().isOpen())
+            showTab(MainTab::Measures);
+    });
 }
 
 void PageHub::showMeasure(const QString& measureId) {
