@@ -126,6 +126,9 @@ public:
     // Closes the connection; does nothing when closed. Emits nothing.
     void disconnectFromServer();
     bool isConnected() const;
+    // Whether a statement (or connection attempt) is waiting for the server now; work started from
+    // an event handled during that wait must wait its turn.
+    bool isBusy() const { return m_running; }
     // Whether the open connection is encrypted.
     bool sslInUse() const;
     int backendPid() const;

@@ -1,6 +1,7 @@
 #include "db/dataset.h"
 #include "db/read_only.h"
 #include "db/scratch_db.h"
+#include "grid/row_bookmark.h"
 #include "support/fault_proxy.h"
 
 #include <QDate>
@@ -486,6 +487,31 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rows fetched again as the user left them: the sort and filter stay, and the record that was
+// current is found again although a new row moved it down.
+TEST_F(DataSetTest, ARefetchKeepsSortFilterAndTheCurrentRecord) {
+    ds.setIndexFieldNames("PA");
+    ds.setFilter("Flag <> 3", [](const DataSet& d, int r) { return d.field("Flag").asInteger(r) != 3; });
+    ds.setFiltered(true);
+    ASSERT_TRUE(ds.locate("EnergyImpactID;PA", {"EI-1", "SCE"}));
+    ASSERT_EQ(ds.recNo(), 1);
+    Connection other;
+    connectScratch(other);
+    other.exec(
+        R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA", "Flag") VALUES ('EI-5', 'ABC', 1), ('EI-6', 'ZZZ', 3))");
+    ASSERT_TRUE(refetchKeepingRow(ds));
+    EXPECT_EQ(column("PA"), QStringList({"ABC", "PGE", "SCE", "SDG", "pge"}));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.field("PA").asString(ds.currentRecord()), "SCE");
+
+    // Pending edits are not thrown away by a new fetch.
+    ds.setFieldValue("PA", "EDITED");
+    EXPECT_FALSE(refetchKeepingRow(ds));
+    EXPECT_EQ(ds.field("PA").asString(ds.currentRecord()), "EDITED");
+    ds.close();
+    EXPECT_FALSE(refetchKeepingRow(ds));
+}
 
 // The nested level of the last case: the caller's outer work commits, the inner level's does not.
 TEST_F(DataSetTest, NestedTransactionsAreSavepoints) {
