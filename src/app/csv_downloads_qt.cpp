@@ -255,6 +255,8 @@ void CsvDownloads::exportImpactList() {
     };
     m_downloader.downloadImpactList(*file, list.measures(), list.qualifiers(), page.impactDataSet(), settings,
                                     callbacks);
+    // Also when a load failed after showing the impacts tab.
+    showMeasuresTab();
 }
 
 } // namespace vanto

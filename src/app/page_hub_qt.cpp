@@ -29,7 +29,7 @@
 #include "widgets/error_message_qt.h"
 
 #include <QAction>
-#include <QEventLoop>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QScopedValueRollback>
@@ -54,6 +54,7 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     new WorkbookDownloads(m_window, *this);
     m_batches = new ImpactBatches(m_window, *this);
     m_cev = new CevHost(m_window, *this);
+    connect(&m_window.session(), &Session::reconnected, this, &PageHub::afterReconnect);
 }
 
 PageHub::~PageHub() = default;
@@ -393,13 +394,74 @@ ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& 
     return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true);
 }
 
+// The notice stays for 2.5 s without holding up the event loop; a user who has moved to another
+// tab meanwhile stays there, and a busy message that replaced the notice is left alone.
 void PageHub::impactsNotLoaded() {
-    ShowBusyMessage("Energy Impacts not yet loaded. Choose a Measure first.");
-    QEventLoop wait;
-    QTimer::singleShot(2500, &wait, &QEventLoop::quit);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    HideBusyMessage();
-    showTab(MainTab::Measures);
+    const QString notice = QStringLiteral("Energy Impacts not yet loaded. Choose a Measure first.");
+    const bool shown = ShowBusyMessage(notice);
+    QTimer::singleShot(2500, this, [this, shown, notice] {
+        const QLabel* label = busyMessageLabel();
+        if (shown && label && label->text() == notice)
+            HideBusyMessage();
+        if (m_window.pageControl()->currentWidget() == m_window.tab(MainTab::EnergyImpacts) &&
+            !m_impacts->impactDataSet().isOpen())
+            showTab(MainTab::Measures);
+    });
+}
+
+MainTab PageHub::tabInView() const {
+    const QWidget* shown = m_window.pageControl()->currentWidget();
+    for (int i = 0; i < mainTabCount; ++i)
+        if (m_window.tab(static_cast<MainTab>(i)) == shown)
+            return static_cast<MainTab>(i);
+    return MainTab::Intro;
+}
+
+// Only grids that held rows when the link was found lost: one that opens now is being loaded fresh.
+void PageHub::afterReconnect() {
+    const MainTab tab = tabInView();
+    const TabPage* shown = page(tab);
+    if (!shown)
+        return;
+    Refetch refetch{tab, {}};
+    for (DataGridView* grid : shown->layoutGrids())
+        if (grid->dataSet() && grid->dataSet()->isOpen())
+            refetch.grids.append(grid);
+    if (refetch.grids.isEmpty())
+        return;
+    m_refetch = std::move(refetch);
+    QTimer::singleShot(0, this, &PageHub::refetchWhenIdle);
+}
+
+// A statement waiting, a load or batch under way (busy message, a walk with the grid detached) or
+// a message box open: the refetch waits for its turn.
+bool PageHub::busyWithWork() const {
+    if (m_window.session().connection().isBusy() || busyMessageLabel() || QApplication::activeModalWidget())
+        return true;
+    for (const QPointer<DataGridView>& grid : m_refetch->grids)
+        if (grid && grid->dataSet() && grid->dataSet()->controlsDisabled())
+            return true;
+    return false;
+}
+
+void PageHub::refetchWhenIdle() {
+    if (!m_refetch)
+        return;
+    if (tabInView() != m_refetch->tab) {
+        m_refetch.reset();
+        return;
+    }
+    if (busyWithWork()) {
+        QTimer::singleShot(250, this, &PageHub::refetchWhenIdle);
+        return;
+    }
+    const QList<QPointer<DataGridView>> grids = std::move(m_refetch->grids);
+    m_refetch.reset();
+    Guarded([&] {
+        for (const QPointer<DataGridView>& grid : grids)
+            if (grid)
+                grid->refetchKeepingView();
+    });
 }
 
 void PageHub::showMeasure(const QString& measureId) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <optional>
 
 namespace vanto {
 
@@ -125,6 +126,13 @@ private:
     MeasureImpactSource sourceFor(const MeasurePanel& panel);
     // " Energy Impacts " shown before any impacts were loaded.
     void impactsNotLoaded();
+    // After a silent reconnect the rows the tab in view showed came from the lost session: once the
+    // action that reconnected (and any load or batch) is over, they are fetched again as the user
+    // left them, unless he has moved to another tab meanwhile.
+    void afterReconnect();
+    void refetchWhenIdle();
+    bool busyWithWork() const;
+    MainTab tabInView() const;
     // The header double-click of the impacts tab: back to that measure on the measures tab.
     void showMeasure(const QString& measureId);
     void loadMeasure(MeasureLoadRequest* request);
@@ -158,6 +166,12 @@ private:
     CsvDownloads* m_downloads = nullptr;
     CevHost* m_cev = nullptr;
     bool m_loadingImpacts = false;
+    // The tab and grids to fetch again after a reconnect.
+    struct Refetch {
+        MainTab tab;
+        QList<QPointer<DataGridView>> grids;
+    };
+    std::optional<Refetch> m_refetch;
     ExtendedMeasureInfo m_loadedMeasureInfo;
 };
 

@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <libpq-fe.h>
 #include <optional>
 #include <poll.h>
+#include <stdexcept>
 #include <string>
 
 namespace vanto {
@@ -224,9 +226,11 @@ public:
         m_connection.m_rowsSoFar = 0;
         m_connection.m_lastReport = Clock::now();
         m_connection.m_cancelRequested = false;
+        m_connection.m_lastCommand.clear();
     }
     ~Running() {
         m_connection.m_running = false;
+        m_connection.settleTransaction();
         if (m_connection.m_waitAnnounced && m_connection.m_monitor)
             m_connection.m_monitor->waitEnded();
     }
@@ -387,6 +391,9 @@ void Connection::connectToServer() {
 void Connection::disconnectFromServer() {
     setCancelHandle(nullptr);
     m_conn.reset();
+    // A link that broke during a statement is settled when that statement ends.
+    if (!m_running)
+        endCallbacks(TransactionEnd::RolledBack);
 }
 
 void Connection::setCancelHandle(pg_cancel* cancel) {
@@ -473,6 +480,8 @@ Connection::ResultPtr Connection::run(PGconn* conn, const QString& sql, const Sq
         else
             last = std::move(result);
     }
+    if (last)
+        m_lastCommand = PQcmdStatus(last.get());
     if (error)
         throw failure(*error);
     if (!last || PQstatus(conn) == CONNECTION_BAD)
@@ -640,8 +649,22 @@ void Connection::sendCancel() {
     PQcancel(m_cancel.get(), message, sizeof message);
 }
 
+QString Connection::savepointName() const {
+    return QStringLiteral("vanto_level_%1").arg(m_savepoints);
+}
+
 void Connection::startTransaction() {
-    exec(QStringLiteral("BEGIN"));
+    if (!inTransaction()) {
+        exec(QStringLiteral("BEGIN"));
+        return;
+    }
+    ++m_savepoints;
+    try {
+        exec(QStringLiteral("SAVEPOINT ") + savepointName());
+    } catch (...) {
+        m_savepoints = std::max(0, m_savepoints - 1);
+        throw;
+    }
 }
 
 // COMMIT of a transaction in which a statement failed only rolls back, and the server reports
@@ -649,6 +672,19 @@ void Connection::startTransaction() {
 void Connection::commit() {
     PGconn* conn = requireConnection();
     const bool failedBefore = PQtransactionStatus(conn) == PQTRANS_INERROR;
+    if (m_savepoints > 0 && inTransaction()) {
+        // A failed statement inside the level: the caller rolls back to its savepoint.
+        if (failedBefore) {
+            rollback();
+            throw DbError(QStringLiteral("the transaction was rolled back because a statement in it failed"),
+                          QStringLiteral("25P02"));
+        }
+        exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName());
+        for (EndCallback& callback : m_endCallbacks)
+            callback.level = std::min(callback.level, m_savepoints - 1);
+        --m_savepoints;
+        return;
+    }
     const Running running(*this);
     const ResultPtr result = run(conn, QStringLiteral("COMMIT"), {}, true);
     if (failedBefore || std::string_view(PQcmdStatus(result.get())) == "ROLLBACK")
@@ -657,7 +693,42 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    if (m_savepoints > 0 && inTransaction()) {
+        const QString name = savepointName();
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name + QStringLiteral("; RELEASE SAVEPOINT ") + name);
+        endCallbacks(TransactionEnd::RolledBack, m_savepoints);
+        --m_savepoints;
+        return;
+    }
     exec(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::whenTransactionEnds(std::function<void(TransactionEnd)> onEnd) {
+    if (!inTransaction())
+        throw std::logic_error("no transaction is open");
+    m_endCallbacks.push_back({m_savepoints, std::move(onEnd)});
+}
+
+void Connection::settleTransaction() {
+    if (isConnected() && PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE)
+        return;
+    m_savepoints = 0;
+    if (!isConnected())
+        endCallbacks(TransactionEnd::InDoubt);
+    else
+        endCallbacks(m_lastCommand == "COMMIT" ? TransactionEnd::Committed : TransactionEnd::RolledBack);
+}
+
+// Callbacks registered at fromLevel or deeper, in the order they were registered.
+void Connection::endCallbacks(TransactionEnd end, int fromLevel) {
+    std::vector<EndCallback> ending;
+    const auto split =
+        std::stable_partition(m_endCallbacks.begin(), m_endCallbacks.end(),
+                              [fromLevel](const EndCallback& c) { return c.level < fromLevel; });
+    std::move(split, m_endCallbacks.end(), std::back_inserter(ending));
+    m_endCallbacks.erase(split, m_endCallbacks.end());
+    for (const EndCallback& callback : ending)
+        callback.onEnd(end);
 }
 
 bool Connection::inTransaction() const {

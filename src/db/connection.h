@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/wait_monitor.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -125,6 +126,9 @@ public:
     // Closes the connection; does nothing when closed. Emits nothing.
     void disconnectFromServer();
     bool isConnected() const;
+    // Whether a statement (or connection attempt) is waiting for the server now; work started from
+    // an event handled during that wait must wait its turn.
+    bool isBusy() const { return m_running; }
     // Whether the open connection is encrypted.
     bool sslInUse() const;
     int backendPid() const;
@@ -162,10 +166,20 @@ public:
     // first: its rows are dropped.
     void cancel();
 
+    // Transactions nest: inside an open transaction startTransaction() sets a savepoint, and the
+    // matching commit() releases it and rollback() rolls back to it; only the outermost commit()
+    // sends COMMIT.
     void startTransaction();
     void commit();
     void rollback();
     bool inTransaction() const;
+    // Runs onEnd once the transaction open now is over: Committed after its COMMIT succeeded;
+    // RolledBack after a rollback (also one to the savepoint that was the innermost level when this
+    // was called), a failed COMMIT or a disconnect; InDoubt when the link broke during a statement,
+    // since the server may have committed before the reply was lost. Throws std::logic_error when
+    // no transaction is open.
+    enum class TransactionEnd { Committed, RolledBack, InDoubt };
+    void whenTransactionEnds(std::function<void(TransactionEnd)> onEnd);
 
     // libpq's escaping for the open connection (PQescapeLiteral / PQescapeIdentifier);
     // throw DbError when not connected. See sql_quote.h for connection-free versions.
@@ -209,6 +223,15 @@ private:
     DbError withTimeOutMessage(DbError error) const;
     DbError lastError() const;
     void setCancelHandle(pg_cancel* cancel);
+    // Tells the waiting callbacks how the transaction ended, once it has (after each statement).
+    void settleTransaction();
+    void endCallbacks(TransactionEnd end, int fromLevel = 0);
+    QString savepointName() const;
+
+    struct EndCallback {
+        int level; // the savepoint level that was innermost when it was registered
+        std::function<void(TransactionEnd)> onEnd;
+    };
 
     QString m_server;
     int m_port = 5432;
@@ -230,6 +253,9 @@ private:
     std::atomic_bool m_cancelRequested{false};
     std::mutex m_cancelMutex;
     std::unique_ptr<pg_cancel, CancelDeleter> m_cancel;
+    int m_savepoints = 0;     // nested startTransaction() levels open now
+    QByteArray m_lastCommand; // the command tag of the last statement that succeeded
+    std::vector<EndCallback> m_endCallbacks;
 };
 
 // Runs a block in a transaction: rolls back on destruction unless commit() was called.

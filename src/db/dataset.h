@@ -233,10 +233,12 @@ public:
     // When the link breaks during the save, whether the server committed is not known: the next
     // call asks the server about that transaction first, and marks the changes saved (when it
     // committed and nothing was edited since) instead of writing them twice.
-    // Inside a transaction the caller opened, a savepoint takes the place of the transaction and
-    // the caller commits; the changes then count as saved although that transaction may still
-    // roll back (the caller restores them). Throws std::logic_error when no update target (or no
-    // key for updates and deletes) is set.
+    // Inside a transaction the caller opened, a savepoint takes the place of the transaction, and
+    // the changes stay pending until the caller's outermost COMMIT succeeds: a rollback of that
+    // transaction (or a commit the server refuses) leaves them pending to be saved again; a commit
+    // whose reply was lost is settled as above; a commit after further edits leaves the next call
+    // reporting that the rows must be loaded again. Saving again before that transaction ends
+    // throws std::logic_error, as does a missing update target (or key for updates and deletes).
     void applyUpdates();
     // Discards every pending change: edited values return, inserted records go, deleted come back.
     void cancelUpdates();
@@ -310,7 +312,8 @@ private:
     void applyUpdate(const Change& change);
     void applyInsert(const Change& change, std::vector<ReadBack>& readBack);
     bool settledByEarlierCommit();
-    void applyInCallersTransaction();
+    // Marks the changes saved once the transaction the save ran in has committed.
+    void awaitCommit(qint64 transactionId, std::vector<ReadBack> readBack);
     QString keyCondition(const Change& change, SqlParams& params) const;
     std::optional<std::string> savedParamText(const Change& change, int column) const;
     void markSaved(const std::vector<ReadBack>& readBack);
@@ -353,6 +356,8 @@ private:
     int m_savedRecordCount = 0;    // records that exist in the database; inserted ones follow
     quint64 m_editCount = 0;       // edits, inserts and deletes made so far
     std::optional<SaveInDoubt> m_saveInDoubt;
+    quint64 m_awaitedSave = 0; // the save written in a transaction still open; 0: none
+    quint64 m_saveCount = 0;
 };
 
 // A data set over one table: SELECT * FROM the table, ordered by its order-by field list, with

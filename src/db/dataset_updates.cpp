@@ -2,14 +2,13 @@
 #include "db/sql_quote.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <stdexcept>
 
 // Cached updates of a DataSet: changes kept in memory, written in one transaction.
 namespace vanto {
 
 namespace {
-
-const QString kSavepoint = QStringLiteral("vanto_apply_updates");
 
 QVariant paramValue(const std::optional<std::string>& text) {
     return text ? QVariant(QByteArray::fromStdString(*text)) : QVariant();
@@ -294,24 +293,22 @@ void DataSet::applyUpdates() {
     if (!hasPendingUpdates())
         return;
     checkWritable();
-    if (m_connection->inTransaction()) {
-        applyInCallersTransaction();
-        return;
-    }
+    if (m_awaitedSave != 0)
+        throw std::logic_error("the changes are written in a transaction that has not ended yet");
     if (settledByEarlierCommit())
         return;
+    // Inside a caller's transaction this is a savepoint, and the caller's COMMIT decides.
     m_connection->startTransaction();
-    std::vector<ReadBack> readBack;
-    qint64 transactionId = 0;
     try {
-        transactionId = m_connection->queryValue(QStringLiteral("SELECT txid_current()")).toLongLong();
+        const qint64 transactionId =
+            m_connection->queryValue(QStringLiteral("SELECT txid_current()")).toLongLong();
+        std::vector<ReadBack> readBack;
         applyPending(readBack);
+        awaitCommit(transactionId, std::move(readBack));
         m_connection->commit();
     } catch (...) {
         // Nothing in memory was touched. A broken link may have come after the server committed:
-        // the next save asks the server before writing anything again.
-        if (!m_connection->isConnected() && transactionId != 0)
-            m_saveInDoubt = SaveInDoubt{transactionId, m_editCount, readBack};
+        // the transaction's end told, and the next save asks the server before writing again.
         if (m_connection->isConnected() && m_connection->inTransaction()) {
             try {
                 m_connection->rollback();
@@ -321,29 +318,24 @@ void DataSet::applyUpdates() {
         }
         throw;
     }
-    markSaved(readBack);
 }
 
-// Inside a transaction the caller opened, a savepoint takes the place of the transaction and the
-// caller commits; the changes count as saved from here on, so a caller that rolls back must load
-// the rows again or put its changes back.
-void DataSet::applyInCallersTransaction() {
-    m_connection->exec(QStringLiteral("SAVEPOINT ") + kSavepoint);
-    std::vector<ReadBack> readBack;
-    try {
-        applyPending(readBack);
-        m_connection->exec(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
-    } catch (...) {
-        if (m_connection->isConnected() && m_connection->inTransaction()) {
-            try {
-                m_connection->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
-            } catch (const DbError&) {
-                // The first error is the one to report.
-            }
-        }
-        throw;
-    }
-    markSaved(readBack);
+void DataSet::awaitCommit(qint64 transactionId, std::vector<ReadBack> readBack) {
+    const quint64 save = ++m_saveCount;
+    const quint64 editCount = m_editCount;
+    m_awaitedSave = save;
+    m_connection->whenTransactionEnds([self = QPointer<DataSet>(this), save, editCount, transactionId,
+                                       readBack = std::move(readBack)](Connection::TransactionEnd end) {
+        if (!self || self->m_awaitedSave != save)
+            return; // discarded or reloaded meanwhile
+        self->m_awaitedSave = 0;
+        if (end == Connection::TransactionEnd::RolledBack)
+            return;
+        if (end == Connection::TransactionEnd::Committed && editCount == self->m_editCount)
+            self->markSaved(readBack);
+        else // the server decides on the next save; edits since make it refuse
+            self->m_saveInDoubt = SaveInDoubt{transactionId, editCount, readBack};
+    });
 }
 
 // After a save whose outcome was not known: true when the server did commit it, and the changes are
@@ -389,6 +381,7 @@ void DataSet::markSaved(const std::vector<ReadBack>& readBack) {
 
 void DataSet::cancelUpdates() {
     m_saveInDoubt.reset();
+    m_awaitedSave = 0;
     if (m_changes.empty())
         return;
     const int current = currentRecord();

@@ -54,22 +54,6 @@ bool passes(const KeyVector& row, const KeyVector& restriction) {
     return true;
 }
 
-// The staging rows again as unwritten inserts, after a failed commit had marked them saved.
-void restoreUnwritten(DataSet& staging, const DataSet& rows) {
-    std::vector<FieldInfo> fields;
-    for (const FieldInfo& f : staging.fields())
-        fields.push_back({f.name, f.type, 0});
-    staging.close();
-    staging.openRows(fields, {});
-    for (int row = 0; row < rows.recordCount(); ++row) {
-        QVariantList values;
-        for (int c = 0; c < rows.fieldCount(); ++c)
-            values.append(rows.value(rows.recordAt(row), c));
-        staging.appendRecord(values);
-    }
-    staging.setUpdateTarget(kImpactTable, kImpactKey, storedImpactColumns());
-}
-
 } // namespace
 
 std::vector<CrossMeasureComponent> CrossMeasureTables::componentsOf(const QString& group) const {
@@ -321,7 +305,6 @@ void replaceCrossMeasureImpacts(DataSet& staging, const QString& impactID, const
     if (!connection)
         throw std::logic_error("staging rows have no connection");
     staging.setUpdateTarget(kImpactTable, kImpactKey, storedImpactColumns());
-    const std::unique_ptr<DataSet> unwritten = pendingRows(staging);
     connection->startTransaction();
     try {
         if (version.isEmpty())
@@ -343,9 +326,7 @@ void replaceCrossMeasureImpacts(DataSet& staging, const QString& impactID, const
                 // The first error is the one to report.
             }
         }
-        // A commit that failed after the rows went out leaves them marked saved: they are not.
-        if (!staging.hasPendingUpdates() && unwritten->recordCount() > 0)
-            restoreUnwritten(staging, *unwritten);
+        // The rows count as saved only once the COMMIT succeeded: a failed one leaves them pending.
         throw;
     }
 }

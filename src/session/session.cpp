@@ -196,6 +196,8 @@ bool Session::ensureConnected() {
         QString msg;
         logInToDB(true, msg);
         m_view.hideBusyMessage();
+        if (m_connection.isConnected())
+            Q_EMIT reconnected();
     }
     return m_connection.isConnected();
 }

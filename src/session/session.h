@@ -102,7 +102,8 @@ public:
     // (Re)connects. Startup true is silent: the dialog only when no password is remembered, no boxes
     // for failures. msg gets the one-line result, maybe with a second line after "|".
     bool logInToDB(bool startup, QString& msg);
-    // Whether the connection is usable; reconnects silently once when the probe fails.
+    // Whether the connection is usable; reconnects silently once when the probe fails (announced by
+    // reconnected() when it worked).
     bool ensureConnected();
     // Looks up the typed user's rights and decides the credentials the connection will use.
     void checkUserCreds();
@@ -122,6 +123,9 @@ public:
 
 Q_SIGNALS:
     void connectionLost();
+    // ensureConnected() found the connection unusable and logged in again: the rows on screen came
+    // from the lost session.
+    void reconnected();
 
 private:
     ServerEndpoint endpoint(int index) const;

@@ -5,6 +5,7 @@
 #include "grid/column_rules.h"
 #include "grid/grid_copy.h"
 #include "grid/record_filter.h"
+#include "grid/row_bookmark.h"
 #include "model/prompter.h"
 #include "widgets/filter_column_dialog.h"
 #include "widgets/grid_model.h"
@@ -118,6 +119,18 @@ void DataGridView::refresh() {
     applyHeader();
     followDataSetRow();
     updateCountLabel();
+}
+
+bool DataGridView::refetchKeepingView() {
+    if (!m_dataSet)
+        return false;
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    if (!refetchKeepingRow(*m_dataSet))
+        return false;
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+    return true;
 }
 
 void DataGridView::columnsChanged() {

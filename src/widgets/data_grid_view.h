@@ -94,6 +94,10 @@ public:
     void setCountLabel(QLabel* label, const QString& prefix = QStringLiteral("count: "));
     void updateCountLabel();
 
+    // After a reconnect: the data set's rows fetched again with its sort, filters and current record
+    // kept, and the grid scrolled as before; false when there was nothing to fetch again (see
+    // refetchKeepingRow). Throws DbError.
+    bool refetchKeepingView();
     // The selected cells (the current one when none), titles first, tab-separated.
     QString selectionText() const;
     void copySelection();

@@ -12,6 +12,7 @@
 #include "support/pg_env.h"
 #include "support/spreadsheet_csv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -744,6 +745,99 @@ TEST_F(CliInterrupt, AnExportWhoseBackendIsEndedLeavesThePreviousFileAsItWas) {
             << err.toStdString();
         EXPECT_EQ(read(path("big.csv")), previous) << "append " << append;
         EXPECT_EQ(QDir(dir.path()).entryList({"big.csv*"}, QDir::Files), QStringList{"big.csv"});
+    }
+}
+
+// The demo data at scale 10 (577,162 impact rows for the whole measure list) in a database of their
+// own, loaded once for each version of the schema and the generator (some 20 s) and readable by the
+// scratch role.
+const QString kScale10Db = QStringLiteral("vanto_dbtest_scale10");
+
+QString demoSqlFingerprint() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* file : {"schema.sql", "demo_data.sql"})
+        hash.addData(QByteArray::fromStdString(read(QStringLiteral(VANTO_SOURCE_DIR "/sql/") + file)));
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void ensureScale10Database() {
+    test::ensureScratchDatabase();
+    Connection admin;
+    test::connectTo(admin, QStringLiteral("postgres"));
+    admin.setStatementTimeoutSeconds(0);
+    // One loader at a time when several test processes start together.
+    admin.queryValue("SELECT pg_advisory_lock(hashtext('vanto scale 10 demo data'))");
+    const QString fingerprint = demoSqlFingerprint();
+    const QString loaded = admin
+                               .queryValue("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                                           "WHERE datname = $1",
+                                           {kScale10Db})
+                               .toString();
+    if (loaded != fingerprint) {
+        const QString db = admin.escapeIdentifier(kScale10Db);
+        admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+        admin.exec("CREATE DATABASE " + db);
+        QString errors;
+        ASSERT_TRUE(test::runSqlFile(kScale10Db, "schema.sql", {}, &errors)) << errors.toStdString();
+        ASSERT_TRUE(
+            test::runSqlFile(kScale10Db, "demo_data.sql", {"-v", "scale=10", "-v", "dbname=exante"}, &errors))
+            << errors.toStdString();
+        Connection data;
+        test::connectTo(data, kScale10Db);
+        const QString schemas = "spt, config, comment, applic, tech, meas, exante, costeff, ie";
+        const QString role = data.escapeIdentifier(test::kScratchRole);
+        data.exec("GRANT USAGE ON SCHEMA " + schemas + " TO " + role);
+        data.exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + schemas + " TO " + role);
+        data.exec("ANALYZE");
+        admin.exec("COMMENT ON DATABASE " + db + " IS " + admin.escapeLiteral(fingerprint));
+    }
+    admin.queryValue("SELECT pg_advisory_unlock(hashtext('vanto scale 10 demo data'))");
+}
+
+// The largest export, the whole measure list with every qualifier and vintage at scale 10, has its
+// backend ended by the administrator part-way: the previous file stays byte for byte, whole or
+// appended to, the export says "not written", and no temporary file is left.
+TEST_F(Cli, AMeasureListExportAtScale10WhoseBackendIsEndedLeavesThePreviousFileAsItWas) {
+    ensureScale10Database();
+    if (HasFatalFailure())
+        return;
+    const std::string previous = "\"previous\",\"export\",\r\n\"kept\",\"1\",\r\n";
+    for (const bool append : {false, true}) {
+        write(path("list.csv"), QString::fromStdString(previous));
+        QProcess process;
+        QStringList args = {"impacts",       "--measure-list", "--all-qualifiers", "--all-vintages",
+                            "--database",    kScale10Db,       "--user",           test::kScratchRole,
+                            "--no-settings", "--out",          path("list.csv")};
+        if (append)
+            args << "--append";
+        startCli(process, args);
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        const QRegularExpression progress("Currently exporting (\\d+) of 135 measures");
+        int exported = 0;
+        while (exported < 10 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(30000);
+            err += process.readAllStandardError();
+            QRegularExpressionMatchIterator it = progress.globalMatch(QString::fromUtf8(err));
+            while (it.hasNext())
+                exported = it.next().captured(1).toInt();
+        }
+        ASSERT_GE(exported, 10) << err.toStdString();
+        ASSERT_LT(exported, 135) << "the export ended before its backend could be";
+        EXPECT_EQ(db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                "WHERE usename = $1 AND datname = $2",
+                                {test::kScratchRole, kScale10Db})
+                      .toInt(),
+                  1);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(
+            err.contains(("vanto-cli: " + path("list.csv") + " not written: database error:").toUtf8()))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains("rows of 135 measures written")) << err.toStdString();
+        EXPECT_EQ(read(path("list.csv")), previous) << "append " << append;
+        EXPECT_EQ(QDir(dir.path()).entryList({"list.csv*"}, QDir::Files), QStringList{"list.csv"});
     }
 }
 

@@ -171,6 +171,7 @@ struct XmFault {
     const char* name;
     const char* action;
     bool connectionLost;
+    bool atCommit = false; // the check runs at COMMIT, after every row went out
 };
 
 class CrossMeasureFault : public CrossMeasureStore, public ::testing::WithParamInterface<XmFault> {};
@@ -183,8 +184,11 @@ TEST_P(CrossMeasureFault, AFailedWriteKeepsTheOldRowsAndTheStagingRowsUnwrittenT
             "BEGIN IF NEW.\"EnergyImpactID\" = '%1' AND NEW.\"BldgType\" = 'OfL' THEN %2; "
             "END IF; RETURN NEW; END $f$")
             .arg(kImpactID, QLatin1String(c.action)));
-    admin.exec("CREATE TRIGGER xmtest_fault AFTER INSERT ON exante.\"EnergyImpact\" FOR EACH ROW "
-               "EXECUTE FUNCTION exante.xmtest_fault()");
+    admin.exec(
+        QStringLiteral("CREATE %1 xmtest_fault AFTER INSERT ON exante.\"EnergyImpact\" %2 FOR EACH ROW "
+                       "EXECUTE FUNCTION exante.xmtest_fault()")
+            .arg(c.atCommit ? "CONSTRAINT TRIGGER" : "TRIGGER",
+                 c.atCommit ? "DEFERRABLE INITIALLY DEFERRED" : ""));
     const QString before = checksum();
     DataSet staging(&op);
     EXPECT_THROW(run(staging), DbError);
@@ -206,7 +210,9 @@ TEST_P(CrossMeasureFault, AFailedWriteKeepsTheOldRowsAndTheStagingRowsUnwrittenT
 INSTANTIATE_TEST_SUITE_P(
     Faults, CrossMeasureFault,
     ::testing::Values(XmFault{"RowRefused", "RAISE EXCEPTION 'row refused by the test'", false},
-                      XmFault{"BackendTerminated", "PERFORM pg_terminate_backend(pg_backend_pid())", true}),
+                      XmFault{"BackendTerminated", "PERFORM pg_terminate_backend(pg_backend_pid())", true},
+                      XmFault{"RefusedAtCommit", "RAISE EXCEPTION 'refused at commit by the test'", false,
+                              true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "db/dataset.h"
 #include "db/read_only.h"
 #include "db/scratch_db.h"
+#include "grid/row_bookmark.h"
 #include "support/fault_proxy.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable failure output for Qt texts.
@@ -405,6 +407,130 @@ TEST_F(DataSetTest, SaveInsideTheCallersTransactionUsesASavepoint) {
     EXPECT_EQ(tableAsSeenByOthers(), "IN,pge,SCE,PGE,SDG,OUT");
 }
 
+// How the caller's transaction around a save ends decides whether the edits count as saved: only
+// its outermost COMMIT does; otherwise they stay pending and a later save writes them.
+struct CallersEnd {
+    const char* name;
+    std::function<void(Connection&)> end;
+    bool saved;
+    int levels = 1; // transactions the caller opens around the save
+};
+
+class SaveInCallersTransaction : public DataSetTest, public ::testing::WithParamInterface<CallersEnd> {};
+
+TEST_P(SaveInCallersTransaction, EditsCountAsSavedOnlyWhenTheOutermostCommitSucceeds) {
+    // A deferred check that refuses the caller's own row at COMMIT, after the save went through.
+    conn.exec(R"(CREATE OR REPLACE FUNCTION ds.refuse_out() RETURNS trigger LANGUAGE plpgsql AS $$
+                 BEGIN
+                     IF NEW."PA" = 'REFUSED' THEN RAISE EXCEPTION 'refused at commit'; END IF;
+                     RETURN NULL;
+                 END $$)");
+    conn.exec(R"(CREATE CONSTRAINT TRIGGER refuse_out AFTER INSERT ON ds."Impact"
+                 DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION ds.refuse_out())");
+    ds.setUpdateTarget("ds.Impact", "Index", {"EnergyImpactID", "PA"});
+    const CallersEnd& c = GetParam();
+    for (int level = 0; level < c.levels; ++level)
+        conn.startTransaction();
+    ds.setFieldValue("PA", "IN");
+    const int added = ds.appendRecord({QVariant(), "EI-9", "NEW"});
+    ds.applyUpdates();
+    EXPECT_TRUE(ds.hasPendingUpdates()) << "nothing is saved before the caller's transaction ends";
+    EXPECT_THROW(ds.applyUpdates(), std::logic_error) << "written once already in this transaction";
+    c.end(conn);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(ds.hasPendingUpdates(), !c.saved);
+    EXPECT_EQ(ds.updateStatus(added), c.saved ? UpdateStatus::Unmodified : UpdateStatus::Inserted);
+    EXPECT_EQ(tableAsSeenByOthers(), c.saved ? "IN,pge,SCE,PGE,SDG,NEW" : "PGE,pge,SCE,PGE,SDG");
+    // Saving again writes what was lost, once.
+    ds.applyUpdates();
+    EXPECT_FALSE(ds.hasPendingUpdates());
+    EXPECT_EQ(tableAsSeenByOthers(), "IN,pge,SCE,PGE,SDG,NEW");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataSet, SaveInCallersTransaction,
+    ::testing::Values(
+        CallersEnd{"RolledBack", [](Connection& c) { c.rollback(); }, false},
+        CallersEnd{"Committed", [](Connection& c) { c.commit(); }, true},
+        CallersEnd{"CommitRefusedByADeferredTrigger",
+                   [](Connection& c) {
+                       c.exec(
+                           R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-8', 'REFUSED'))");
+                       EXPECT_THROW(c.commit(), DbError);
+                   },
+                   false},
+        CallersEnd{"FailedStatementThenCommit",
+                   [](Connection& c) {
+                       EXPECT_THROW(c.exec("SELECT 1/0"), DbError);
+                       EXPECT_THROW(c.commit(), DbError);
+                   },
+                   false},
+        // The save ran one level down: rolling back that level undoes it though the outer commits.
+        CallersEnd{"InnerLevelRolledBackOuterCommitted",
+                   [](Connection& c) {
+                       c.rollback(); // the level the save was made in ...
+                       EXPECT_TRUE(c.inTransaction());
+                       c.commit(); // ... inside the outer one, which commits
+                   },
+                   false, 2},
+        CallersEnd{"InnerLevelCommittedOuterRolledBack",
+                   [](Connection& c) {
+                       c.commit();
+                       EXPECT_TRUE(c.inTransaction());
+                       c.rollback();
+                   },
+                   false, 2},
+        CallersEnd{"BothLevelsCommitted",
+                   [](Connection& c) {
+                       c.commit();
+                       c.commit();
+                   },
+                   true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rows fetched again as the user left them: the sort and filter stay, and the record that was
+// current is found again although a new row moved it down.
+TEST_F(DataSetTest, ARefetchKeepsSortFilterAndTheCurrentRecord) {
+    ds.setIndexFieldNames("PA");
+    ds.setFilter("Flag <> 3", [](const DataSet& d, int r) { return d.field("Flag").asInteger(r) != 3; });
+    ds.setFiltered(true);
+    ASSERT_TRUE(ds.locate("EnergyImpactID;PA", {"EI-1", "SCE"}));
+    ASSERT_EQ(ds.recNo(), 1);
+    Connection other;
+    connectScratch(other);
+    other.exec(
+        R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA", "Flag") VALUES ('EI-5', 'ABC', 1), ('EI-6', 'ZZZ', 3))");
+    ASSERT_TRUE(refetchKeepingRow(ds));
+    EXPECT_EQ(column("PA"), QStringList({"ABC", "PGE", "SCE", "SDG", "pge"}));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.field("PA").asString(ds.currentRecord()), "SCE");
+
+    // Pending edits are not thrown away by a new fetch.
+    ds.setFieldValue("PA", "EDITED");
+    EXPECT_FALSE(refetchKeepingRow(ds));
+    EXPECT_EQ(ds.field("PA").asString(ds.currentRecord()), "EDITED");
+    ds.close();
+    EXPECT_FALSE(refetchKeepingRow(ds));
+}
+
+// The nested level of the last case: the caller's outer work commits, the inner level's does not.
+TEST_F(DataSetTest, NestedTransactionsAreSavepoints) {
+    conn.startTransaction();
+    conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-7', 'OUTER'))");
+    conn.startTransaction();
+    conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-8', 'INNER'))");
+    conn.rollback();
+    EXPECT_TRUE(conn.inTransaction());
+    conn.startTransaction();
+    conn.exec(R"(INSERT INTO ds."Impact" ("EnergyImpactID", "PA") VALUES ('EI-9', 'KEPT'))");
+    conn.commit();
+    EXPECT_TRUE(conn.inTransaction()) << "the inner commit only released its savepoint";
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG");
+    conn.commit();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(tableAsSeenByOthers(), "PGE,pge,SCE,PGE,SDG,OUTER,KEPT");
+}
+
 // The server numbers new rows ("Index" is serial); the saved record takes its number, so it can be
 // edited and deleted like a loaded one.
 TEST_F(DataSetTest, AnInsertedRowReadsBackItsKeyAndSavesAgain) {
@@ -551,6 +677,25 @@ TEST_F(DataSetFaultTest, ALostCommitReplyIsSettledByTheNextSave) {
     EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,INS") << "nothing written twice";
     EXPECT_EQ(table.field("Index").asInteger(added), 6);
     EXPECT_EQ(table.recordCount(), 5);
+}
+
+// The same inside the caller's transaction: its COMMIT reply is lost, and the next save asks the
+// server instead of writing the rows again.
+TEST_F(DataSetFaultTest, ALostReplyToTheCallersCommitIsSettledByTheNextSave) {
+    FaultProxy proxy(true);
+    connectThrough(proxy);
+    proxied.startTransaction();
+    table.setFieldValue("PA", "UPD");
+    const int added = table.appendRecord({QVariant(), "EI-9", "INS"});
+    table.applyUpdates();
+    EXPECT_THROW(proxied.commit(), DbError);
+    EXPECT_TRUE(table.hasPendingUpdates()) << "the client cannot know yet";
+    EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,SDG,INS") << "the server did commit";
+    proxied.connectToServer();
+    table.applyUpdates();
+    EXPECT_FALSE(table.hasPendingUpdates());
+    EXPECT_EQ(tableAsSeenByOthers(), "UPD,pge,SCE,PGE,SDG,INS") << "nothing written twice";
+    EXPECT_EQ(table.field("Index").asInteger(added), 6);
 }
 
 // Edits made after the save in doubt are not in what the server committed: they are not marked saved.

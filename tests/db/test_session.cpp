@@ -353,27 +353,34 @@ TEST_F(SessionTest, ADatabaseTypedInTheDialogIsUsed) {
 TEST_F(SessionTest, ALostConnectionIsRestoredOnceSilently) {
     ASSERT_TRUE(startUpLogIn());
     int lost = 0;
+    int reconnected = 0;
     QObject::connect(&session, &Session::connectionLost, [&] { ++lost; });
+    QObject::connect(&session, &Session::reconnected, [&] { ++reconnected; });
     const int before = session.connection().backendPid();
     ASSERT_EQ(terminateBackend(before), 1);
     view.messages.clear();
     EXPECT_TRUE(session.ensureConnected());
     EXPECT_EQ(view.busy, QStringList({"Attempting to reconnect to the database....", "<hidden>"}));
     EXPECT_EQ(lost, 1);
+    EXPECT_EQ(reconnected, 1);
     EXPECT_NE(session.connection().backendPid(), before);
     EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty()) << "the reconnection is silent";
     view.busy.clear();
     EXPECT_TRUE(session.ensureConnected());
     EXPECT_TRUE(view.busy.isEmpty()) << "a working connection needs no reconnection";
+    EXPECT_EQ(reconnected, 1);
 }
 
 TEST_F(SessionTest, WithTheServerGoneEnsureConnectedGivesUpQuickly) {
     ASSERT_TRUE(startUpLogIn());
     session.hostIndex = 1;
     ASSERT_EQ(terminateBackend(session.connection().backendPid()), 1);
+    int reconnected = 0;
+    QObject::connect(&session, &Session::reconnected, [&] { ++reconnected; });
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(session.ensureConnected());
+    EXPECT_EQ(reconnected, 0) << "nothing on screen is to be fetched again without a connection";
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(view.summary, "Server: <not connected>;   Double-Click to Log-In");
     EXPECT_FALSE(view.pagesEnabled);

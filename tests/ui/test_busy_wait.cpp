@@ -10,6 +10,7 @@
 #include "widgets/data_grid_view.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,35 @@ private Q_SLOTS:
         p.doubleClickMeasure(1);
         QVERIFY(impacts.recordCount() > 0);
         QVERIFY(p.window.pages().impacts()->impacts().header().measureID != measureBefore);
+    }
+
+    // The impacts tab before any load shows its notice for 2.5 s and then the measures tab; the
+    // event loop goes on meanwhile (the tab change returns at once and timers fire).
+    void theImpactsNoticeWaitsWithoutANestedLoop() {
+        Program p;
+        QVERIFY(p.started);
+        QElapsedTimer clock;
+        clock.start();
+        p.window.pageControl()->setCurrentWidget(tabNamed(p.window, "TabImpacts"));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const BusyView notice = busyView();
+        QVERIFY(notice.shown);
+        QCOMPARE(notice.message, QString("Energy Impacts not yet loaded. Choose a Measure first."));
+        QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabImpacts"));
+        saveShot(p.window, "impacts_not_loaded_tab");
+        saveShot(*busyMessageLabel()->window(), "impacts_not_loaded_notice");
+        QTRY_COMPARE_WITH_TIMEOUT(p.window.pageControl()->currentWidget()->objectName(),
+                                  QString("TabMeasures"), 5000);
+        QVERIFY2(clock.elapsed() >= 2400, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!busyMessageLabel());
+        QVERIFY(p.window.pages().measures()->list().isOpen());
+
+        // A user who moves on during the notice stays where he went.
+        p.window.pageControl()->setCurrentWidget(tabNamed(p.window, "TabImpacts"));
+        QVERIFY(busyView().shown);
+        p.window.pageControl()->setCurrentWidget(tabNamed(p.window, "TabIntro"));
+        QTRY_VERIFY_WITH_TIMEOUT(!busyMessageLabel(), 5000);
+        QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabIntro"));
     }
 
     // Rows that stream in slowly are counted in the busy window; its Cancel button ends the load.

@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <tuple>
@@ -662,6 +663,75 @@ private Q_SLOTS:
         const int width = child<QWidget>(p.window, "panEnFilt")->width();
         QTest::mouseClick(options, Qt::LeftButton);
         QVERIFY(child<QWidget>(p.window, "panEnFilt")->width() != width);
+    }
+
+    // The backend ends while the list export's second measure waits for a locked table: the export
+    // says its file was not written, leaves none and ends on the measures tab as it was. The next
+    // export reconnects and writes every measure; the list is still the one the user filtered.
+    void aListExportWhoseBackendEndsIsNotWrittenAndTheNextOneReconnects() {
+        Program p;
+        QVERIFY(p.started);
+        DataSet& measures = p.searchMeasures("RHP");
+        QCOMPARE(measures.recordCount(), 3);
+        const QList<Program::MeasureImpacts> perMeasure = p.impactsPerMeasure(false);
+        QStringList shownIds;
+        for (int row = 0; row < measures.recordCount(); ++row)
+            shownIds << measures.field("MeasureID").asString(measures.recordAt(row));
+        Connection& connection = p.window.session().connection();
+        const int pid = connection.backendPid();
+
+        Connection locker;
+        superuserConnect(locker, "exante");
+        int ended = 0;
+        QTimer killer;
+        connect(&killer, &QTimer::timeout, &p.window, [&] {
+            Connection super;
+            superuserConnect(super, "postgres");
+            ended += super
+                         .queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                     "WHERE pid = $1 AND wait_event_type = 'Lock'",
+                                     {pid})
+                         .toInt();
+            if (ended > 0)
+                killer.stop();
+        });
+        const QMetaObject::Connection watch =
+            connect(p.window.statusBar(), &QStatusBar::messageChanged, &p.window, [&](const QString& text) {
+                if (text == listStatus(2, 3) && !killer.isActive() && ended == 0) {
+                    locker.exec("BEGIN; LOCK TABLE exante.\"EnergyImpact\" IN ACCESS EXCLUSIVE MODE");
+                    killer.start(100);
+                }
+            });
+        p.trigger("menDownLoadGroup");
+        const QString failed = p.file("cut.csv");
+        p.prompter.nextFileName(failed);
+        p.prompter.messages.clear();
+        p.trigger("btnDownGroupImp");
+        disconnect(watch);
+        killer.stop();
+        locker.rollback();
+        QCOMPARE(ended, 1);
+        const QString errors = p.prompter.messages.join("\n");
+        QVERIFY2(p.prompter.messages.contains("connection lost"), qPrintable(errors));
+        QVERIFY2(errors.contains(failed + " not written: "), qPrintable(errors));
+        QVERIFY(!QFileInfo::exists(failed));
+        QCOMPARE(QDir(p.out.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
+
+        p.trigger("menDownLoadGroup");
+        const QString whole = p.file("whole.csv");
+        p.prompter.nextFileName(whole);
+        p.prompter.messages.clear();
+        p.trigger("btnDownGroupImp");
+        QVERIFY(connection.backendPid() != pid);
+        checkImpactListFile(p, whole, perMeasure[0].rows + perMeasure[1].rows + perMeasure[2].rows, false);
+        QStringList idsAfter;
+        for (int row = 0; row < measures.recordCount(); ++row)
+            idsAfter << measures.field("MeasureID").asString(measures.recordAt(row));
+        QCOMPARE(idsAfter, shownIds);
+        QCOMPARE(child<QLabel>(p.window, "lblMeasCount")->text(), QString("count: 3"));
+        QCOMPARE(p.pages().measures()->grid()->currentIndex().row(), 0);
+        QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
     }
 
     void listDownloadIsArmedOnlyForAListItCanTake_data() {
