@@ -2,6 +2,7 @@
 
 #include "export/csv_file.h"
 #include "export/csv_format.h"
+#include "impacts/impact_loads_ahead.h"
 #include "model/catalog_row.h"
 #include "model/rounding.h"
 
@@ -80,43 +81,34 @@ private:
     DataSet& m_dataSet;
 };
 
-// The loop both commands share: each visible measure with its panel, and the impact loads of
-// each of its qualifier entries.
+// The walk both commands share: each visible measure with its panel, and the impact loads of
+// each of its qualifier entries, planned ahead through the batch.
 class MeasureWalk {
 public:
     MeasureWalk(DataSet& measures, DataSet& qualifiers, DataSet& impacts, const MeasEnImpSettings& settings,
-                const MeasEnImpCallbacks& callbacks)
-        : m_measures(measures), m_qualifiers(qualifiers), m_impacts(impacts), m_settings(settings),
-          m_callbacks(callbacks) {}
+                const MeasEnImpCallbacks& callbacks, BatchLoads& batch, const QString& prefix,
+                bool skipUnavailable)
+        : m_impacts(impacts), m_callbacks(callbacks), m_count(measures.recordCount()),
+          m_ahead(measures, qualifiers, batch, rules(settings, callbacks, batch, prefix, skipUnavailable)) {}
 
-    int count() const { return m_measures.recordCount(); }
+    int count() const { return m_count; }
+    std::optional<PlannedMeasure> next() { return m_ahead.next(); }
 
-    MeasurePanel panelAt(int row) {
-        m_measures.setRecNo(row);
-        return measurePanelFor(m_measures, m_qualifiers, m_settings.preferredQualifiers, false);
-    }
-
-    // Loads each qualifier entry's impacts in turn; after each load that opened, rows() gets the
-    // panel's values for them.
+    // Opens each of the measure's loads in turn; after each that opened, rows() gets the panel's
+    // values for them.
     template <typename Rows>
-    void forEachQualifier(MeasurePanel& panel, const QString& prefix, const QString& statusText,
-                          Rows&& rows) {
-        const QDate measureExpiry = RowReader(m_measures).date("ExpiryDate");
-        const SelectionOptions options = measEnImpOptions(m_settings.options, panel.enImpCalcType.text);
-        for (int i = 0; i < panel.qualifiers.items.size(); ++i) {
-            panel.qualifiers.selected = i;
-            if (panel.qualifiers.visible)
-                applyQualifier(panel, m_qualifiers, panel.qualifiers.items[i], measureExpiry);
-            const QString k = QString::number(i + 1);
-            status(statusText + QStringLiteral("   Get Impacts: ") + panel.measureId.text +
-                   QStringLiteral(" Q:") + k);
-            const ImpactExportItem item = impactItemFor(panel, options);
-            const ImpactLoad load = m_callbacks.load ? m_callbacks.load(panel, item, prefix)
-                                                     : loadEnergyImpacts(m_impacts, item, prefix);
+    void forEachQualifier(const PlannedMeasure& measure, const QString& statusText, Rows&& rows) {
+        for (std::size_t i = 0; i < measure.loads.size(); ++i) {
+            const PlannedImpactLoad& planned = measure.loads[i];
+            status(statusText + QStringLiteral("   Get Impacts: ") + measure.panel.measureId.text +
+                   QStringLiteral(" Q:") + QString::number(i + 1));
+            const ImpactLoad load = planned.via == PlannedImpactLoad::Via::Window
+                                        ? m_callbacks.load(planned.panel, planned.item, planned.prefix)
+                                        : m_ahead.open(planned, m_impacts, {}, {});
             if (!load.notice.isEmpty() && m_callbacks.notice)
                 m_callbacks.notice(load.notice);
             if (load.opened)
-                rows(measEnImpMeasureFor(panel));
+                rows(measEnImpMeasureFor(planned.panel));
         }
     }
 
@@ -131,11 +123,29 @@ public:
     bool reconnect() const { return m_callbacks.reconnect && m_callbacks.reconnect(); }
 
 private:
-    DataSet& m_measures;
-    DataSet& m_qualifiers;
+    static ImpactLoadRules rules(const MeasEnImpSettings& settings, const MeasEnImpCallbacks& callbacks,
+                                 const BatchLoads& batch, const QString& prefix, bool skipUnavailable) {
+        ImpactLoadRules r;
+        r.preferredQualifiers = settings.preferredQualifiers;
+        r.allQualifiers = true;
+        r.options = [kept = settings.options](const MeasurePanel& panel) {
+            return measEnImpOptions(kept, panel.enImpCalcType.text);
+        };
+        r.prefix = [prefix](int, int) { return prefix; };
+        r.request = callbacks.request;
+        if (skipUnavailable)
+            r.skip = [](const MeasurePanel& panel) { return panel.status == kNotAvailableStatus; };
+        if (callbacks.load) {
+            const bool ahead = batch.connections() > 0;
+            r.windowLoad = [ahead](int row, int qualifier) { return !ahead || (row == 0 && qualifier == 0); };
+        }
+        return r;
+    }
+
     DataSet& m_impacts;
-    const MeasEnImpSettings& m_settings;
     const MeasEnImpCallbacks& m_callbacks;
+    int m_count;
+    ImpactLoadsAhead m_ahead;
 };
 
 QString copyStatement() {
@@ -333,30 +343,33 @@ void MeasEnImpErrorLog::add(const QString& line) {
 
 MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataSet& qualifiers,
                                 DataSet& impacts, const MeasEnImpSettings& settings, MeasEnImpErrorLog& log,
-                                const MeasEnImpCallbacks& callbacks) {
+                                const MeasEnImpCallbacks& callbacks, BatchLoads* batch) {
     MeasEnImpResult result;
     if (!measures.isOpen())
         return result;
+    std::optional<BatchLoads> oneAtATime;
+    if (!batch)
+        batch = &oneAtATime.emplace(connection, 0);
     FirstRowOnExit firstRow(measures);
-    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks);
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kUpdatePrefix, true);
     CopyRows rows;
-    for (int row = 0; row < walk.count(); ++row) {
-        MeasurePanel panel = walk.panelAt(row);
-        const QString statusText = measEnImpUpdateStatus(row + 1, walk.count(), int(result.failed.size()));
-        if (!walk.proceed(row + 1, statusText)) {
+    while (const std::optional<PlannedMeasure> measure = walk.next()) {
+        const QString statusText =
+            measEnImpUpdateStatus(measure->row + 1, walk.count(), int(result.failed.size()));
+        if (!walk.proceed(measure->row + 1, statusText)) {
             result.stopped = true;
             break;
         }
-        if (panel.status == kNotAvailableStatus) {
+        if (measure->skipped) {
             ++result.skipped;
             continue;
         }
-        const QString measureID = panel.measureId.text;
+        const QString measureID = measure->panel.measureId.text;
         rows.clear();
         std::int64_t rejectedLine = 0;
         try {
-            walk.forEachQualifier(panel, kUpdatePrefix, statusText, [&](const MeasEnImpMeasure& measure) {
-                appendMeasEnImpRows(rows, measure, impacts, settings.today);
+            walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
+                appendMeasEnImpRows(rows, values, impacts, settings.today);
             });
             result.rows += replaceRows(connection, measureID, rows, walk, statusText, rejectedLine);
             ++result.measures;
@@ -381,7 +394,7 @@ MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataS
 
 MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                   DataSet& impacts, const MeasEnImpSettings& settings,
-                                  const MeasEnImpCallbacks& callbacks) {
+                                  const MeasEnImpCallbacks& callbacks, BatchLoads* batch) {
     MeasEnImpResult result;
     if (!measures.isOpen())
         return result;
@@ -398,20 +411,22 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
     };
     write(measEnImpColumnLine().toStdString() + "\r\n");
 
+    std::optional<BatchLoads> oneAtATime;
+    if (!batch)
+        batch = &oneAtATime.emplace(*impacts.connection(), 0);
     FirstRowOnExit firstRow(measures);
-    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks);
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kDownloadPrefix, false);
     std::string lines;
-    for (int row = 0; row < walk.count(); ++row) {
-        MeasurePanel panel = walk.panelAt(row);
-        const QString statusText = measEnImpDownloadStatus(row + 1, walk.count());
-        if (!walk.proceed(row + 1, statusText)) {
+    while (const std::optional<PlannedMeasure> measure = walk.next()) {
+        const QString statusText = measEnImpDownloadStatus(measure->row + 1, walk.count());
+        if (!walk.proceed(measure->row + 1, statusText)) {
             result.stopped = true;
             break;
         }
         lines.clear();
-        walk.forEachQualifier(panel, kDownloadPrefix, statusText, [&](const MeasEnImpMeasure& measure) {
+        walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
             result.rows += impacts.recordCount();
-            appendMeasEnImpLines(lines, measure, impacts);
+            appendMeasEnImpLines(lines, values, impacts);
         });
         write(lines);
         ++result.measures;
