@@ -424,8 +424,11 @@ TEST_F(ImpactListDb, AnExtraConnectionEndedMidBatchFailsTheExportAndLeavesThePre
         progressed = m;
         if (m == 1) {
             // Once both extra connections are up, the server ends them.
-            for (int i = 0;
-                 i < 200 && std::count(batch.backendPids().begin(), batch.backendPids().end(), 0) > 0; ++i)
+            const auto connected = [&batch] {
+                const std::vector<int> pids = batch.backendPids();
+                return std::count(pids.begin(), pids.end(), 0) == 0;
+            };
+            for (int i = 0; i < 200 && !connected(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             for (const int pid : batch.backendPids())
                 db.exec("SELECT pg_terminate_backend($1)", {pid});
