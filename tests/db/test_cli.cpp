@@ -458,6 +458,29 @@ TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
     EXPECT_EQ(first.find("\"user\""), std::string::npos); // the public view names no authors
 }
 
+// The measure-list export loaded ahead on extra connections writes what one statement at a time
+// writes; the header's creation time aside (line 2), the files are equal.
+TEST_F(Cli, MeasureListExportOnExtraConnectionsEqualsOneStatementAtATime) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    const auto exported = [this](const QString& connections) {
+        const QString file = path("list-" + connections + ".csv");
+        const CliRun run = cli({"impacts", "--measure-list", "--all-qualifiers", "--extended",
+                                "--all-vintages", "--connections", connections, "--out", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string text = read(file);
+        const std::size_t second = text.find("\r\n") + 2;
+        return text.erase(second, text.find("\r\n", second) + 2 - second);
+    };
+    const std::string oneAtATime = exported("0");
+    EXPECT_GT(oneAtATime.size(), 100'000u);
+    EXPECT_TRUE(exported("3") == oneAtATime);
+    const CliRun wrong = cli({"impacts", "--measure-list", "--connections", "17", "--out", path("x.csv")});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("--connections takes a number from 0 to 16"), std::string::npos) << wrong.err;
+    EXPECT_FALSE(QFile::exists(path("x.csv")));
+}
+
 TEST_F(Cli, MeasureListExportHoldsThePerMeasureExportsOfEveryQualifier) {
     if (!demoData)
         GTEST_SKIP() << "no demo data";
