@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace vanto {
 
@@ -21,6 +22,12 @@ BatchLoads::BatchLoads(Connection& main, int connections, int lookAhead)
     m_pids.assign(m_pool.size(), 0);
     for (std::size_t slot = 0; slot < m_pool.size(); ++slot)
         m_workers.emplace_back([this, slot, c = m_pool[slot].get()] { work(*c, slot); });
+    if (n == 0)
+        return;
+    m_writer = std::make_unique<Connection>();
+    m_writer->copySettingsFrom(main);
+    m_writer->setEventWaits(false);
+    m_writerThread = std::thread([this] { write(); });
 }
 
 BatchLoads::~BatchLoads() {
@@ -30,10 +37,16 @@ BatchLoads::~BatchLoads() {
         m_queue.clear();
     }
     m_work.notify_all();
+    m_writeWork.notify_all();
     for (const auto& connection : m_pool)
         connection->cancel();
+    // A write left unfinished (the loop failed) is cancelled: its transaction rolls back.
+    if (m_writer)
+        m_writer->cancel();
     for (std::thread& worker : m_workers)
         worker.join();
+    if (m_writerThread.joinable())
+        m_writerThread.join();
 }
 
 bool BatchLoads::canSubmit() const {
@@ -90,6 +103,91 @@ void BatchLoads::work(Connection& connection, std::size_t slot) {
     }
 }
 
+void BatchLoads::write() {
+    for (;;) {
+        std::function<void(Connection&)> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_writeWork.wait(lock, [this] { return m_stopping || m_writeJob; });
+            if (m_stopping)
+                return;
+            job = std::move(m_writeJob);
+            m_writeJob = nullptr;
+        }
+        std::exception_ptr error;
+        try {
+            if (!m_writer->isConnected())
+                m_writer->connectToServer();
+            job(*m_writer);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_writeError = error;
+            m_written = true;
+        }
+        m_done.notify_all();
+        wake();
+    }
+}
+
+void BatchLoads::startWrite(std::function<void(Connection&)> job) {
+    finishWrite();
+    if (!m_writer) {
+        std::exception_ptr error;
+        try {
+            job(m_main);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(m_mutex);
+        m_writing = m_written = true;
+        m_writeError = error;
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_writeJob = std::move(job);
+        m_writing = true;
+        m_written = false;
+        m_writeError = nullptr;
+    }
+    m_writeWork.notify_one();
+}
+
+void BatchLoads::finishWrite() {
+    std::unique_lock lock(m_mutex);
+    if (!m_writing)
+        return;
+    waitFor(lock, [this] { return m_written; });
+    m_writing = false;
+    const std::exception_ptr error = std::exchange(m_writeError, nullptr);
+    lock.unlock();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool BatchLoads::writing() const {
+    const std::lock_guard lock(m_mutex);
+    return m_writing;
+}
+
+void BatchLoads::waitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+    while (!ready()) {
+        if (!waitsInEventLoop()) {
+            m_done.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        QEventLoop loop;
+        m_waitLoop = &loop;
+        loop.exec();
+        m_waitLoop = nullptr;
+        lock.lock();
+    }
+}
+
 // Ends a wait in take() on the creating thread; queued, so it is seen only by a wait that began
 // after the outcome was stored or that is running.
 void BatchLoads::wake() {
@@ -122,29 +220,16 @@ LoadedRows BatchLoads::take() {
             throw DbError::cancelledByUser();
         return loadRows(m_main, job.sql, job.params);
     }
-    for (;;) {
-        if (index < m_cancelledBelow) {
-            m_outcomes.erase(index);
-            throw DbError::cancelledByUser();
-        }
-        const auto found = m_outcomes.find(index);
-        if (found != m_outcomes.end()) {
-            Outcome outcome = std::move(found->second);
-            m_outcomes.erase(found);
-            lock.unlock();
-            return outcomeRows(std::move(outcome));
-        }
-        if (!waitsInEventLoop()) {
-            m_done.wait(lock);
-            continue;
-        }
-        lock.unlock();
-        QEventLoop loop;
-        m_waitLoop = &loop;
-        loop.exec();
-        m_waitLoop = nullptr;
-        lock.lock();
+    waitFor(lock, [this, index] { return index < m_cancelledBelow || m_outcomes.count(index) > 0; });
+    if (index < m_cancelledBelow) {
+        m_outcomes.erase(index);
+        throw DbError::cancelledByUser();
     }
+    const auto found = m_outcomes.find(index);
+    Outcome outcome = std::move(found->second);
+    m_outcomes.erase(found);
+    lock.unlock();
+    return outcomeRows(std::move(outcome));
 }
 
 LoadedRows BatchLoads::outcomeRows(Outcome outcome) {
@@ -167,6 +252,8 @@ void BatchLoads::cancel() {
     m_main.cancel();
     for (const auto& connection : m_pool)
         connection->cancel();
+    if (m_writer)
+        m_writer->cancel();
     m_done.notify_all();
     wake();
 }

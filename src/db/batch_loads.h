@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,8 +31,12 @@ namespace vanto {
 // the order the statements were submitted; at most lookAhead statements are queued, in flight or
 // loaded but not yet taken, so memory does not grow with the length of the list.
 //
-// With no extra connections each statement runs on the main connection when it is taken, one at a
-// time: the loop then works exactly as without a batch.
+// A batch that writes what it loaded (the measure energy-impact table) hands each measure's write
+// to the writing connection, one more extra connection on a thread of its own, and prepares the
+// next measure meanwhile; one write is in flight at a time.
+//
+// With no extra connections each statement runs on the main connection when it is taken, and each
+// write when it is started, one at a time: the loop then works exactly as without a batch.
 //
 // submit(), take() and the destructor belong to the thread that created the batch; cancel() may
 // come from any thread.
@@ -64,6 +69,14 @@ public:
     // Drops every pending statement (those in flight on the extra connections are cancelled): the
     // next take() is for the next statement submitted.
     void clear();
+    // Runs the job with the writing connection while the caller goes on (without extra connections:
+    // with the main one, before returning). Finishes the write before first (and throws what it
+    // threw); what this job throws, finishWrite() throws.
+    void startWrite(std::function<void(Connection&)> job);
+    // Waits for the write started last, if any, and throws what its job threw.
+    void finishWrite();
+    bool writing() const;
+
     // The server process of each extra connection that is connected, 0 for the others.
     std::vector<int> backendPids() const;
 
@@ -80,8 +93,12 @@ private:
     };
 
     void work(Connection& connection, std::size_t slot);
+    void write();
     void wake();
     bool waitsInEventLoop() const;
+    // Waits (events processed on the application thread) until ready() holds; the lock is held
+    // whenever ready() is called.
+    void waitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
     LoadedRows outcomeRows(Outcome outcome);
 
     Connection& m_main;
@@ -101,6 +118,14 @@ private:
     std::uint64_t m_cancelledBelow = 0; // jobs with a lower index were cancelled
     std::vector<int> m_pids;            // per extra connection, 0 until it connects
     bool m_stopping = false;
+
+    std::unique_ptr<Connection> m_writer; // none without extra connections
+    std::thread m_writerThread;
+    std::condition_variable m_writeWork;
+    std::function<void(Connection&)> m_writeJob; // set while a write waits for the writer
+    bool m_writing = false;                      // a write was started and not finished
+    bool m_written = false;                      // ... and its job has ended
+    std::exception_ptr m_writeError;
 };
 
 } // namespace vanto

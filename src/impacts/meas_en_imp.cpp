@@ -191,21 +191,26 @@ private:
     bool m_committed = false;
 };
 
+// One measure's new rows on their way to the table, written while the next measure loads.
+struct MeasureWrite {
+    QString measureID;
+    CopyRows rows;
+    std::int64_t rejectedLine = 0;
+    std::int64_t written = 0;
+};
+
 // Replaces the measure's rows in one transaction: its old rows stay when anything fails. The
-// transaction's start and the delete travel with the rows.
-std::int64_t replaceRows(Connection& connection, const QString& measureID, const CopyRows& rows,
-                         const MeasureWalk& walk, const QString& statusText, std::int64_t& rejectedLine) {
+// transaction's start and the delete travel with the rows. Runs on the batch's writing thread:
+// it touches nothing but the write and the connection (stopRequested must be safe there).
+void replaceRows(Connection& connection, MeasureWrite& write, const std::function<bool()>& stopRequested) {
     RollbackUnlessCommitted transaction(connection);
     const QString del = QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = ") +
-                        connection.escapeLiteral(measureID) + QStringLiteral("; ");
-    walk.status(statusText + QStringLiteral("   DEL impacts for: ") + measureID);
-    walk.status(statusText + QStringLiteral("   Write Impacts: ") + measureID);
-    const std::int64_t written = connection.copyIn(del + copyStatement(), rows.stream(), &rejectedLine);
+                        connection.escapeLiteral(write.measureID) + QStringLiteral("; ");
+    write.written = connection.copyIn(del + copyStatement(), write.rows.stream(), &write.rejectedLine);
     // Stopped while the rows were on their way: the measure keeps its old rows.
-    if (walk.stopRequested())
+    if (stopRequested && stopRequested())
         throw DbError(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));
     transaction.commit();
-    return written;
 }
 
 } // namespace
@@ -352,7 +357,39 @@ MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataS
         batch = &oneAtATime.emplace(connection, 0);
     FirstRowOnExit firstRow(measures);
     MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kUpdatePrefix, true);
-    CopyRows rows;
+    // A failed measure keeps its old rows; it is logged and counted. True when the run stops.
+    const auto failed = [&](const MeasureWrite& write, const DbError& error) {
+        // Escape cancelled the statement in flight: the measure keeps its old rows.
+        if (error.cancelled() || walk.stopRequested()) {
+            result.stopped = true;
+            return true;
+        }
+        const QString values = write.rows.rowText(write.rejectedLine);
+        log.add(values.isEmpty()
+                    ? write.measureID + QStringLiteral(": ") + errorText(error)
+                    : write.measureID + QStringLiteral(": first Error inserting into db for this measure: ") +
+                          values + QStringLiteral("; ") + errorText(error));
+        result.failed << write.measureID;
+        if (!connection.isConnected() && !walk.reconnect())
+            throw error;
+        return false;
+    };
+    std::unique_ptr<MeasureWrite> inFlight;
+    // Waits for the write in flight and counts it. True when the run stops.
+    const auto settle = [&] {
+        if (!inFlight)
+            return false;
+        const std::unique_ptr<MeasureWrite> write = std::move(inFlight);
+        try {
+            batch->finishWrite();
+        } catch (const DbError& error) {
+            return failed(*write, error);
+        }
+        result.rows += write->written;
+        ++result.measures;
+        return false;
+    };
+    const bool writesBehind = batch->connections() > 0;
     while (const std::optional<PlannedMeasure> measure = walk.next()) {
         const QString statusText =
             measEnImpUpdateStatus(measure->row + 1, walk.count(), int(result.failed.size()));
@@ -364,31 +401,29 @@ MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataS
             ++result.skipped;
             continue;
         }
-        const QString measureID = measure->panel.measureId.text;
-        rows.clear();
-        std::int64_t rejectedLine = 0;
+        auto write = std::make_unique<MeasureWrite>();
+        write->measureID = measure->panel.measureId.text;
         try {
             walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
-                appendMeasEnImpRows(rows, values, impacts, settings.today);
+                appendMeasEnImpRows(write->rows, values, impacts, settings.today);
             });
-            result.rows += replaceRows(connection, measureID, rows, walk, statusText, rejectedLine);
-            ++result.measures;
         } catch (const DbError& error) {
-            // Escape cancelled the statement in flight: the measure keeps its old rows.
-            if (error.cancelled() || walk.stopRequested()) {
-                result.stopped = true;
+            if (settle() || failed(*write, error))
                 break;
-            }
-            const QString values = rows.rowText(rejectedLine);
-            log.add(values.isEmpty()
-                        ? measureID + QStringLiteral(": ") + errorText(error)
-                        : measureID + QStringLiteral(": first Error inserting into db for this measure: ") +
-                              values + QStringLiteral("; ") + errorText(error));
-            result.failed << measureID;
-            if (!connection.isConnected() && !walk.reconnect())
-                throw;
+            continue;
         }
+        if (settle())
+            break;
+        walk.status(statusText + QStringLiteral("   DEL impacts for: ") + write->measureID);
+        walk.status(statusText + QStringLiteral("   Write Impacts: ") + write->measureID);
+        inFlight = std::move(write);
+        batch->startWrite([w = inFlight.get(), stop = callbacks.stopRequested](Connection& c) {
+            replaceRows(c, *w, stop);
+        });
+        if (!writesBehind && settle())
+            break;
     }
+    settle();
     return result;
 }
 
