@@ -6,15 +6,16 @@ namespace vanto {
 
 namespace {
 
-void writeImpactRows(CsvOutputFile& file, DataSet& impacts, const CsvExportRules& rules) {
+// The rows' data lines, each ended by CR LF.
+void appendImpactRows(std::string& out, DataSet& impacts, const CsvExportRules& rules) {
     std::vector<CsvRowFormatter::Kind> kinds;
     for (const FieldInfo& field : impacts.fields())
         kinds.push_back(CsvRowFormatter::kindForFieldType(field.type, rules));
     CsvRowFormatter formatter(impacts.fieldNames(), kinds, rules);
     impacts.disableControls();
     for (int row = 0; row < impacts.recordCount(); ++row) {
-        formatter.appendRow(file.text(), impacts, impacts.recordAt(row));
-        file.endLine();
+        formatter.appendRow(out, impacts, impacts.recordAt(row));
+        out += "\r\n";
     }
     impacts.enableControls();
 }
@@ -134,19 +135,36 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
         }
         if (m == 1 && file.created())
             writeTitleLine(file, settings.extendedInfo);
-        for (const PlannedImpactLoad& planned : measure->loads) {
-            const ImpactLoad load = planned.via == PlannedImpactLoad::Via::Window
-                                        ? callbacks.load(planned.panel, planned.item, planned.prefix)
-                                        : walk.open(planned, impacts, settings.filterText, settings.filter);
-            if (!load.notice.isEmpty() && callbacks.notice)
-                callbacks.notice(load.notice);
-            if (!load.opened)
-                continue;
-            writeImpactRows(
-                file, impacts,
-                listRules(settings.extendedInfo ? std::optional(planned.item.info) : std::nullopt));
-            result.rows += impacts.recordCount();
+        // The measure's lines go out once all its loads are in: a cancel leaves no half measure.
+        std::string lines;
+        std::int64_t rows = 0;
+        try {
+            for (const PlannedImpactLoad& planned : measure->loads) {
+                const ImpactLoad load =
+                    planned.via == PlannedImpactLoad::Via::Window
+                        ? callbacks.load(planned.panel, planned.item, planned.prefix)
+                        : walk.open(planned, impacts, settings.filterText, settings.filter);
+                if (!load.notice.isEmpty() && callbacks.notice)
+                    callbacks.notice(load.notice);
+                if (!load.opened)
+                    continue;
+                appendImpactRows(
+                    lines, impacts,
+                    listRules(settings.extendedInfo ? std::optional(planned.item.info) : std::nullopt));
+                rows += impacts.recordCount();
+            }
+        } catch (const DbError& e) {
+            // Escape or Ctrl+C cancelled a load: the export stops with the measures written.
+            if (!e.cancelled())
+                throw;
+            result.stopped = true;
+            break;
         }
+        if (!lines.empty()) {
+            lines.resize(lines.size() - 2);
+            file.writeLine(lines);
+        }
+        result.rows += rows;
         ++result.measures;
     }
     file.close();

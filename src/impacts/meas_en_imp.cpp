@@ -459,10 +459,20 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
             break;
         }
         lines.clear();
-        walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
-            result.rows += impacts.recordCount();
-            appendMeasEnImpLines(lines, values, impacts);
-        });
+        std::int64_t rows = 0;
+        try {
+            walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
+                rows += impacts.recordCount();
+                appendMeasEnImpLines(lines, values, impacts);
+            });
+        } catch (const DbError& e) {
+            // Escape or Ctrl+C cancelled a load: the file keeps the measures done.
+            if (!e.cancelled())
+                throw;
+            result.stopped = true;
+            break;
+        }
+        result.rows += rows;
         write(lines);
         ++result.measures;
     }

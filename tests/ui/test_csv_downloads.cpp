@@ -7,6 +7,7 @@
 #include "export/csv_writer.h"
 #include "impacts/impacts_page.h"
 #include "model/impact_query.h"
+#include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 #include "support/widget_reach.h"
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <tuple>
@@ -639,6 +641,8 @@ private Q_SLOTS:
         DataSet& measures = p.searchMeasures("RHP");
         QCOMPARE(measures.recordCount(), 3);
         const QList<Program::MeasureImpacts> perMeasure = p.impactsPerMeasure(false);
+        // One statement at a time: the second measure's load has not started when Escape comes.
+        p.window.settings().batchConnections = 0;
         p.trigger("menDownLoadGroup");
         // Escape while the second measure is under way: the export stops before the third.
         QStringList statuses;
@@ -662,6 +666,45 @@ private Q_SLOTS:
         const int width = child<QWidget>(p.window, "panEnFilt")->width();
         QTest::mouseClick(options, Qt::LeftButton);
         QVERIFY(child<QWidget>(p.window, "panEnFilt")->width() != width);
+    }
+
+    // Loading ahead on extra connections: Escape while the loads wait (here for a table the server
+    // keeps locked) cancels them on every connection; the export stops with what was written and
+    // the server runs none of its statements afterwards.
+    void escapeCancelsTheLoadsInFlightOfTheListExport() {
+        Program p;
+        QVERIFY(p.started);
+        DataSet& measures = p.searchMeasures("RHP");
+        QCOMPARE(measures.recordCount(), 3);
+        p.window.settings().batchConnections = 2;
+        p.trigger("menDownLoadGroup");
+        Connection admin;
+        admin.setServer(test::pgHost());
+        admin.setPort(test::pgPort());
+        admin.setDatabase("exante");
+        admin.setUserName("postgres");
+        admin.connectToServer();
+        admin.exec("BEGIN; LOCK TABLE exante.\"EnergyImpact\" IN ACCESS EXCLUSIVE MODE");
+        QStringList statuses;
+        connect(p.window.statusBar(), &QStatusBar::messageChanged, &p.window, [&](const QString& text) {
+            statuses << text;
+            if (text == listStatus(1, 3))
+                QTimer::singleShot(300, &p.window, [&p] {
+                    QCoreApplication::postEvent(&p.window,
+                                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+                });
+        });
+        const QString path = p.file("cancelled.csv");
+        p.prompter.nextFileName(path);
+        p.trigger("btnDownGroupImp");
+        const QString waiting = "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'VANTO' AND "
+                                "wait_event_type = 'Lock'";
+        QTRY_COMPARE(admin.queryValue(waiting).toLongLong(), 0LL);
+        admin.exec("ROLLBACK");
+        QCOMPARE(statuses.first(), listStatus(1, 3));
+        QVERIFY(!statuses.contains(listStatus(2, 3)));
+        checkImpactListFile(p, path, 0, false);
+        QCOMPARE(measures.recNo(), 0);
     }
 
     void listDownloadIsArmedOnlyForAListItCanTake_data() {
