@@ -515,4 +515,33 @@ TEST_F(MeasEnImpDb, AnExtraConnectionEndedMidBatchFailsItsMeasureOnlyAndTheRunGo
     EXPECT_TRUE(logText().startsWith(ended + ": ")) << logText().toStdString();
 }
 
+// A row refused on the batch's writing connection: that measure keeps its old rows and is
+// logged with the refused row; the measures written before and after it are updated.
+TEST_F(MeasEnImpDb, ARowRefusedOnTheWritingConnectionFailsItsMeasureOnly) {
+    const QStringList ids{"RCLW-001", "CCHILL-001", "CLEDIE-002", "CLEDFIX-002"};
+    for (const QString& id : ids)
+        plantOldRow(id);
+    const qlonglong oldRows = rowCount("CCHILL-001");
+    admin.exec("CREATE OR REPLACE FUNCTION pg_temp.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "IF NEW.\"MeasureID\" = 'CCHILL-001' AND NEW.\"MeasQualifier\" = 'Post2016' THEN "
+               "RAISE EXCEPTION 'refused for the test'; END IF; RETURN NEW; END $$");
+    admin.exec("CREATE TRIGGER refuse_rows BEFORE INSERT ON meas.\"MeasEnImp\" FOR EACH ROW "
+               "EXECUTE FUNCTION pg_temp.refuse()");
+    BatchLoads batch(db, 2);
+    const MeasEnImpResult result = update(ids, {}, &batch);
+    EXPECT_EQ(result.failed, QStringList{"CCHILL-001"});
+    EXPECT_EQ(result.measures, 3);
+    EXPECT_EQ(rowCount("CCHILL-001"), oldRows);
+    EXPECT_EQ(rowCount("CCHILL-001", "\"MeasQualifier\" = 'old'"), 1);
+    for (const char* id : {"RCLW-001", "CLEDIE-002", "CLEDFIX-002"}) {
+        EXPECT_EQ(rowCount(id, "\"MeasQualifier\" = 'old'"), 0) << id;
+        EXPECT_GT(rowCount(id), 0) << id;
+    }
+    const QString text = logText();
+    EXPECT_TRUE(
+        text.startsWith("CCHILL-001: first Error inserting into db for this measure: CCHILL-001,Post2016,"))
+        << text.toStdString();
+    EXPECT_EQ(text.count('\n'), 1);
+}
+
 } // namespace
