@@ -1,6 +1,9 @@
 // Loads a large query result into a DataSet and compares time and memory with psql:
 //   time:   DataSet::open() against `psql -At -c QUERY > /dev/null` and against the server's
 //           own floor, COPY (QUERY) TO '/dev/null' run inside the server;
+//   wait:   DataSet::open() waiting in the event loop (the program's non-blocking path) against
+//           the same rows fetched with libpq's blocking wait (PQgetResult), paired runs in this
+//           process; target <= 1.05;
 //   memory: peak RSS growth of a fresh process that only loads the rows, against the bytes of
 //           `psql -At -c QUERY` output.
 // Environment: PGHOST (socket directory), PGPORT; VANTO_BENCH_DB (default exante),
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <libpq-fe.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -106,6 +110,79 @@ QString psqlCommand(const QString& sql) {
         .arg(shellQuoted(database()), shellQuoted(sql));
 }
 
+// A row of libpq's single-row mode as the data set's loader reads it.
+class PgRow final : public vanto::ResultRow {
+public:
+    explicit PgRow(const PGresult* result) : m_result(result) {}
+    int columnCount() const override { return PQnfields(m_result); }
+    bool isNull(int column) const override { return PQgetisnull(m_result, 0, column); }
+    std::string_view bytes(int column) const override {
+        return {PQgetvalue(m_result, 0, column), static_cast<std::size_t>(PQgetlength(m_result, 0, column))};
+    }
+
+private:
+    const PGresult* m_result;
+};
+
+// The blocking path: the same rows into the same storage, libpq blocking in PQgetResult.
+double blockingLoadSeconds(const QString& sql, long long& rows) {
+    const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=postgres client_encoding=UTF8")
+                                .arg(env("PGHOST", "/tmp"), env("PGPORT", "5432"), database())
+                                .toUtf8();
+    PGconn* conn = PQconnectdb(info.constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "blocking connect failed: %s\n", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    const auto start = Clock::now();
+    PQsendQuery(conn, sql.toUtf8().constData());
+    PQsetSingleRowMode(conn);
+    vanto::LoadedRowsSink sink;
+    bool described = false;
+    while (PGresult* result = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            if (!described) {
+                std::vector<vanto::ColumnInfo> columns;
+                for (int c = 0; c < PQnfields(result); ++c)
+                    columns.push_back({QString::fromUtf8(PQfname(result, c)), PQftype(result, c)});
+                sink.columns(columns);
+                described = true;
+            }
+            if (status == PGRES_SINGLE_TUPLE)
+                sink.row(PgRow(result));
+        } else {
+            std::fprintf(stderr, "blocking load failed: %s\n", PQresultErrorMessage(result));
+            std::exit(1);
+        }
+        PQclear(result);
+    }
+    vanto::DataSet ds;
+    ds.openLoaded(std::move(sink.rows()));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    rows = ds.recordCount();
+    PQfinish(conn);
+    return seconds;
+}
+
+// The program's path: the connection waits in the application's event loop.
+double nonBlockingLoadSeconds(const QString& sql, long long& rows) {
+    vanto::Connection c;
+    connect(c, QStringLiteral("postgres"));
+    vanto::DataSet ds(&c);
+    ds.setSql(sql);
+    const auto start = Clock::now();
+    ds.open();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    rows = ds.recordCount();
+    return seconds;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct ChildResult {
     long long rows = 0;
     double bytes = 0;
@@ -164,5 +241,30 @@ int main(int argc, char** argv) {
                 loadTime);
     std::printf("dataset load time ratio vs psql: %.2f (target <= 0.70)\n", loadTime / psqlTime);
     std::printf("dataset load time ratio vs server COPY floor: %.2f\n", loadTime / copyTime);
-    return 0;
+
+    // Waiting in the event loop against libpq's blocking wait, alternating which goes first.
+    const int pairs = std::max(3, env("VANTO_BENCH_WAIT_RUNS", "5").toInt());
+    std::vector<double> ratios, blockingTimes, eventTimes;
+    long long blockingRows = 0, eventRows = 0;
+    for (int i = 0; i < pairs; ++i) {
+        double b = 0, e = 0;
+        if (i % 2 == 0) {
+            b = blockingLoadSeconds(sql, blockingRows);
+            e = nonBlockingLoadSeconds(sql, eventRows);
+        } else {
+            e = nonBlockingLoadSeconds(sql, eventRows);
+            b = blockingLoadSeconds(sql, blockingRows);
+        }
+        blockingTimes.push_back(b);
+        eventTimes.push_back(e);
+        ratios.push_back(e / b);
+    }
+    const double waitRatio = median(ratios);
+    std::printf("wait: %lld rows; best of %d paired runs: non-blocking (event loop) %.3f s, blocking "
+                "(PQgetResult) %.3f s%s\n",
+                eventRows, pairs, best(eventTimes), best(blockingTimes),
+                eventRows == blockingRows ? "" : " (row counts differ)");
+    std::printf("non-blocking / blocking load: median time ratio %.3f (target <= 1.05) %s\n", waitRatio,
+                waitRatio <= 1.05 ? "met" : "NOT MET");
+    return waitRatio <= 1.05 && eventRows == blockingRows ? 0 : 1;
 }

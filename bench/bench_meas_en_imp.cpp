@@ -1,9 +1,11 @@
 // Rebuilding the measure energy-impact table for the whole measure list against the CSV export of
 // the energy impacts of the same list (every qualifier), side by side in one run on the local
-// server: both load the same impacts, so the difference is writing the rows to the server.
-// Target: the update takes at most 1.3 times as long as the export.
+// server: both load the same impacts, so the difference is writing the rows to the server. Both
+// load ahead on the batch's extra connections (VANTO_BENCH_CONNECTIONS, default 4; 0: one
+// statement at a time). Target: the update takes at most 1.3 times as long as the export.
 
 #include "browse/measure_list.h"
+#include "db/batch_loads.h"
 #include "db/connection.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/meas_en_imp.h"
@@ -42,6 +44,10 @@ SelectionOptions wholeList() {
     return options;
 }
 
+int connections() {
+    return env("VANTO_BENCH_CONNECTIONS", "4").toInt();
+}
+
 double timeExport(MeasureList& list, Connection& connection, const QString& file, std::int64_t& rows) {
     ImpactListExportSettings settings;
     settings.allQualifiers = true;
@@ -51,8 +57,10 @@ double timeExport(MeasureList& list, Connection& connection, const QString& file
     header.userName = QStringLiteral("postgres");
     DataSet impacts(&connection);
     const auto start = std::chrono::steady_clock::now();
-    rows =
-        ExportImpactsForMeasureList(file, list.measures(), list.qualifiers(), impacts, header, settings).rows;
+    BatchLoads batch(connection, connections());
+    rows = ExportImpactsForMeasureList(file, list.measures(), list.qualifiers(), impacts, header, settings,
+                                       {}, &batch)
+               .rows;
     return seconds(std::chrono::steady_clock::now() - start);
 }
 
@@ -64,8 +72,9 @@ double timeUpdate(MeasureList& list, Connection& connection, const QString& logF
     MeasEnImpErrorLog log(logFile);
     DataSet impacts(&connection);
     const auto start = std::chrono::steady_clock::now();
+    BatchLoads batch(connection, connections());
     const MeasEnImpResult result =
-        updateMeasEnImp(connection, list.measures(), list.qualifiers(), impacts, settings, log);
+        updateMeasEnImp(connection, list.measures(), list.qualifiers(), impacts, settings, log, {}, &batch);
     const double elapsed = seconds(std::chrono::steady_clock::now() - start);
     rows = result.rows;
     failed = static_cast<int>(result.failed.size());
@@ -125,8 +134,9 @@ int main(int argc, char** argv) {
     std::printf("measures %d%s; impact rows exported %lld, table rows written %lld, failed measures %d\n",
                 measures, measures < 200 ? " (fewer than 200: is the server at scale 10?)" : "",
                 static_cast<long long>(exported), static_cast<long long>(written), failed);
-    std::printf("best of %d paired runs: impact list export %.3f s, MeasEnImp update %.3f s\n", kRounds,
-                bestExport, bestUpdate);
+    std::printf("best of %d paired runs (extra connections %d): impact list export %.3f s, MeasEnImp update "
+                "%.3f s\n",
+                kRounds, connections(), bestExport, bestUpdate);
     std::printf("MeasEnImp update / impact list export: median time ratio %.3f (target <= %.2f) %s\n", ratio,
                 kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
     return ratio <= kTargetRatio && failed == 0 ? 0 : 1;

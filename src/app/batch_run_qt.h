@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/csv_downloads.h"
+#include "db/batch_loads.h"
 #include "db/dataset.h"
 #include "model/prompter.h"
 #include "widgets/busy_window.h"
@@ -15,12 +16,14 @@
 namespace vanto {
 
 // While a batch lets events through once per measure: Escape pressed in the main window stops it
-// before the next measure and cancels the statement in flight on the server; other input to the
+// before the next measure and cancels the statements in flight on the server (on every
+// connection of the batch's loads, when given); other input to the
 // main window is dropped, so that no command (nor closing the window) runs in the middle of the
 // batch. Messages the batch shows are windows of their own and stay usable.
 class EscapeWatch : public QObject {
 public:
-    EscapeWatch(QWidget& window, Connection& connection) : m_window(window), m_connection(connection) {
+    EscapeWatch(QWidget& window, Connection& connection, BatchLoads* batch = nullptr)
+        : m_window(window), m_connection(connection), m_batch(batch) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -36,7 +39,10 @@ protected:
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_pressed = true;
-            m_connection.cancel();
+            if (m_batch)
+                m_batch->cancel();
+            else
+                m_connection.cancel();
         }
         event->ignore(); // a close that is not accepted leaves the window open
         return true;
@@ -45,6 +51,7 @@ protected:
 private:
     QWidget& m_window;
     Connection& m_connection;
+    BatchLoads* m_batch;
     bool m_pressed = false;
 };
 

@@ -130,11 +130,12 @@ std::optional<QString> CsvDownloader::chooseImpactListFile(const DataSet& measur
 std::optional<ImpactListResult> CsvDownloader::downloadImpactList(const QString& fileName, DataSet& measures,
                                                                   DataSet& qualifiers, DataSet& impacts,
                                                                   const ImpactListExportSettings& settings,
-                                                                  const ImpactListCallbacks& callbacks) {
+                                                                  const ImpactListCallbacks& callbacks,
+                                                                  BatchLoads* batch) {
     ImpactListResult result;
     if (!guarded(fileName, [&] {
             result = ExportImpactsForMeasureList(fileName, measures, qualifiers, impacts, m_hooks.header(),
-                                                 settings, callbacks);
+                                                 settings, callbacks, batch);
         }))
         return std::nullopt;
     return result;

@@ -83,11 +83,13 @@ public:
     // The file of ExportImpactsForMeasureList, proposed after the current measure's technology
     // group; nothing when the measure list is closed or no file was chosen.
     std::optional<QString> chooseImpactListFile(const DataSet& measures, bool append);
-    // ExportImpactsForMeasureList into that file; nothing when it failed (the error was shown).
+    // ExportImpactsForMeasureList into that file (its loads through the batch, when given);
+    // nothing when it failed (the error was shown).
     std::optional<ImpactListResult> downloadImpactList(const QString& fileName, DataSet& measures,
                                                        DataSet& qualifiers, DataSet& impacts,
                                                        const ImpactListExportSettings& settings,
-                                                       const ImpactListCallbacks& callbacks);
+                                                       const ImpactListCallbacks& callbacks,
+                                                       BatchLoads* batch = nullptr);
 
 private:
     template <typename Write> bool guarded(const QString& fileName, Write&& write);

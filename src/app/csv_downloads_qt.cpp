@@ -237,8 +237,16 @@ void CsvDownloads::exportImpactList() {
     const DataSet& impacts = page.impactDataSet();
     const QString filterText = impacts.isOpen() && impacts.isFiltered() ? impacts.filterText() : QString();
 
+    // Loads that are not the window's apply the grid's filter themselves.
+    if (!filterText.isEmpty()) {
+        settings.filterText = filterText;
+        settings.filter = impactFilterFor(impacts, filterText);
+    }
+
     showMeasuresTab();
-    const EscapeWatch escape(m_window, m_window.session().connection());
+    Connection& connection = m_window.session().connection();
+    BatchLoads batch(connection, m_window.settings().batchConnections);
+    const EscapeWatch escape(m_window, connection, &batch);
     const MeasureListPaused paused(list.measures());
     ImpactListCallbacks callbacks;
     callbacks.progress = [&](int, int, const QString& status) {
@@ -253,8 +261,13 @@ void CsvDownloads::exportImpactList() {
         showMeasuresTab();
         return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
     };
+    callbacks.request = [&page](const MeasurePanel& panel, const ImpactRequest& request) {
+        MeasureImpactSource source = impactSourceFor(panel, request.options);
+        source.request = request;
+        return page.impacts().requestFor(source);
+    };
     m_downloader.downloadImpactList(*file, list.measures(), list.qualifiers(), page.impactDataSet(), settings,
-                                    callbacks);
+                                    callbacks, &batch);
     // Also when a load failed after showing the impacts tab.
     showMeasuresTab();
 }

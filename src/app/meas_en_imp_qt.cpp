@@ -94,6 +94,11 @@ MeasEnImpCallbacks MeasEnImpCommands::callbacks(const EscapeWatch& escape) {
         showMeasuresTab();
         return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
     };
+    c.request = [this](const MeasurePanel& panel, const ImpactRequest& request) {
+        MeasureImpactSource source = impactSourceFor(panel, request.options);
+        source.request = request;
+        return m_pages.impacts()->impacts().requestFor(source);
+    };
     c.reconnect = [this] { return m_window.EnsureConnected(); };
     return c;
 }
@@ -122,11 +127,14 @@ void MeasEnImpCommands::menCreateMeasEnImpClick() {
     MeasEnImpResult result;
     {
         const AllVintagesKept vintages(m_window.selectionOptions());
-        const EscapeWatch escape(m_window, m_window.session().connection());
+        Connection& connection = m_window.session().connection();
+        BatchLoads batch(connection, m_window.settings().batchConnections);
+        const EscapeWatch escape(m_window, connection, &batch);
         const MeasureListPaused paused(list.measures());
         try {
-            result = updateMeasEnImp(m_window.session().connection(), list.measures(), list.qualifiers(),
-                                     m_pages.impacts()->impactDataSet(), settings, *log, callbacks(escape));
+            result = updateMeasEnImp(connection, list.measures(), list.qualifiers(),
+                                     m_pages.impacts()->impactDataSet(), settings, *log, callbacks(escape),
+                                     &batch);
         } catch (const DbError& e) {
             ShowDbError(e);
         }
@@ -161,11 +169,13 @@ void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
     const MeasEnImpSettings settings = runSettings();
     {
         const AllVintagesKept vintages(m_window.selectionOptions());
-        const EscapeWatch escape(m_window, m_window.session().connection());
+        Connection& connection = m_window.session().connection();
+        BatchLoads batch(connection, m_window.settings().batchConnections);
+        const EscapeWatch escape(m_window, connection, &batch);
         const MeasureListPaused paused(list.measures());
         try {
             downloadMeasEnImp(*file, list.measures(), list.qualifiers(), m_pages.impacts()->impactDataSet(),
-                              settings, callbacks(escape));
+                              settings, callbacks(escape), &batch);
         } catch (const DbError& e) {
             ShowDbError(e);
         } catch (const CsvWriteError& e) {

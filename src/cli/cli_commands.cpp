@@ -380,8 +380,10 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
     };
     callbacks.notice = noticeOnStderr;
     DataSet impacts(&connection);
+    BatchLoads batch(connection, session.batchConnections());
+    const CancelOnInterrupt cancel(batch);
     const ImpactListResult result = ExportImpactsForMeasureList(
-        out, list.measures(), list.qualifiers(), impacts, session.header(), settings, callbacks);
+        out, list.measures(), list.qualifiers(), impacts, session.header(), settings, callbacks, &batch);
     const QString written =
         QStringLiteral("%1 rows of %2 measures written to %3").arg(result.rows).arg(result.measures).arg(out);
     if (result.stopped) {
@@ -482,7 +484,9 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> list{
         {"export", join({&outputOptions(), &technologyOptions(), &selectionOptions(), &connectionOptions()}),
          exportHelp, runExport},
-        {"impacts", join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}),
+        {"impacts",
+         join({&measureOptions(), &outputOptions(), &batchOptions(), &selectionOptions(),
+               &connectionOptions()}),
          impactsHelp, runImpacts},
         {"sql", join({&measureOptions(), &selectionOptions(), &connectionOptions()}), sqlHelp, runSql},
         {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),

@@ -117,9 +117,11 @@ int update(CliSession& session, const QStringList& ids) {
     MeasEnImpErrorLog log(QDir(folder).filePath(kMeasEnImpErrorLogName));
     Progress progress;
     DataSet impacts(&connection);
+    BatchLoads batch(connection, session.batchConnections());
+    const CancelOnInterrupt cancelBatch(batch);
     const MeasEnImpResult result =
         updateMeasEnImp(connection, list->measures(), list->qualifiers(), impacts, runSettings(session), log,
-                        callbacksFor(progress, connection));
+                        callbacksFor(progress, connection), &batch);
     const QString done = QStringLiteral("%1 measures updated with %2 rows, %3 NotAvailable left alone")
                              .arg(result.measures)
                              .arg(result.rows)
@@ -143,9 +145,11 @@ int download(CliSession& session, const QStringList& ids, const QString& out) {
     const std::unique_ptr<MeasureList> list = loadList(connection, session.options(), ids);
     Progress progress;
     DataSet impacts(&connection);
+    BatchLoads batch(connection, session.batchConnections());
+    const CancelOnInterrupt cancelBatch(batch);
     const MeasEnImpResult result =
         downloadMeasEnImp(out, list->measures(), list->qualifiers(), impacts, runSettings(session),
-                          callbacksFor(progress, connection));
+                          callbacksFor(progress, connection), &batch);
     const QString written =
         QStringLiteral("%1 rows of %2 measures written to %3").arg(result.rows).arg(result.measures).arg(out);
     if (result.stopped) {
@@ -161,7 +165,7 @@ int download(CliSession& session, const QStringList& ids, const QString& out) {
 const std::vector<OptionSpec>& measEnImpOptions() {
     static const std::vector<OptionSpec> all = [] {
         std::vector<OptionSpec> specs = ownOptions();
-        for (const auto* part : {&selectionOptions(), &connectionOptions()})
+        for (const auto* part : {&batchOptions(), &selectionOptions(), &connectionOptions()})
             specs.insert(specs.end(), part->begin(), part->end());
         return specs;
     }();

@@ -162,6 +162,7 @@ CliSettings readSettings(const QString& folder, const DeploySettings& deploy) {
     s.hostIndex = ini.readInt(section, QStringLiteral("HostIndex"), s.hostIndex);
     s.statementTimeout = readTimeOut(ini, QStringLiteral("StatementTimeout"), s.statementTimeout);
     s.lockTimeout = readTimeOut(ini, QStringLiteral("LockTimeout"), s.lockTimeout);
+    s.batchConnections = readBatchConnections(ini, s.batchConnections);
     readSelection(ini, s.selection);
     return s;
 }
@@ -174,6 +175,15 @@ const std::vector<OptionSpec>& connectionOptions() {
         {"--user", true, "user name (default: the settings' user, else rezavavev)"},
         {"--ssl", false, "require an SSL connection (TCP servers only; without it SSL is used when offered)"},
         {"--no-settings", false, "ignore the settings file VANTO.ini (its options and remembered password)"},
+    };
+    return specs;
+}
+
+const std::vector<OptionSpec>& batchOptions() {
+    static const std::vector<OptionSpec> specs{
+        {"--connections", true,
+         "extra connections that load the next measures while one is written (default: the settings' "
+         "BatchConnections, else 4; 0: one statement at a time)"},
     };
     return specs;
 }
@@ -249,6 +259,18 @@ CliSession::CliSession(const ParsedArgs& args) : m_args(args), m_deploy(loadDepl
     applySelectionFlags(args, m_options);
     m_database = args.value(QStringLiteral("--database"), m_settings.database);
     m_user = args.value(QStringLiteral("--user"), m_settings.user);
+}
+
+int CliSession::batchConnections() const {
+    const QString given = m_args.value(QStringLiteral("--connections"));
+    if (given.isEmpty())
+        return m_settings.batchConnections;
+    bool ok = false;
+    const int connections = given.toInt(&ok);
+    if (!ok || connections < 0 || connections > BatchLoads::kMostConnections)
+        throw UsageError{
+            QStringLiteral("--connections takes a number from 0 to %1").arg(BatchLoads::kMostConnections)};
+    return connections;
 }
 
 CsvHeaderInfo CliSession::header() const {
@@ -337,10 +359,15 @@ const std::atomic_bool& interrupted() {
 }
 
 CancelOnInterrupt::CancelOnInterrupt(Connection& connection)
-    : m_watcher([this, &connection] {
+    : CancelOnInterrupt([&connection] { connection.cancel(); }) {}
+
+CancelOnInterrupt::CancelOnInterrupt(BatchLoads& batch) : CancelOnInterrupt([&batch] { batch.cancel(); }) {}
+
+CancelOnInterrupt::CancelOnInterrupt(std::function<void()> cancel)
+    : m_watcher([this, cancel = std::move(cancel)] {
           while (!m_done.load()) {
               if (g_interrupted.load()) {
-                  connection.cancel();
+                  cancel();
                   return;
               }
               std::this_thread::sleep_for(std::chrono::milliseconds(20));

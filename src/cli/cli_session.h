@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli_args.h"
+#include "db/batch_loads.h"
 #include "db/connection.h"
 #include "export/csv_writer.h"
 #include "model/selection_options.h"
@@ -8,6 +9,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@ struct CliSettings {
     int hostIndex = 0;
     int statementTimeout = 60;
     int lockTimeout = 10;
+    int batchConnections = BatchLoads::kDefaultConnections;
     SelectionOptions selection;
 };
 
@@ -33,6 +36,8 @@ CliSettings readSettings(const QString& folder, const DeploySettings& deploy);
 
 const std::vector<OptionSpec>& connectionOptions();
 const std::vector<OptionSpec>& selectionOptions();
+// --connections N of the batches over the measure list.
+const std::vector<OptionSpec>& batchOptions();
 
 // The data-selection flags over options read from the settings. Throws UsageError.
 void applySelectionFlags(const ParsedArgs& args, SelectionOptions& options);
@@ -64,6 +69,9 @@ public:
     // it did not get. Throws DbError and UsageError.
     Connection& connect();
     Connection& connection() { return m_connection; }
+    // The extra connections a batch loads ahead on: --connections, else the settings'. Throws
+    // UsageError for a value outside 0 .. BatchLoads::kMostConnections.
+    int batchConnections() const;
 
 private:
     ParsedArgs m_args;
@@ -85,11 +93,15 @@ const std::atomic_bool& interrupted();
 class CancelOnInterrupt {
 public:
     explicit CancelOnInterrupt(Connection& connection);
+    // The batch's statements in flight, on every connection.
+    explicit CancelOnInterrupt(BatchLoads& batch);
     ~CancelOnInterrupt();
     CancelOnInterrupt(const CancelOnInterrupt&) = delete;
     CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
 
 private:
+    explicit CancelOnInterrupt(std::function<void()> cancel);
+
     std::atomic_bool m_done{false};
     std::thread m_watcher;
 };

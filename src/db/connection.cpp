@@ -377,6 +377,18 @@ void Connection::rowsArrived(std::int64_t rows) {
         QCoreApplication::processEvents();
 }
 
+void Connection::copySettingsFrom(const Connection& other) {
+    m_server = other.m_server;
+    m_port = other.m_port;
+    m_database = other.m_database;
+    m_user = other.m_user;
+    m_password = other.m_password;
+    m_sslMode = other.m_sslMode;
+    m_connectTimeout = other.m_connectTimeout;
+    m_statementTimeout = other.m_statementTimeout;
+    m_lockTimeout = other.m_lockTimeout;
+}
+
 void Connection::connectToServer() {
     disconnectFromServer();
     const Running running(*this);

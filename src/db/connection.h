@@ -118,6 +118,10 @@ public:
     void setLockTimeoutSeconds(int seconds) { m_lockTimeout = seconds; }
     int lockTimeoutSeconds() const { return m_lockTimeout; }
 
+    // Takes another connection's server, port, database, account, SSL mode and time-outs (not its
+    // link, monitor or wait mode), so that an extra connection meets the server as that one does.
+    void copySettingsFrom(const Connection& other);
+
     // Opens the connection with the settings above (closing an open one first).
     // Throws DbError: the server's message and SQLSTATE (for example 28P01 for a wrong
     // password, 3D000 for an unknown database), or 08001 when the server cannot be reached

@@ -98,61 +98,61 @@ struct KeyComparer {
     }
 };
 
+void appendValue(db::Column& column, const FieldInfo& field, std::string_view text) {
+    switch (column.storage()) {
+    case db::Storage::Text:
+        column.appendText(field.typeOid == pgtype::kBpchar ? withoutPadding(text) : text);
+        break;
+    case db::Storage::Float:
+        column.appendReal(required(pgtext::parseFloat(text), field, text));
+        break;
+    case db::Storage::Bool:
+        column.appendInteger(text == "t");
+        break;
+    case db::Storage::Date:
+        column.appendInteger(required(pgtext::parseDate(text), field, text));
+        break;
+    case db::Storage::Timestamp:
+        column.appendInteger(required(pgtext::parseTimestamp(text), field, text));
+        break;
+    default:
+        column.appendInteger(required(pgtext::parseInteger(text), field, text));
+        break;
+    }
+}
+
 } // namespace
 
-// Receives the streamed rows into fresh storage.
-class DataSet::Loader final : public RowSink {
-public:
-    void columns(const std::vector<ColumnInfo>& columns) override {
-        for (const ColumnInfo& c : columns)
-            fields.push_back({c.name, fieldTypeOf(c.typeOid), c.typeOid});
-        std::vector<db::Storage> storages;
-        for (const FieldInfo& f : fields)
-            storages.push_back(storageOf(f));
-        store.reset(storages);
-    }
+void LoadedRowsSink::columns(const std::vector<ColumnInfo>& columns) {
+    for (const ColumnInfo& c : columns)
+        m_rows.fields.push_back({c.name, fieldTypeOf(c.typeOid), c.typeOid});
+    std::vector<db::Storage> storages;
+    for (const FieldInfo& f : m_rows.fields)
+        storages.push_back(storageOf(f));
+    m_rows.store.reset(storages);
+}
 
-    bool row(const ResultRow& row) override {
-        const int n = store.columnCount();
-        if (n == 0)
-            store.addRowWithoutColumns();
-        for (int c = 0; c < n; ++c) {
-            db::Column& column = store[c];
-            if (row.isNull(c))
-                column.appendNull();
-            else
-                appendValue(column, fields[c], row.bytes(c));
-        }
-        return true;
+bool LoadedRowsSink::row(const ResultRow& row) {
+    const int n = m_rows.store.columnCount();
+    if (n == 0)
+        m_rows.store.addRowWithoutColumns();
+    for (int c = 0; c < n; ++c) {
+        db::Column& column = m_rows.store[c];
+        if (row.isNull(c))
+            column.appendNull();
+        else
+            appendValue(column, m_rows.fields[c], row.bytes(c));
     }
+    return true;
+}
 
-    std::vector<FieldInfo> fields;
-    db::ColumnStore store;
-
-private:
-    static void appendValue(db::Column& column, const FieldInfo& field, std::string_view text) {
-        switch (column.storage()) {
-        case db::Storage::Text:
-            column.appendText(field.typeOid == pgtype::kBpchar ? withoutPadding(text) : text);
-            break;
-        case db::Storage::Float:
-            column.appendReal(required(pgtext::parseFloat(text), field, text));
-            break;
-        case db::Storage::Bool:
-            column.appendInteger(text == "t");
-            break;
-        case db::Storage::Date:
-            column.appendInteger(required(pgtext::parseDate(text), field, text));
-            break;
-        case db::Storage::Timestamp:
-            column.appendInteger(required(pgtext::parseTimestamp(text), field, text));
-            break;
-        default:
-            column.appendInteger(required(pgtext::parseInteger(text), field, text));
-            break;
-        }
-    }
-};
+LoadedRows loadRows(Connection& connection, const QString& sql, const SqlParams& params) {
+    LoadedRowsSink sink;
+    connection.stream(sql, params, sink);
+    sink.rows().sql = sql;
+    sink.rows().params = params;
+    return std::move(sink.rows());
+}
 
 DataSet::DataSet(Connection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
 
@@ -198,22 +198,23 @@ void DataSet::open() {
 void DataSet::loadFromServer() {
     if (!m_connection)
         throw std::logic_error("data set has no connection");
-    Loader loader;
-    m_connection->stream(sql(), m_params, loader);
-    adopt(std::move(loader.fields), std::move(loader.store));
+    LoadedRows rows = loadRows(*m_connection, sql(), m_params);
+    adopt(std::move(rows.fields), std::move(rows.store));
 }
 
 void DataSet::openStatement(const QString& sql, const SqlParams& params) {
     if (!m_connection)
         throw std::logic_error("data set has no connection");
-    Loader loader;
-    m_connection->stream(sql, params, loader);
-    m_sqlLines = QStringList{sql};
-    m_params = params;
+    openLoaded(loadRows(*m_connection, sql, params));
+}
+
+void DataSet::openLoaded(LoadedRows rows) {
+    m_sqlLines = QStringList{rows.sql};
+    m_params = std::move(rows.params);
     m_filterPredicate = {};
     m_filterText.clear();
     m_filtered = false;
-    adopt(std::move(loader.fields), std::move(loader.store));
+    adopt(std::move(rows.fields), std::move(rows.store));
 }
 
 void DataSet::openRows(const std::vector<FieldInfo>& fields, const QList<QVariantList>& rows) {
@@ -287,9 +288,8 @@ void DataSet::refresh() {
         throw std::logic_error("refresh of a closed data set");
     if (hasPendingUpdates())
         throw std::logic_error("refresh would discard pending updates");
-    Loader loader;
-    m_connection->stream(sql(), m_params, loader);
-    adopt(std::move(loader.fields), std::move(loader.store), m_row);
+    LoadedRows rows = loadRows(*m_connection, sql(), m_params);
+    adopt(std::move(rows.fields), std::move(rows.store), m_row);
 }
 
 // --- Navigation

@@ -77,6 +77,29 @@ private:
     int m_column = -1;
 };
 
+// The rows of one statement loaded into fresh storage, not yet shown by any data set: what a load
+// on another connection (or thread) hands to DataSet::openLoaded.
+struct LoadedRows {
+    QString sql;
+    SqlParams params;
+    std::vector<FieldInfo> fields;
+    db::ColumnStore store;
+};
+
+// Receives a streamed result into a LoadedRows, converting each value to its field's storage.
+class LoadedRowsSink final : public RowSink {
+public:
+    void columns(const std::vector<ColumnInfo>& columns) override;
+    bool row(const ResultRow& row) override;
+    LoadedRows& rows() { return m_rows; }
+
+private:
+    LoadedRows m_rows;
+};
+
+// Runs the statement on the connection and returns all its rows. Throws DbError.
+LoadedRows loadRows(Connection& connection, const QString& sql, const SqlParams& params);
+
 // Whether a record holds changes not yet saved by applyUpdates().
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
@@ -122,6 +145,8 @@ public:
     // off, sort and filter-record callback kept, first row current. On failure (a cancel among them) nothing
     // changes: the rows, the statement, the filter and the current row stay as they were. Throws DbError.
     void openStatement(const QString& sql, const SqlParams& params);
+    // The same with rows loaded already (see loadRows): their statement becomes the data set's.
+    void openLoaded(LoadedRows rows);
     // Opens the data set on rows given by the program instead of a query (for example rows read
     // from a local file). Values are converted to the field types (see setValue); missing ones
     // are NULL. Throws std::invalid_argument for a value of the wrong kind and stays closed.
@@ -256,7 +281,6 @@ protected:
     void loadFromServer();
 
 private:
-    class Loader;
     // A value the server filled in for an inserted record, stored once the save committed.
     struct ReadBack {
         int record = -1;

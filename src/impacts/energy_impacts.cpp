@@ -29,6 +29,10 @@ DataSet::RecordPredicate compiledFilter(const DataSet& impacts, const QString& t
 
 } // namespace
 
+DataSet::RecordPredicate impactFilterFor(const DataSet& impacts, const QString& text) {
+    return compiledFilter(impacts, text);
+}
+
 MeasureImpactSource impactSourceFor(const MeasurePanel& panel, const SelectionOptions& options) {
     MeasureImpactSource source;
     source.request = impactRequestFor(panel, options);

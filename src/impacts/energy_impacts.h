@@ -25,6 +25,10 @@ struct MeasureImpactSource {
 // The source for the measure and qualifier the measure panel shows.
 MeasureImpactSource impactSourceFor(const MeasurePanel& panel, const SelectionOptions& options);
 
+// The impact grid's filter text as the data set's filter, bound to its fields (every impact
+// statement has the same ones). Throws std::invalid_argument for a text naming a field it lacks.
+DataSet::RecordPredicate impactFilterFor(const DataSet& impacts, const QString& text);
+
 // The tab header, copied from the measure panel by every load; the chart titles read it too.
 struct ImpactHeader {
     QString energyImpactID; // ledEnergyImpactID
@@ -93,6 +97,10 @@ public:
     ImpactLoadResult LoadEnergyImpacts(const MeasureImpactSource& source, bool FillPickLists,
                                        const QString& FilterText, const QString& ProgressPrefix,
                                        bool ShowImpactsTab);
+
+    // The request a load of the source sends: the "_OS" variant's technology scale values looked
+    // up first when needed (the panel is told). Throws DbError.
+    ImpactRequest requestFor(const MeasureImpactSource& source) { return lookedUpRequest(source); }
 
     // After a column filter changed; returns the row count.
     int ImpactFilterChange();

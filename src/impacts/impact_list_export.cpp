@@ -1,22 +1,21 @@
 #include "impacts/impact_list_export.h"
 
-#include "model/catalog_row.h"
-
-#include <algorithm>
+#include "impacts/impact_loads_ahead.h"
 
 namespace vanto {
 
 namespace {
 
-void writeImpactRows(CsvOutputFile& file, DataSet& impacts, const CsvExportRules& rules) {
+// The rows' data lines, each ended by CR LF.
+void appendImpactRows(std::string& out, DataSet& impacts, const CsvExportRules& rules) {
     std::vector<CsvRowFormatter::Kind> kinds;
     for (const FieldInfo& field : impacts.fields())
         kinds.push_back(CsvRowFormatter::kindForFieldType(field.type, rules));
     CsvRowFormatter formatter(impacts.fieldNames(), kinds, rules);
     impacts.disableControls();
     for (int row = 0; row < impacts.recordCount(); ++row) {
-        formatter.appendRow(file.text(), impacts, impacts.recordAt(row));
-        file.endLine();
+        formatter.appendRow(out, impacts, impacts.recordAt(row));
+        out += "\r\n";
     }
     impacts.enableControls();
 }
@@ -103,7 +102,7 @@ QString impactListProgressPrefix(int m, int n) {
 ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                              DataSet& impacts, const CsvHeaderInfo& header,
                                              const ImpactListExportSettings& settings,
-                                             const ImpactListCallbacks& callbacks) {
+                                             const ImpactListCallbacks& callbacks, BatchLoads* batch) {
     ImpactListResult result;
     if (!measures.isOpen())
         return result;
@@ -112,40 +111,60 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
         file.text() += impactListHeaderBlock(header);
     file.endLine();
 
+    std::optional<BatchLoads> oneAtATime;
+    if (!batch)
+        batch = &oneAtATime.emplace(*impacts.connection(), 0);
+    const bool ahead = batch->connections() > 0;
+    ImpactLoadRules rules;
+    // The qualifier picked earlier in the session does not matter: the box's first entry is exported.
+    rules.allQualifiers = settings.allQualifiers;
+    rules.options = [&settings](const MeasurePanel&) { return settings.options; };
+    rules.prefix = impactListProgressPrefix;
+    rules.request = callbacks.request;
+    if (callbacks.load)
+        rules.windowLoad = [ahead](int row, int qualifier) { return !ahead || (row == 0 && qualifier == 0); };
+
     FirstRowOnExit firstRow(measures);
+    ImpactLoadsAhead walk(measures, qualifiers, *batch, std::move(rules));
     const int n = measures.recordCount();
-    for (int row = 0; row < n; ++row) {
-        const int m = row + 1;
-        measures.setRecNo(row);
-        // The qualifier picked earlier in the session does not matter: the box's first entry is exported.
-        MeasurePanel panel = measurePanelFor(measures, qualifiers, PreferredQualifiers{}, false);
+    while (std::optional<PlannedMeasure> measure = walk.next()) {
+        const int m = measure->row + 1;
         if (callbacks.progress && !callbacks.progress(m, n, impactListStatusText(m, n))) {
             result.stopped = true;
             break;
         }
         if (m == 1 && file.created())
             writeTitleLine(file, settings.extendedInfo);
-        const QDate measureExpiry = RowReader(measures).date("ExpiryDate");
-        const qsizetype exported = settings.allQualifiers
-                                       ? panel.qualifiers.items.size()
-                                       : std::min<qsizetype>(1, panel.qualifiers.items.size());
-        for (int i = 0; i < exported; ++i) {
-            panel.qualifiers.selected = i;
-            if (panel.qualifiers.visible)
-                applyQualifier(panel, qualifiers, panel.qualifiers.items[i], measureExpiry);
-            const ImpactExportItem item = impactItemFor(panel, settings.options);
-            const QString prefix = impactListProgressPrefix(m, n);
-            const ImpactLoad load = callbacks.load ? callbacks.load(panel, item, prefix)
-                                                   : loadEnergyImpacts(impacts, item, prefix,
-                                                                       settings.filterText, settings.filter);
-            if (!load.notice.isEmpty() && callbacks.notice)
-                callbacks.notice(load.notice);
-            if (!load.opened)
-                continue;
-            writeImpactRows(file, impacts,
-                            listRules(settings.extendedInfo ? std::optional(item.info) : std::nullopt));
-            result.rows += impacts.recordCount();
+        // The measure's lines go out once all its loads are in: a cancel leaves no half measure.
+        std::string lines;
+        std::int64_t rows = 0;
+        try {
+            for (const PlannedImpactLoad& planned : measure->loads) {
+                const ImpactLoad load =
+                    planned.via == PlannedImpactLoad::Via::Window
+                        ? callbacks.load(planned.panel, planned.item, planned.prefix)
+                        : walk.open(planned, impacts, settings.filterText, settings.filter);
+                if (!load.notice.isEmpty() && callbacks.notice)
+                    callbacks.notice(load.notice);
+                if (!load.opened)
+                    continue;
+                appendImpactRows(
+                    lines, impacts,
+                    listRules(settings.extendedInfo ? std::optional(planned.item.info) : std::nullopt));
+                rows += impacts.recordCount();
+            }
+        } catch (const DbError& e) {
+            // Escape or Ctrl+C cancelled a load: the export stops with the measures written.
+            if (!e.cancelled())
+                throw;
+            result.stopped = true;
+            break;
         }
+        if (!lines.empty()) {
+            lines.resize(lines.size() - 2);
+            file.writeLine(lines);
+        }
+        result.rows += rows;
         ++result.measures;
     }
     file.close();

@@ -15,6 +15,8 @@
 
 namespace vanto {
 
+class BatchLoads;
+
 // One load of the energy impacts for a measure and qualifier: what LoadEnergyImpacts is asked for
 // and the measure panel's values written with each row as extended info.
 struct ImpactExportItem {
@@ -54,10 +56,14 @@ struct ImpactListCallbacks {
     std::function<void(const QString& message)> notice;
     // Loads the impacts of the measure panel's item into the impact data set instead of
     // loadEnergyImpacts (the window's own load, with its header and look-ups); the settings'
-    // filter is then the loader's to apply.
+    // filter is then the loader's to apply. With a batch that loads ahead, only the first load
+    // is the window's.
     std::function<ImpactLoad(const MeasurePanel& panel, const ImpactExportItem& item,
                              const QString& progressPrefix)>
         load;
+    // The request of a load that is not the window's, as the window's load would send it (its
+    // technology scale values looked up); unset: the panel's.
+    std::function<ImpactRequest(const MeasurePanel& panel, const ImpactRequest& request)> request;
 };
 
 struct ImpactListResult {
@@ -73,12 +79,16 @@ struct ImpactListResult {
 // asked. A new file starts with the header block naming the program and an empty line, and the
 // column-title line; an appended one gets an empty line only. No closing line. The measure
 // list is left on its first row. The caller runs EnsureConnected and the file dialog first.
-// Throws DbError (the export stops at the failing load; what was written stays) and
-// CsvWriteError.
+// The loads run through the batch (ahead of the writing, on its extra connections) when one is
+// given, else one at a time on the impact data set's connection; the file is the same.
+// A load cancelled by the user (Escape, Ctrl+C) stops the export like progress does: the measures
+// written stay, and the file is closed. Throws DbError and CsvWriteError: the export stops at the
+// failing load and the file is left as it was before (a new one is not created).
 ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                              DataSet& impacts, const CsvHeaderInfo& header,
                                              const ImpactListExportSettings& settings,
-                                             const ImpactListCallbacks& callbacks = {});
+                                             const ImpactListCallbacks& callbacks = {},
+                                             BatchLoads* batch = nullptr);
 
 // The texts of the export loop.
 QString impactListStatusText(int m, int n);

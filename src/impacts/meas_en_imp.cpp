@@ -2,6 +2,7 @@
 
 #include "export/csv_file.h"
 #include "export/csv_format.h"
+#include "impacts/impact_loads_ahead.h"
 #include "model/catalog_row.h"
 #include "model/rounding.h"
 
@@ -80,43 +81,34 @@ private:
     DataSet& m_dataSet;
 };
 
-// The loop both commands share: each visible measure with its panel, and the impact loads of
-// each of its qualifier entries.
+// The walk both commands share: each visible measure with its panel, and the impact loads of
+// each of its qualifier entries, planned ahead through the batch.
 class MeasureWalk {
 public:
     MeasureWalk(DataSet& measures, DataSet& qualifiers, DataSet& impacts, const MeasEnImpSettings& settings,
-                const MeasEnImpCallbacks& callbacks)
-        : m_measures(measures), m_qualifiers(qualifiers), m_impacts(impacts), m_settings(settings),
-          m_callbacks(callbacks) {}
+                const MeasEnImpCallbacks& callbacks, BatchLoads& batch, const QString& prefix,
+                bool skipUnavailable)
+        : m_impacts(impacts), m_callbacks(callbacks), m_count(measures.recordCount()),
+          m_ahead(measures, qualifiers, batch, rules(settings, callbacks, batch, prefix, skipUnavailable)) {}
 
-    int count() const { return m_measures.recordCount(); }
+    int count() const { return m_count; }
+    std::optional<PlannedMeasure> next() { return m_ahead.next(); }
 
-    MeasurePanel panelAt(int row) {
-        m_measures.setRecNo(row);
-        return measurePanelFor(m_measures, m_qualifiers, m_settings.preferredQualifiers, false);
-    }
-
-    // Loads each qualifier entry's impacts in turn; after each load that opened, rows() gets the
-    // panel's values for them.
+    // Opens each of the measure's loads in turn; after each that opened, rows() gets the panel's
+    // values for them.
     template <typename Rows>
-    void forEachQualifier(MeasurePanel& panel, const QString& prefix, const QString& statusText,
-                          Rows&& rows) {
-        const QDate measureExpiry = RowReader(m_measures).date("ExpiryDate");
-        const SelectionOptions options = measEnImpOptions(m_settings.options, panel.enImpCalcType.text);
-        for (int i = 0; i < panel.qualifiers.items.size(); ++i) {
-            panel.qualifiers.selected = i;
-            if (panel.qualifiers.visible)
-                applyQualifier(panel, m_qualifiers, panel.qualifiers.items[i], measureExpiry);
-            const QString k = QString::number(i + 1);
-            status(statusText + QStringLiteral("   Get Impacts: ") + panel.measureId.text +
-                   QStringLiteral(" Q:") + k);
-            const ImpactExportItem item = impactItemFor(panel, options);
-            const ImpactLoad load = m_callbacks.load ? m_callbacks.load(panel, item, prefix)
-                                                     : loadEnergyImpacts(m_impacts, item, prefix);
+    void forEachQualifier(const PlannedMeasure& measure, const QString& statusText, Rows&& rows) {
+        for (std::size_t i = 0; i < measure.loads.size(); ++i) {
+            const PlannedImpactLoad& planned = measure.loads[i];
+            status(statusText + QStringLiteral("   Get Impacts: ") + measure.panel.measureId.text +
+                   QStringLiteral(" Q:") + QString::number(i + 1));
+            const ImpactLoad load = planned.via == PlannedImpactLoad::Via::Window
+                                        ? m_callbacks.load(planned.panel, planned.item, planned.prefix)
+                                        : m_ahead.open(planned, m_impacts, {}, {});
             if (!load.notice.isEmpty() && m_callbacks.notice)
                 m_callbacks.notice(load.notice);
             if (load.opened)
-                rows(measEnImpMeasureFor(panel));
+                rows(measEnImpMeasureFor(planned.panel));
         }
     }
 
@@ -131,11 +123,29 @@ public:
     bool reconnect() const { return m_callbacks.reconnect && m_callbacks.reconnect(); }
 
 private:
-    DataSet& m_measures;
-    DataSet& m_qualifiers;
+    static ImpactLoadRules rules(const MeasEnImpSettings& settings, const MeasEnImpCallbacks& callbacks,
+                                 const BatchLoads& batch, const QString& prefix, bool skipUnavailable) {
+        ImpactLoadRules r;
+        r.preferredQualifiers = settings.preferredQualifiers;
+        r.allQualifiers = true;
+        r.options = [kept = settings.options](const MeasurePanel& panel) {
+            return measEnImpOptions(kept, panel.enImpCalcType.text);
+        };
+        r.prefix = [prefix](int, int) { return prefix; };
+        r.request = callbacks.request;
+        if (skipUnavailable)
+            r.skip = [](const MeasurePanel& panel) { return panel.status == kNotAvailableStatus; };
+        if (callbacks.load) {
+            const bool ahead = batch.connections() > 0;
+            r.windowLoad = [ahead](int row, int qualifier) { return !ahead || (row == 0 && qualifier == 0); };
+        }
+        return r;
+    }
+
     DataSet& m_impacts;
-    const MeasEnImpSettings& m_settings;
     const MeasEnImpCallbacks& m_callbacks;
+    int m_count;
+    ImpactLoadsAhead m_ahead;
 };
 
 QString copyStatement() {
@@ -181,21 +191,26 @@ private:
     bool m_committed = false;
 };
 
+// One measure's new rows on their way to the table, written while the next measure loads.
+struct MeasureWrite {
+    QString measureID;
+    CopyRows rows;
+    std::int64_t rejectedLine = 0;
+    std::int64_t written = 0;
+};
+
 // Replaces the measure's rows in one transaction: its old rows stay when anything fails. The
-// transaction's start and the delete travel with the rows.
-std::int64_t replaceRows(Connection& connection, const QString& measureID, const CopyRows& rows,
-                         const MeasureWalk& walk, const QString& statusText, std::int64_t& rejectedLine) {
+// transaction's start and the delete travel with the rows. Runs on the batch's writing thread:
+// it touches nothing but the write and the connection (stopRequested must be safe there).
+void replaceRows(Connection& connection, MeasureWrite& write, const std::function<bool()>& stopRequested) {
     RollbackUnlessCommitted transaction(connection);
     const QString del = QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = ") +
-                        connection.escapeLiteral(measureID) + QStringLiteral("; ");
-    walk.status(statusText + QStringLiteral("   DEL impacts for: ") + measureID);
-    walk.status(statusText + QStringLiteral("   Write Impacts: ") + measureID);
-    const std::int64_t written = connection.copyIn(del + copyStatement(), rows.stream(), &rejectedLine);
+                        connection.escapeLiteral(write.measureID) + QStringLiteral("; ");
+    write.written = connection.copyIn(del + copyStatement(), write.rows.stream(), &write.rejectedLine);
     // Stopped while the rows were on their way: the measure keeps its old rows.
-    if (walk.stopRequested())
+    if (stopRequested && stopRequested())
         throw DbError(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));
     transaction.commit();
-    return written;
 }
 
 } // namespace
@@ -333,55 +348,88 @@ void MeasEnImpErrorLog::add(const QString& line) {
 
 MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataSet& qualifiers,
                                 DataSet& impacts, const MeasEnImpSettings& settings, MeasEnImpErrorLog& log,
-                                const MeasEnImpCallbacks& callbacks) {
+                                const MeasEnImpCallbacks& callbacks, BatchLoads* batch) {
     MeasEnImpResult result;
     if (!measures.isOpen())
         return result;
+    std::optional<BatchLoads> oneAtATime;
+    if (!batch)
+        batch = &oneAtATime.emplace(connection, 0);
     FirstRowOnExit firstRow(measures);
-    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks);
-    CopyRows rows;
-    for (int row = 0; row < walk.count(); ++row) {
-        MeasurePanel panel = walk.panelAt(row);
-        const QString statusText = measEnImpUpdateStatus(row + 1, walk.count(), int(result.failed.size()));
-        if (!walk.proceed(row + 1, statusText)) {
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kUpdatePrefix, true);
+    // A failed measure keeps its old rows; it is logged and counted. True when the run stops.
+    const auto failed = [&](const MeasureWrite& write, const DbError& error) {
+        // Escape cancelled the statement in flight: the measure keeps its old rows.
+        if (error.cancelled() || walk.stopRequested()) {
+            result.stopped = true;
+            return true;
+        }
+        const QString values = write.rows.rowText(write.rejectedLine);
+        log.add(values.isEmpty()
+                    ? write.measureID + QStringLiteral(": ") + errorText(error)
+                    : write.measureID + QStringLiteral(": first Error inserting into db for this measure: ") +
+                          values + QStringLiteral("; ") + errorText(error));
+        result.failed << write.measureID;
+        if (!connection.isConnected() && !walk.reconnect())
+            throw error;
+        return false;
+    };
+    std::unique_ptr<MeasureWrite> inFlight;
+    // Waits for the write in flight and counts it. True when the run stops.
+    const auto settle = [&] {
+        if (!inFlight)
+            return false;
+        const std::unique_ptr<MeasureWrite> write = std::move(inFlight);
+        try {
+            batch->finishWrite();
+        } catch (const DbError& error) {
+            return failed(*write, error);
+        }
+        result.rows += write->written;
+        ++result.measures;
+        return false;
+    };
+    const bool writesBehind = batch->connections() > 0;
+    while (const std::optional<PlannedMeasure> measure = walk.next()) {
+        const QString statusText =
+            measEnImpUpdateStatus(measure->row + 1, walk.count(), int(result.failed.size()));
+        if (!walk.proceed(measure->row + 1, statusText)) {
             result.stopped = true;
             break;
         }
-        if (panel.status == kNotAvailableStatus) {
+        if (measure->skipped) {
             ++result.skipped;
             continue;
         }
-        const QString measureID = panel.measureId.text;
-        rows.clear();
-        std::int64_t rejectedLine = 0;
+        auto write = std::make_unique<MeasureWrite>();
+        write->measureID = measure->panel.measureId.text;
         try {
-            walk.forEachQualifier(panel, kUpdatePrefix, statusText, [&](const MeasEnImpMeasure& measure) {
-                appendMeasEnImpRows(rows, measure, impacts, settings.today);
+            walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
+                appendMeasEnImpRows(write->rows, values, impacts, settings.today);
             });
-            result.rows += replaceRows(connection, measureID, rows, walk, statusText, rejectedLine);
-            ++result.measures;
         } catch (const DbError& error) {
-            // Escape cancelled the statement in flight: the measure keeps its old rows.
-            if (error.cancelled() || walk.stopRequested()) {
-                result.stopped = true;
+            if (settle() || failed(*write, error))
                 break;
-            }
-            const QString values = rows.rowText(rejectedLine);
-            log.add(values.isEmpty()
-                        ? measureID + QStringLiteral(": ") + errorText(error)
-                        : measureID + QStringLiteral(": first Error inserting into db for this measure: ") +
-                              values + QStringLiteral("; ") + errorText(error));
-            result.failed << measureID;
-            if (!connection.isConnected() && !walk.reconnect())
-                throw;
+            continue;
         }
+        if (settle())
+            break;
+        walk.status(statusText + QStringLiteral("   DEL impacts for: ") + write->measureID);
+        walk.status(statusText + QStringLiteral("   Write Impacts: ") + write->measureID);
+        inFlight = std::move(write);
+        batch->startWrite([w = inFlight.get(), stop = callbacks.stopRequested](Connection& c) {
+            replaceRows(c, *w, stop);
+        });
+        if (!writesBehind && settle())
+            break;
     }
+    settle();
     return result;
 }
 
 MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                   DataSet& impacts, const MeasEnImpSettings& settings,
-                                  const MeasEnImpCallbacks& callbacks) {
+                                  const MeasEnImpCallbacks& callbacks, BatchLoads* batch) {
     MeasEnImpResult result;
     if (!measures.isOpen())
         return result;
@@ -398,21 +446,33 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
     };
     write(measEnImpColumnLine().toStdString() + "\r\n");
 
+    std::optional<BatchLoads> oneAtATime;
+    if (!batch)
+        batch = &oneAtATime.emplace(*impacts.connection(), 0);
     FirstRowOnExit firstRow(measures);
-    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks);
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kDownloadPrefix, false);
     std::string lines;
-    for (int row = 0; row < walk.count(); ++row) {
-        MeasurePanel panel = walk.panelAt(row);
-        const QString statusText = measEnImpDownloadStatus(row + 1, walk.count());
-        if (!walk.proceed(row + 1, statusText)) {
+    while (const std::optional<PlannedMeasure> measure = walk.next()) {
+        const QString statusText = measEnImpDownloadStatus(measure->row + 1, walk.count());
+        if (!walk.proceed(measure->row + 1, statusText)) {
             result.stopped = true;
             break;
         }
         lines.clear();
-        walk.forEachQualifier(panel, kDownloadPrefix, statusText, [&](const MeasEnImpMeasure& measure) {
-            result.rows += impacts.recordCount();
-            appendMeasEnImpLines(lines, measure, impacts);
-        });
+        std::int64_t rows = 0;
+        try {
+            walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
+                rows += impacts.recordCount();
+                appendMeasEnImpLines(lines, values, impacts);
+            });
+        } catch (const DbError& e) {
+            // Escape or Ctrl+C cancelled a load: the file keeps the measures done.
+            if (!e.cancelled())
+                throw;
+            result.stopped = true;
+            break;
+        }
+        result.rows += rows;
         write(lines);
         ++result.measures;
     }

@@ -23,6 +23,8 @@
 // from the impact loads of the measure list; anybody may write the same rows to a CSV file.
 namespace vanto {
 
+class BatchLoads;
+
 // The columns the program writes, in table order. The table's 20th column records who wrote
 // the row and is left to the server.
 const QStringList& measEnImpColumns();
@@ -93,9 +95,11 @@ struct MeasEnImpCallbacks {
     // The status text of each step within a measure.
     std::function<void(const QString& status)> status;
     // Loads the impacts of the measure panel's item into the impact data set instead of
-    // loadEnergyImpacts (the window's own load).
+    // loadEnergyImpacts (the window's own load); with a batch that loads ahead, the first load only.
     std::function<ImpactLoad(const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix)>
         load;
+    // The request of a load that is not the window's, as the window's load would send it.
+    std::function<ImpactRequest(const MeasurePanel& panel, const ImpactRequest& request)> request;
     std::function<void(const QString& message)> notice;
     // The link broke during a measure: connect again; false (or unset) ends the run with the error.
     std::function<bool()> reconnect;
@@ -117,17 +121,19 @@ struct MeasEnImpResult {
 // loads of all its qualifier entries (none: no rows), in one transaction with the rows sent in
 // one binary COPY. A measure whose update fails keeps its old rows; the failure is logged and counted
 // and the run goes on. The measure list is left on its first row. Throws DbError when a broken
-// link cannot be mended.
+// link cannot be mended. The loads run through the batch (ahead, on its extra connections) when one
+// is given, else one at a time on the connection; the rows written are the same.
 MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataSet& qualifiers,
                                 DataSet& impacts, const MeasEnImpSettings& settings, MeasEnImpErrorLog& log,
-                                const MeasEnImpCallbacks& callbacks = {});
+                                const MeasEnImpCallbacks& callbacks = {}, BatchLoads* batch = nullptr);
 
 // "Download MeasEnImp records for Filtered List": the same rows for every visible measure (none
 // skipped) as a CSV file after its column line. The file appears under its name complete, or
-// with the measures done when the run was stopped; on an error nothing replaces an earlier file.
-// Throws DbError and CsvWriteError.
+// with the measures done when the run was stopped (by progress, or by a load the user cancelled);
+// on an error nothing replaces an earlier file.
+// Throws DbError and CsvWriteError. The loads run through the batch as for the update.
 MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                   DataSet& impacts, const MeasEnImpSettings& settings,
-                                  const MeasEnImpCallbacks& callbacks = {});
+                                  const MeasEnImpCallbacks& callbacks = {}, BatchLoads* batch = nullptr);
 
 } // namespace vanto

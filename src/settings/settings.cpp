@@ -137,6 +137,11 @@ int readTimeOut(const IniFile& ini, const QString& key, int fallback) {
     return seconds >= 1 && seconds <= maxTimeOutSeconds ? seconds : fallback;
 }
 
+int readBatchConnections(const IniFile& ini, int fallback) {
+    const int connections = ini.readInt(secOptions, QStringLiteral("BatchConnections"), fallback);
+    return connections >= 0 && connections <= BatchLoads::kMostConnections ? connections : fallback;
+}
+
 namespace {
 
 FontSize readFontSize(const IniFile& ini) {
@@ -178,6 +183,7 @@ void readScreen(const IniFile& ini, Settings& s) {
     s.statementTimeout = readTimeOut(ini, "StatementTimeout", s.statementTimeout);
     s.lockTimeout = readTimeOut(ini, "LockTimeout", s.lockTimeout);
     s.openSavedWorkbooks = ini.readBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
+    s.batchConnections = readBatchConnections(ini, s.batchConnections);
     s.screenOption = tabModeFromText(ini.readString(secScreen, "ScreenOption", "Standard"));
     for (const CustomKey& k : customKeys)
         s.customTabs[k.tab] = ini.readBool(secScreen, k.key, s.customTabs[k.tab]);
@@ -219,6 +225,7 @@ void writeScreen(IniFile& ini, const Settings& s) {
     ini.writeInt(secOptions, "StatementTimeout", s.statementTimeout);
     ini.writeInt(secOptions, "LockTimeout", s.lockTimeout);
     ini.writeBool(secOptions, "OpenSavedWorkbooks", s.openSavedWorkbooks);
+    ini.writeInt(secOptions, "BatchConnections", s.batchConnections);
     ini.writeString(secScreen, "ScreenOption", tabModeText(s.screenOption));
     for (const CustomKey& k : customKeys)
         ini.writeBool(secScreen, k.key, s.customTabs[k.tab]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/batch_loads.h"
 #include "model/selection_options.h"
 #include "settings/ini_file.h"
 #include "settings/screen_layout.h"
@@ -56,6 +57,8 @@ struct Settings {
     int lockTimeout = 10;
     // A saved workbook is opened with the desktop's program for it (where a desktop runs).
     bool openSavedWorkbooks = true;
+    // Extra connections the batches over the measure list load ahead on; 0: none.
+    int batchConnections = BatchLoads::kDefaultConnections;
 
     // ScreenOptions
     TabMode screenOption = TabMode::Standard;
@@ -116,6 +119,9 @@ inline const QString endDateOldKey = QStringLiteral("ExpiryDate");
 // missing or outside 1 .. maxTimeOutSeconds gives fallback.
 inline constexpr int maxTimeOutSeconds = 3600;
 int readTimeOut(const IniFile& ini, const QString& key, int fallback);
+// "BatchConnections" of the Options section; a value outside 0 .. BatchLoads::kMostConnections
+// gives fallback.
+int readBatchConnections(const IniFile& ini, int fallback);
 
 // The options that a closing after "Show Everything" writes instead of the current ones.
 void resetToShowEverythingDefaults(Settings& settings);

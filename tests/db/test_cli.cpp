@@ -492,6 +492,29 @@ TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
     EXPECT_EQ(first.find("\"user\""), std::string::npos); // the public view names no authors
 }
 
+// The measure-list export loaded ahead on extra connections writes what one statement at a time
+// writes; the header's creation time aside (line 2), the files are equal.
+TEST_F(Cli, MeasureListExportOnExtraConnectionsEqualsOneStatementAtATime) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    const auto exported = [this](const QString& connections) {
+        const QString file = path("list-" + connections + ".csv");
+        const CliRun run = cli({"impacts", "--measure-list", "--all-qualifiers", "--extended",
+                                "--all-vintages", "--connections", connections, "--out", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string text = read(file);
+        const std::size_t second = text.find("\r\n") + 2;
+        return text.erase(second, text.find("\r\n", second) + 2 - second);
+    };
+    const std::string oneAtATime = exported("0");
+    EXPECT_GT(oneAtATime.size(), 100'000u);
+    EXPECT_TRUE(exported("3") == oneAtATime);
+    const CliRun wrong = cli({"impacts", "--measure-list", "--connections", "17", "--out", path("x.csv")});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("--connections takes a number from 0 to 16"), std::string::npos) << wrong.err;
+    EXPECT_FALSE(QFile::exists(path("x.csv")));
+}
+
 TEST_F(Cli, MeasureListExportHoldsThePerMeasureExportsOfEveryQualifier) {
     if (!demoData)
         GTEST_SKIP() << "no demo data";
@@ -802,12 +825,15 @@ TEST_F(Cli, AMeasureListExportAtScale10WhoseBackendIsEndedLeavesThePreviousFileA
     if (HasFatalFailure())
         return;
     const std::string previous = "\"previous\",\"export\",\r\n\"kept\",\"1\",\r\n";
-    for (const bool append : {false, true}) {
+    // One statement at a time on the one backend, and loaded ahead on extra backends.
+    for (const auto& [append, connections] :
+         {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, 3}, std::pair{true, 3}}) {
         write(path("list.csv"), QString::fromStdString(previous));
         QProcess process;
         QStringList args = {"impacts",       "--measure-list", "--all-qualifiers", "--all-vintages",
                             "--database",    kScale10Db,       "--user",           test::kScratchRole,
                             "--no-settings", "--out",          path("list.csv")};
+        args << "--connections" << QString::number(connections);
         if (append)
             args << "--append";
         startCli(process, args);
@@ -824,11 +850,14 @@ TEST_F(Cli, AMeasureListExportAtScale10WhoseBackendIsEndedLeavesThePreviousFileA
         }
         ASSERT_GE(exported, 10) << err.toStdString();
         ASSERT_LT(exported, 135) << "the export ended before its backend could be";
-        EXPECT_EQ(db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                                "WHERE usename = $1 AND datname = $2",
-                                {test::kScratchRole, kScale10Db})
-                      .toInt(),
-                  1);
+        const int ended = db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                        "WHERE usename = $1 AND datname = $2",
+                                        {test::kScratchRole, kScale10Db})
+                              .toInt();
+        if (connections == 0)
+            EXPECT_EQ(ended, 1);
+        else
+            EXPECT_GE(ended, 2) << "the extra backends load ahead";
         ASSERT_TRUE(process.waitForFinished(30000));
         err += process.readAllStandardError();
         EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
@@ -836,7 +865,7 @@ TEST_F(Cli, AMeasureListExportAtScale10WhoseBackendIsEndedLeavesThePreviousFileA
             err.contains(("vanto-cli: " + path("list.csv") + " not written: database error:").toUtf8()))
             << err.toStdString();
         EXPECT_FALSE(err.contains("rows of 135 measures written")) << err.toStdString();
-        EXPECT_EQ(read(path("list.csv")), previous) << "append " << append;
+        EXPECT_EQ(read(path("list.csv")), previous) << "append " << append << ", connections " << connections;
         EXPECT_EQ(QDir(dir.path()).entryList({"list.csv*"}, QDir::Files), QStringList{"list.csv"});
     }
 }

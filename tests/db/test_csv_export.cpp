@@ -1,4 +1,5 @@
 #include "browse/measure_list.h"
+#include "db/batch_loads.h"
 #include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "export/csv_writer.h"
@@ -10,10 +11,13 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vanto;
@@ -370,6 +374,81 @@ TEST_F(ImpactListDb, ProgressAnsweringFalseStopsWithWhatWasWritten) {
     EXPECT_EQ(result.measures, 1);
     EXPECT_EQ(lineCount(read(path("s.csv"))), 4 + 1 + result.rows);
     EXPECT_EQ(list->measures().recNo(), 0);
+}
+
+// The same export twice, the second loading ahead on extra connections: the files are equal
+// byte for byte, with every qualifier, the extended info, all vintages and a filter on the rows.
+TEST_F(ImpactListDb, LoadingAheadOnExtraConnectionsWritesTheSameFileAsOneStatementAtATime) {
+    ImpactListExportSettings settings;
+    settings.allQualifiers = true;
+    settings.extendedInfo = true;
+    settings.options = options;
+    settings.options.allVintages = true;
+    const auto exportWith = [&](const QString& name, BatchLoads* batch) {
+        DataSet impacts(&db);
+        const ImpactListResult result = ExportImpactsForMeasureList(
+            path(name), list->measures(), list->qualifiers(), impacts, header, settings, {}, batch);
+        EXPECT_EQ(result.measures, list->rowCount());
+        return read(path(name));
+    };
+    const std::string oneAtATime = exportWith("one.csv", nullptr);
+    BatchLoads batch(db, 3, 2);
+    const std::string ahead = exportWith("ahead.csv", &batch);
+    EXPECT_GT(std::count(oneAtATime.begin(), oneAtATime.end(), '\n'), list->rowCount());
+    EXPECT_TRUE(ahead == oneAtATime) << "files differ: " << ahead.size() << " and " << oneAtATime.size()
+                                     << " bytes";
+
+    settings.filterText = "every other row";
+    settings.filter = [](const DataSet&, int record) { return record % 2 == 0; };
+    const std::string filtered = exportWith("one-filtered.csv", nullptr);
+    EXPECT_LT(filtered.size(), oneAtATime.size());
+    EXPECT_TRUE(exportWith("ahead-filtered.csv", &batch) == filtered);
+}
+
+// A backend of an extra connection ended by the server during the export: the export fails with
+// the server's message and the earlier file stays as it was; nothing passes for a finished file.
+TEST_F(ImpactListDb, AnExtraConnectionEndedMidBatchFailsTheExportAndLeavesThePreviousFile) {
+    ASSERT_GT(list->rowCount(), 6);
+    {
+        QFile earlier(path("kept.csv"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\r\n");
+    }
+    ImpactListExportSettings settings;
+    settings.allQualifiers = true;
+    settings.options = options;
+    BatchLoads batch(db, 2, 2);
+    ImpactListCallbacks callbacks;
+    int progressed = 0;
+    callbacks.progress = [&](int m, int, const QString&) {
+        progressed = m;
+        if (m == 1) {
+            // Once both extra connections are up, the server ends them.
+            const auto connected = [&batch] {
+                const std::vector<int> pids = batch.backendPids();
+                return std::count(pids.begin(), pids.end(), 0) == 0;
+            };
+            for (int i = 0; i < 200 && !connected(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (const int pid : batch.backendPids())
+                db.exec("SELECT pg_terminate_backend($1)", {pid});
+        }
+        return true;
+    };
+    DataSet impacts(&db);
+    try {
+        ExportImpactsForMeasureList(path("kept.csv"), list->measures(), list->qualifiers(), impacts, header,
+                                    settings, callbacks, &batch);
+        ADD_FAILURE() << "the export ended as if complete";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("terminating connection") ||
+                    e.message().contains("closed the connection"))
+            << e.what();
+    }
+    EXPECT_LT(progressed, list->rowCount());
+    EXPECT_EQ(read(path("kept.csv")), "earlier export\r\n");
+    EXPECT_EQ(list->measures().recNo(), 0);
+    EXPECT_EQ(db.queryValue("SELECT 1").toLongLong(), 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "browse/measure_list.h"
+#include "db/batch_loads.h"
 #include "db/copy_rows.h"
 #include "db/dataset.h"
 #include "db/scratch_db.h"
@@ -98,12 +99,13 @@ protected:
         return list;
     }
 
-    MeasEnImpResult update(const QStringList& ids, const MeasEnImpCallbacks& callbacks = {}) {
+    MeasEnImpResult update(const QStringList& ids, const MeasEnImpCallbacks& callbacks = {},
+                           BatchLoads* batch = nullptr) {
         const std::unique_ptr<MeasureList> list = listOf(ids);
         log = std::make_unique<MeasEnImpErrorLog>(dir.filePath(kMeasEnImpErrorLogName));
         DataSet impacts(&db);
-        const MeasEnImpResult result =
-            updateMeasEnImp(db, list->measures(), list->qualifiers(), impacts, settings, *log, callbacks);
+        const MeasEnImpResult result = updateMeasEnImp(db, list->measures(), list->qualifiers(), impacts,
+                                                       settings, *log, callbacks, batch);
         log.reset();
         return result;
     }
@@ -446,6 +448,100 @@ TEST_F(MeasEnImpDb, TheDownloadWritesTheColumnLineAndOneLinePerLoadedRow) {
             .toString();
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << lines[1].toStdString();
+}
+
+// The measures' rows of the table, every column, in one text.
+QString tableRows(Connection& admin, const QStringList& ids) {
+    return admin
+        .queryValue("SELECT string_agg(t::text, E'\\n' ORDER BY t::text) FROM meas.\"MeasEnImp\" t "
+                    "WHERE \"MeasureID\" IN " +
+                    inList(admin, ids))
+        .toString();
+}
+
+TEST_F(MeasEnImpDb, LoadingAheadOnExtraConnectionsWritesTheSameRowsAsOneStatementAtATime) {
+    const QStringList ids = kMeasures;
+    const MeasEnImpResult one = update(ids);
+    ASSERT_TRUE(one.failed.isEmpty()) << one.failed.join(',').toStdString();
+    const QString oneAtATime = tableRows(admin, ids);
+    ASSERT_GT(one.rows, 0);
+    admin.exec("DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" IN " + inList(admin, ids));
+    BatchLoads batch(db, 3, 2);
+    const MeasEnImpResult ahead = update(ids, {}, &batch);
+    EXPECT_EQ(ahead.rows, one.rows);
+    EXPECT_EQ(ahead.measures, one.measures);
+    EXPECT_EQ(ahead.skipped, one.skipped);
+    EXPECT_TRUE(ahead.failed.isEmpty());
+    EXPECT_EQ(tableRows(admin, ids), oneAtATime);
+
+    const std::unique_ptr<MeasureList> list = listOf(ids);
+    DataSet impacts(&db);
+    const auto download = [&](const QString& name, BatchLoads* b) {
+        const QString file = dir.filePath(name);
+        downloadMeasEnImp(file, list->measures(), list->qualifiers(), impacts, settings, {}, b);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray first = download("one.csv", nullptr);
+    EXPECT_GT(first.count('\n'), ids.size());
+    EXPECT_EQ(download("ahead.csv", &batch), first);
+}
+
+// A load that fails on an extra connection (its backend ended by the server) fails that measure
+// only: it keeps its old rows, is logged, and the others are updated.
+TEST_F(MeasEnImpDb, AnExtraConnectionEndedMidBatchFailsItsMeasureOnlyAndTheRunGoesOn) {
+    const QStringList ids{"RCLW-001", "CCHILL-001", "CLEDIE-002", "CLEDFIX-002"};
+    for (const QString& id : ids)
+        plantOldRow(id);
+    BatchLoads batch(db, 1, 1);
+    MeasEnImpCallbacks callbacks;
+    callbacks.progress = [&](int i, int, const QString&) {
+        // The second measure's loads are on their way or done; the third's are not yet sent.
+        if (i == 2)
+            admin.exec("SELECT pg_terminate_backend($1)", {batch.backendPids().front()});
+        return true;
+    };
+    const MeasEnImpResult result = update(ids, callbacks, &batch);
+    ASSERT_EQ(result.failed.size(), 1) << result.failed.join(',').toStdString();
+    const QString ended = result.failed.front();
+    EXPECT_EQ(result.measures, 3);
+    EXPECT_EQ(rowCount(ended, "\"MeasQualifier\" = 'old'"), 1);
+    for (const QString& id : ids) {
+        if (id == ended)
+            continue;
+        EXPECT_EQ(rowCount(id, "\"MeasQualifier\" = 'old'"), 0) << id.toStdString();
+    }
+    EXPECT_TRUE(logText().startsWith(ended + ": ")) << logText().toStdString();
+}
+
+// A row refused on the batch's writing connection: that measure keeps its old rows and is
+// logged with the refused row; the measures written before and after it are updated.
+TEST_F(MeasEnImpDb, ARowRefusedOnTheWritingConnectionFailsItsMeasureOnly) {
+    const QStringList ids{"RCLW-001", "CCHILL-001", "CLEDIE-002", "CLEDFIX-002"};
+    for (const QString& id : ids)
+        plantOldRow(id);
+    const qlonglong oldRows = rowCount("CCHILL-001");
+    admin.exec("CREATE OR REPLACE FUNCTION pg_temp.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "IF NEW.\"MeasureID\" = 'CCHILL-001' AND NEW.\"MeasQualifier\" = 'Post2016' THEN "
+               "RAISE EXCEPTION 'refused for the test'; END IF; RETURN NEW; END $$");
+    admin.exec("CREATE TRIGGER refuse_rows BEFORE INSERT ON meas.\"MeasEnImp\" FOR EACH ROW "
+               "EXECUTE FUNCTION pg_temp.refuse()");
+    BatchLoads batch(db, 2);
+    const MeasEnImpResult result = update(ids, {}, &batch);
+    EXPECT_EQ(result.failed, QStringList{"CCHILL-001"});
+    EXPECT_EQ(result.measures, 3);
+    EXPECT_EQ(rowCount("CCHILL-001"), oldRows);
+    EXPECT_EQ(rowCount("CCHILL-001", "\"MeasQualifier\" = 'old'"), 1);
+    for (const char* id : {"RCLW-001", "CLEDIE-002", "CLEDFIX-002"}) {
+        EXPECT_EQ(rowCount(id, "\"MeasQualifier\" = 'old'"), 0) << id;
+        EXPECT_GT(rowCount(id), 0) << id;
+    }
+    const QString text = logText();
+    EXPECT_TRUE(
+        text.startsWith("CCHILL-001: first Error inserting into db for this measure: CCHILL-001,Post2016,"))
+        << text.toStdString();
+    EXPECT_EQ(text.count('\n'), 1);
 }
 
 } // namespace

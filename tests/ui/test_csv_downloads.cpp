@@ -640,6 +640,8 @@ private Q_SLOTS:
         DataSet& measures = p.searchMeasures("RHP");
         QCOMPARE(measures.recordCount(), 3);
         const QList<Program::MeasureImpacts> perMeasure = p.impactsPerMeasure(false);
+        // One statement at a time: the second measure's load has not started when Escape comes.
+        p.window.settings().batchConnections = 0;
         p.trigger("menDownLoadGroup");
         // Escape while the second measure is under way: the export stops before the third.
         QStringList statuses;
@@ -677,6 +679,8 @@ private Q_SLOTS:
         QStringList shownIds;
         for (int row = 0; row < measures.recordCount(); ++row)
             shownIds << measures.field("MeasureID").asString(measures.recordAt(row));
+        // One statement at a time, so that the loads run on the connection that is ended.
+        p.window.settings().batchConnections = 0;
         Connection& connection = p.window.session().connection();
         const int pid = connection.backendPid();
 
@@ -732,6 +736,38 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(p.window, "lblMeasCount")->text(), QString("count: 3"));
         QCOMPARE(p.pages().measures()->grid()->currentIndex().row(), 0);
         QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
+    }
+
+    // Loading ahead on extra connections: Escape as the first measure's loads start cancels what
+    // is in flight on every connection; the export stops before the second measure with what was
+    // written (the first measure whole, or nothing when its load was cancelled) and the file closed.
+    void escapeCancelsTheLoadsInFlightOfTheListExport() {
+        Program p;
+        QVERIFY(p.started);
+        DataSet& measures = p.searchMeasures("RHP");
+        QCOMPARE(measures.recordCount(), 3);
+        const QList<Program::MeasureImpacts> perMeasure = p.impactsPerMeasure(false);
+        p.window.settings().batchConnections = 2;
+        p.trigger("menDownLoadGroup");
+        QStringList statuses;
+        connect(p.window.statusBar(), &QStatusBar::messageChanged, &p.window, [&](const QString& text) {
+            statuses << text;
+            if (text == listStatus(1, 3))
+                QCoreApplication::postEvent(&p.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        });
+        const QString path = p.file("cancelled.csv");
+        p.prompter.nextFileName(path);
+        p.trigger("btnDownGroupImp");
+        QCOMPARE(statuses.first(), listStatus(1, 3));
+        QVERIFY(!statuses.contains(listStatus(2, 3)));
+        const int dataLines = int(records(readFile(path)).size()) - 5;
+        QVERIFY2(dataLines == 0 || dataLines == perMeasure[0].rows, qPrintable(QString::number(dataLines)));
+        checkImpactListFile(p, path, dataLines, false);
+        QCOMPARE(measures.recNo(), 0);
+        // The main connection takes the next statement.
+        p.showTab("TabImpacts");
+        QVERIFY(p.window.session().connection().isConnected());
+        QCOMPARE(p.window.session().connection().queryValue("SELECT 1").toLongLong(), 1LL);
     }
 
     void listDownloadIsArmedOnlyForAListItCanTake_data() {

@@ -116,6 +116,7 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     s.startUpTechID = "42";
     s.downLoadDir = "/tmp/exports dir";
     s.openSavedWorkbooks = false;
+    s.batchConnections = 7;
     s.screenOption = TabMode::Custom;
     for (bool& f : s.customTabs.flags)
         f = !f;
@@ -162,6 +163,7 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
     EXPECT_EQ(r.database, "currentbp");
     EXPECT_EQ(r.dbComment, s.dbComment);
     EXPECT_EQ(r.dbDescription, s.dbDescription);
+    EXPECT_EQ(r.batchConnections, 7);
     EXPECT_EQ(r.latestDBIvisited, 3);
     EXPECT_EQ(r.lastVantoVersion, "2.4.7");
     EXPECT_EQ(r.hostIndex, 2);
@@ -243,6 +245,18 @@ TEST_F(SettingsFileTest, UnparsableDatesAndMissingKeysGiveTheDefaults) {
     EXPECT_EQ(s.selection.endDate, QDate(2025, 12, 31));
     EXPECT_EQ(s.lastVisit, QDate::currentDate());
     EXPECT_TRUE(s.selection.validDates);
+}
+
+TEST_F(SettingsFileTest, BatchConnectionsOutsideZeroToSixteenGiveTheDefaultFour) {
+    const std::pair<const char*, int> cases[] = {{"", 4},   {"0", 0},  {"1", 1},   {"16", 16},
+                                                 {"17", 4}, {"-1", 4}, {"many", 4}};
+    QDir().mkpath(folder());
+    for (const auto& [value, expected] : cases) {
+        writeFile(SettingsFile(folder()).filePath(),
+                  *value ? QStringLiteral("[Options]\nBatchConnections=%1\n").arg(QLatin1String(value))
+                         : QString());
+        EXPECT_EQ(SettingsFile(folder()).load(testDefaults()).batchConnections, expected) << value;
+    }
 }
 
 TEST_F(SettingsFileTest, ABlankEndDateIsWrittenEmptyAndReadBackBlank) {
