@@ -93,6 +93,10 @@ std::optional<QString> CsvDownloader::chooseFile(const QString& proposedName, bo
     return fileName;
 }
 
+QString stoppedNotWrittenText(const QString& fileName) {
+    return fileName + QStringLiteral(" not written: stopped (Escape)");
+}
+
 // A failed export leaves any previous file as it was; the message names the file as not written.
 template <typename Write> bool CsvDownloader::guarded(const QString& fileName, Write&& write) {
     const QString notWritten = fileName + QStringLiteral(" not written: ");

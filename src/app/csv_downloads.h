@@ -68,6 +68,10 @@ enum class CsvDownloadOutcome {
 };
 
 // The downloads of one window, with its remembered download folder.
+// The status-bar text after the user stopped a batch export with Escape: the file is not written
+// and any previous file is left as it was.
+QString stoppedNotWrittenText(const QString& fileName);
+
 class CsvDownloader {
 public:
     CsvDownloader(QString& downloadFolder, CsvDownloadHooks hooks);

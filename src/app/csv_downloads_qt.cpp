@@ -266,10 +266,12 @@ void CsvDownloads::exportImpactList() {
         source.request = request;
         return page.impacts().requestFor(source);
     };
-    m_downloader.downloadImpactList(*file, list.measures(), list.qualifiers(), page.impactDataSet(), settings,
-                                    callbacks, &batch);
+    const std::optional<ImpactListResult> result = m_downloader.downloadImpactList(
+        *file, list.measures(), list.qualifiers(), page.impactDataSet(), settings, callbacks, &batch);
     // Also when a load failed after showing the impacts tab.
     showMeasuresTab();
+    if (result && result->stopped)
+        m_window.statusBar()->showMessage(stoppedNotWrittenText(*file));
 }
 
 } // namespace vanto

@@ -174,8 +174,11 @@ void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
         const EscapeWatch escape(m_window, connection, &batch);
         const MeasureListPaused paused(list.measures());
         try {
-            downloadMeasEnImp(*file, list.measures(), list.qualifiers(), m_pages.impacts()->impactDataSet(),
-                              settings, callbacks(escape), &batch);
+            const MeasEnImpResult result =
+                downloadMeasEnImp(*file, list.measures(), list.qualifiers(),
+                                  m_pages.impacts()->impactDataSet(), settings, callbacks(escape), &batch);
+            if (result.stopped)
+                m_window.statusBar()->showMessage(stoppedNotWrittenText(*file));
         } catch (const DbError& e) {
             ShowDbError(e);
         } catch (const CsvWriteError& e) {

@@ -229,7 +229,7 @@ CsvStreamControl streamControl(Progress& progress, const QString& out) {
 
 int finishStream(const CsvStreamResult& result, const QString& out) {
     if (result.stopped) {
-        say(QStringLiteral("interrupted; %1 rows written to %2").arg(result.rows).arg(out));
+        say(notWritten(out, QStringLiteral("interrupted after %1 rows").arg(result.rows)));
         return kInterrupted;
     }
     say(QStringLiteral("%1 rows written to %2").arg(result.rows).arg(out));
@@ -387,7 +387,7 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
     const QString written =
         QStringLiteral("%1 rows of %2 measures written to %3").arg(result.rows).arg(result.measures).arg(out);
     if (result.stopped) {
-        say(QStringLiteral("interrupted; ") + written);
+        say(notWritten(out, QStringLiteral("interrupted after %1 measures").arg(result.measures)));
         return kInterrupted;
     }
     say(written);
@@ -510,11 +510,6 @@ int usage(const QString& message, const QString& command) {
     return kUsage;
 }
 
-// A failed export leaves any previous file as it was; the message says so.
-QString notWritten(const QString& out, const QString& reason) {
-    return out.isEmpty() ? reason : out + QStringLiteral(" not written: ") + reason;
-}
-
 int runCommand(const Command& command, const QStringList& args) {
     QString out;
     try {
@@ -550,6 +545,10 @@ int runCommand(const Command& command, const QStringList& args) {
 }
 
 } // namespace
+
+QString notWritten(const QString& out, const QString& reason) {
+    return out.isEmpty() ? reason : out + QStringLiteral(" not written: ") + reason;
+}
 
 std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options) {
     BrowseServices services;

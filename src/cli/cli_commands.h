@@ -15,7 +15,7 @@ enum ExitCode {
     kUsage = 1,         // the command line cannot be run, or names nothing there is to export
     kDatabase = 2,      // no connection, or the server refused a statement (its message on stderr)
     kWriteError = 3,    // the output file could not be written
-    kInterrupted = 130, // Ctrl+C; what was written is closed
+    kInterrupted = 130, // Ctrl+C; an export is not written, an update keeps the measures done
 };
 
 // Runs the command line after the program name; messages go to stderr, statements to stdout.
@@ -23,6 +23,9 @@ int run(const QStringList& args);
 
 // A message on stderr.
 void say(const QString& text);
+// "<out> not written: <reason>": an export that failed or was stopped leaves any previous file as
+// it was.
+QString notWritten(const QString& out, const QString& reason);
 // The measure list as LoadMeasures loads it. Throws DbError.
 std::unique_ptr<MeasureList> loadMeasureList(Connection& connection, const SelectionOptions& options);
 

@@ -153,7 +153,7 @@ int download(CliSession& session, const QStringList& ids, const QString& out) {
     const QString written =
         QStringLiteral("%1 rows of %2 measures written to %3").arg(result.rows).arg(result.measures).arg(out);
     if (result.stopped) {
-        say(QStringLiteral("interrupted; ") + written);
+        say(notWritten(out, QStringLiteral("interrupted after %1 measures").arg(result.measures)));
         return kInterrupted;
     }
     say(written);

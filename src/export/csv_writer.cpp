@@ -433,8 +433,9 @@ public:
     CsvStreamResult finish() {
         if (!m_file)
             throw std::logic_error("exportQueryToCSV: the statement returned no result");
-        if (!m_result.stopped)
-            m_file->endLine();
+        if (m_result.stopped)
+            return m_result; // the temporary file goes with m_file; the target stays as it was
+        m_file->endLine();
         m_formatter->finish();
         m_file->close();
         return m_result;

@@ -116,8 +116,9 @@ void ExportDataSetToCSV(const QString& fileName, bool append, DataSet& dataSet, 
 // them. The file is opened only when the server has accepted the statement, so a statement that
 // fails at once changes no file.
 struct CsvStreamControl {
-    // Checked before every row; when set the export stops, the query is cancelled and the file
-    // is closed with the lines written so far (and without the closing empty line).
+    // Checked before every row; when set the export stops and the query is cancelled. A stopped
+    // export is not written: the file stays as it was before (a part of the rows under the
+    // file's name could not be told from a complete export).
     const std::atomic_bool* stop = nullptr;
     // Called every progressInterval rows with the count so far.
     std::function<void(std::int64_t rows)> progress;

@@ -154,7 +154,7 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
                 rows += impacts.recordCount();
             }
         } catch (const DbError& e) {
-            // Escape or Ctrl+C cancelled a load: the export stops with the measures written.
+            // Escape or Ctrl+C cancelled a load: the export stops and the file is not written.
             if (!e.cancelled())
                 throw;
             result.stopped = true;
@@ -167,7 +167,8 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
         result.rows += rows;
         ++result.measures;
     }
-    file.close();
+    if (!result.stopped)
+        file.close(); // else the temporary file is removed with the object
     return result;
 }
 

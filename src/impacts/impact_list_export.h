@@ -81,9 +81,10 @@ struct ImpactListResult {
 // list is left on its first row. The caller runs EnsureConnected and the file dialog first.
 // The loads run through the batch (ahead of the writing, on its extra connections) when one is
 // given, else one at a time on the impact data set's connection; the file is the same.
-// A load cancelled by the user (Escape, Ctrl+C) stops the export like progress does: the measures
-// written stay, and the file is closed. Throws DbError and CsvWriteError: the export stops at the
-// failing load and the file is left as it was before (a new one is not created).
+// A load cancelled by the user (Escape, Ctrl+C) stops the export like progress does. A stopped
+// export is not written: the file is left as it was before (a new one is not created), since a
+// part of the list under the file's name could not be told from the whole. Throws DbError and
+// CsvWriteError: the export stops at the failing load and the file is likewise left as it was.
 ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                              DataSet& impacts, const CsvHeaderInfo& header,
                                              const ImpactListExportSettings& settings,

@@ -466,7 +466,7 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
                 appendMeasEnImpLines(lines, values, impacts);
             });
         } catch (const DbError& e) {
-            // Escape or Ctrl+C cancelled a load: the file keeps the measures done.
+            // Escape or Ctrl+C cancelled a load: the run stops and the file is not written.
             if (!e.cancelled())
                 throw;
             result.stopped = true;
@@ -475,6 +475,10 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
         result.rows += rows;
         write(lines);
         ++result.measures;
+    }
+    if (result.stopped) {
+        file.cancelWriting();
+        return result;
     }
     if (!file.commit())
         throw CsvWriteError((QStringLiteral("Cannot write to the file ") + fileName + QStringLiteral(": ") +

@@ -128,9 +128,9 @@ MeasEnImpResult updateMeasEnImp(Connection& connection, DataSet& measures, DataS
                                 const MeasEnImpCallbacks& callbacks = {}, BatchLoads* batch = nullptr);
 
 // "Download MeasEnImp records for Filtered List": the same rows for every visible measure (none
-// skipped) as a CSV file after its column line. The file appears under its name complete, or
-// with the measures done when the run was stopped (by progress, or by a load the user cancelled);
-// on an error nothing replaces an earlier file.
+// skipped) as a CSV file after its column line. The file appears under its name only complete: a
+// run that was stopped (by progress, or by a load the user cancelled) or failed leaves an earlier
+// file as it was.
 // Throws DbError and CsvWriteError. The loads run through the batch as for the update.
 MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, DataSet& qualifiers,
                                   DataSet& impacts, const MeasEnImpSettings& settings,

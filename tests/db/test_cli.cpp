@@ -688,7 +688,11 @@ protected:
     }
 };
 
-TEST_F(CliInterrupt, CtrlCStopsTheExportWithEveryLineWrittenClosed) {
+// Ctrl+C part-way: exit 130, the file named as not written, and the previous one kept byte for
+// byte (the rows read so far could not be told from a whole export).
+TEST_F(CliInterrupt, CtrlCStopsTheExportAndLeavesThePreviousFileAsItWas) {
+    const std::string previous = "\"previous\",\"export\",\r\n";
+    write(path("big.csv"), QString::fromStdString(previous));
     QProcess process;
     startCli(process, args("CLI endless rows"));
     process.setReadChannel(QProcess::StandardError);
@@ -703,21 +707,13 @@ TEST_F(CliInterrupt, CtrlCStopsTheExportWithEveryLineWrittenClosed) {
     err += process.readAllStandardError();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130);
-    const QRegularExpressionMatch m =
-        QRegularExpression("interrupted; (\\d+) rows written to").match(QString::fromUtf8(err));
+    const QRegularExpressionMatch m = QRegularExpression(QRegularExpression::escape(path("big.csv")) +
+                                                         " not written: interrupted after (\\d+) rows")
+                                          .match(QString::fromUtf8(err));
     ASSERT_TRUE(m.hasMatch()) << err.toStdString();
-    const long long rows = m.captured(1).toLongLong();
-    EXPECT_GE(rows, 10000);
-    const std::string text = read(path("big.csv"));
-    const std::string titles = "\"N\",\"Pad\",\"Pause\",\r\n";
-    const std::size_t start = text.find(titles);
-    ASSERT_NE(start, std::string::npos);
-    const QStringList lines = QString::fromStdString(text.substr(start + titles.size())).split("\r\n");
-    ASSERT_EQ(lines.size(), rows + 1) << "every line written ends with CR LF and nothing follows the last";
-    EXPECT_EQ(lines.last(), "");
-    const QRegularExpression line("^\"\\d+\",\"x{100}\",\"\",$");
-    for (qsizetype i = 0; i < rows; ++i)
-        ASSERT_TRUE(line.match(lines[i]).hasMatch()) << i << ": " << lines[i].toStdString();
+    EXPECT_GE(m.captured(1).toLongLong(), 10000);
+    EXPECT_EQ(read(path("big.csv")), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList({"big.csv*"}, QDir::Files), QStringList{"big.csv"});
 }
 
 TEST_F(CliInterrupt, CtrlCCancelsAStatementThatHasNotReturnedARow) {

@@ -156,7 +156,15 @@ TEST_F(CsvExportDb, AStatementThatFailsChangesNoFile) {
     EXPECT_THROW(exportQueryToCSV(db, "SELECT 1/0", {}, path("new.csv"), false, "T", header), DbError);
 }
 
-TEST_F(CsvExportDb, AStopRequestEndsTheExportWithTheLinesWrittenAndTheConnectionUsable) {
+// A stopped export is not written: a part of the rows under the file's name could not be told
+// from the whole. The previous file stays, a new one is not created, the connection is usable.
+TEST_F(CsvExportDb, AStopRequestEndsTheExportWithoutWritingAndTheConnectionUsable) {
+    const std::string previous = "\"old\",\r\n\"file\",\r\n";
+    {
+        QFile old(path("stop.csv"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous.data(), static_cast<qint64>(previous.size()));
+    }
     std::atomic_bool stop{false};
     CsvStreamControl control;
     control.stop = &stop;
@@ -167,15 +175,20 @@ TEST_F(CsvExportDb, AStopRequestEndsTheExportWithTheLinesWrittenAndTheConnection
         if (rows == 5000)
             stop = true;
     };
-    const CsvStreamResult result = exportQueryToCSV(db, "SELECT g AS \"N\" FROM generate_series(1, 200000) g",
-                                                    {}, path("stop.csv"), false, "T", header, {}, control);
-    EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.rows, 5000);
-    EXPECT_EQ(reported, 5000);
-    std::string expected = headerOf("T") + "\"N\",\r\n";
-    for (int n = 1; n <= 5000; ++n)
-        expected += "\"" + std::to_string(n) + "\",\r\n";
-    EXPECT_EQ(read(path("stop.csv")), expected); // no closing line after a stop
+    const QString sql = "SELECT g AS \"N\" FROM generate_series(1, 200000) g";
+    for (const bool append : {false, true}) {
+        stop = false;
+        const CsvStreamResult result =
+            exportQueryToCSV(db, sql, {}, path("stop.csv"), append, "T", header, {}, control);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ(result.rows, 5000);
+        EXPECT_EQ(reported, 5000);
+        EXPECT_EQ(read(path("stop.csv")), previous) << "append " << append;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"stop.csv"});
+    }
+    stop = false;
+    EXPECT_TRUE(exportQueryToCSV(db, sql, {}, path("new.csv"), false, "T", header, {}, control).stopped);
+    EXPECT_FALSE(QFile::exists(path("new.csv")));
     EXPECT_EQ(db.queryValue("SELECT 7").toInt(), 7);
 }
 
@@ -362,7 +375,8 @@ TEST_F(ImpactListDb, AppendingAddsAnEmptyLineAndDataLinesOnly) {
     EXPECT_EQ(second.rows, expectedRows(false));
 }
 
-TEST_F(ImpactListDb, ProgressAnsweringFalseStopsWithWhatWasWritten) {
+// Stopped before the second measure: the first was loaded, but the file is not written.
+TEST_F(ImpactListDb, ProgressAnsweringFalseStopsWithoutWritingTheFile) {
     ImpactListExportSettings settings;
     settings.options = options;
     ImpactListCallbacks callbacks;
@@ -372,7 +386,9 @@ TEST_F(ImpactListDb, ProgressAnsweringFalseStopsWithWhatWasWritten) {
         path("s.csv"), list->measures(), list->qualifiers(), impacts, header, settings, callbacks);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.measures, 1);
-    EXPECT_EQ(lineCount(read(path("s.csv"))), 4 + 1 + result.rows);
+    EXPECT_GT(result.rows, 0);
+    EXPECT_FALSE(QFile::exists(path("s.csv")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
     EXPECT_EQ(list->measures().recNo(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "model/rounding.h"
 #include "support/pg_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSet>
@@ -403,6 +404,29 @@ TEST_F(MeasEnImpDb, StoppingBeforeAMeasureKeepsTheWorkDoneAndTheRestAsItWas) {
     const QString second = first == "RCLW-001" ? "CLEDFIX-002" : "RCLW-001";
     EXPECT_EQ(rowCount(first, "\"MeasQualifier\" = 'old'"), 0);
     EXPECT_EQ(rowCount(second, "\"MeasQualifier\" = 'old'"), 1);
+}
+
+// A download stopped after its first measure is not written: the earlier file stays as it was.
+TEST_F(MeasEnImpDb, AStoppedDownloadLeavesTheEarlierFileAsItWas) {
+    const std::unique_ptr<MeasureList> list = listOf({"CLEDFIX-002", "CLEDFIX-001"});
+    DataSet impacts(&db);
+    const QString file = dir.filePath("MeasEnImp.csv");
+    const QByteArray earlier = "earlier,download\r\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    MeasEnImpCallbacks callbacks;
+    callbacks.progress = [](int i, int, const QString&) { return i < 2; };
+    const MeasEnImpResult result =
+        downloadMeasEnImp(file, list->measures(), list->qualifiers(), impacts, settings, callbacks);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.measures, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"MeasEnImp.csv"});
 }
 
 TEST_F(MeasEnImpDb, TheDownloadWritesTheColumnLineAndOneLinePerLoadedRow) {

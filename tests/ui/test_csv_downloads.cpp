@@ -634,7 +634,9 @@ private Q_SLOTS:
         QCOMPARE(pumpQualifiers, QSet<QString>{"Tier1_2013"});
     }
 
-    void escapeStopsTheListExportWithWhatWasWritten() {
+    // Escape part-way: the export stops, says the file was not written, and the file chosen (an
+    // earlier export of that name) stays as it was.
+    void escapeStopsTheListExportAndLeavesTheEarlierFile() {
         Program p;
         QVERIFY(p.started);
         DataSet& measures = p.searchMeasures("RHP");
@@ -651,11 +653,19 @@ private Q_SLOTS:
                 QCoreApplication::postEvent(&p.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
         });
         const QString path = p.file("stopped.csv");
+        const QByteArray earlier = "\"earlier\",\"export\",\r\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
         p.prompter.nextFileName(path);
         p.trigger("btnDownGroupImp");
-        QCOMPARE(statuses, (QStringList{listStatus(1, 3), listStatus(2, 3)}));
-        QCOMPARE(p.window.statusBar()->currentMessage(), listStatus(2, 3));
-        checkImpactListFile(p, path, perMeasure[0].rows + perMeasure[1].rows, false);
+        const QString stopped = path + " not written: stopped (Escape)";
+        QCOMPARE(statuses, (QStringList{listStatus(1, 3), listStatus(2, 3), stopped}));
+        QCOMPARE(p.window.statusBar()->currentMessage(), stopped);
+        QCOMPARE(readFile(path), earlier);
+        QCOMPARE(QDir(p.out.path()).entryList(QDir::Files), QStringList{"stopped.csv"});
         QVERIFY(!child<QPushButton>(p.window, "btnDownGroupImp")->isEnabled());
         QCOMPARE(measures.recNo(), 0);
 
@@ -739,14 +749,13 @@ private Q_SLOTS:
     }
 
     // Loading ahead on extra connections: Escape as the first measure's loads start cancels what
-    // is in flight on every connection; the export stops before the second measure with what was
-    // written (the first measure whole, or nothing when its load was cancelled) and the file closed.
+    // is in flight on every connection; the export stops before the second measure and writes no
+    // file.
     void escapeCancelsTheLoadsInFlightOfTheListExport() {
         Program p;
         QVERIFY(p.started);
         DataSet& measures = p.searchMeasures("RHP");
         QCOMPARE(measures.recordCount(), 3);
-        const QList<Program::MeasureImpacts> perMeasure = p.impactsPerMeasure(false);
         p.window.settings().batchConnections = 2;
         p.trigger("menDownLoadGroup");
         QStringList statuses;
@@ -760,9 +769,9 @@ private Q_SLOTS:
         p.trigger("btnDownGroupImp");
         QCOMPARE(statuses.first(), listStatus(1, 3));
         QVERIFY(!statuses.contains(listStatus(2, 3)));
-        const int dataLines = int(records(readFile(path)).size()) - 5;
-        QVERIFY2(dataLines == 0 || dataLines == perMeasure[0].rows, qPrintable(QString::number(dataLines)));
-        checkImpactListFile(p, path, dataLines, false);
+        QCOMPARE(p.window.statusBar()->currentMessage(), path + " not written: stopped (Escape)");
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(p.out.path()).entryList(QDir::Files), QStringList());
         QCOMPARE(measures.recNo(), 0);
         // The main connection takes the next statement.
         p.showTab("TabImpacts");
