@@ -298,6 +298,19 @@ void CsvRowFormatter::appendNumber(std::string& line, Kind kind, bool null, doub
     line += "\",";
 }
 
+const std::string& CsvRowFormatter::dateText(Kind kind, std::string_view iso) {
+    constexpr std::size_t kMostKept = 1 << 16; // a result of mostly distinct time stamps stays bounded
+    std::string key;
+    key.reserve(iso.size() + 1);
+    key += kind == Kind::Date ? 'd' : 't';
+    key += iso;
+    if (const auto found = m_dateTexts.find(key); found != m_dateTexts.end())
+        return found->second;
+    if (m_dateTexts.size() >= kMostKept)
+        m_dateTexts.clear();
+    return m_dateTexts.emplace(std::move(key), userDateText(kind, iso)).first->second;
+}
+
 void CsvRowFormatter::appendRow(std::string& line, const DataSet& dataSet, int record) {
     for (const Column& column : m_columns) {
         const bool null = dataSet.isNull(record, column.source);
@@ -314,7 +327,7 @@ void CsvRowFormatter::appendRow(std::string& line, const DataSet& dataSet, int r
         case Kind::DateTime:
             m_scratch.clear();
             dataSet.appendUtf8(record, column.source, m_scratch);
-            appendQuotedField(line, null ? m_scratch : userDateText(column.kind, m_scratch));
+            appendQuotedField(line, null ? m_scratch : dateText(column.kind, m_scratch));
             break;
         default:
             appendNumber(line, column.kind, null, null ? 0 : dataSet.asFloat(record, column.source));
@@ -342,7 +355,7 @@ void CsvRowFormatter::appendRow(std::string& line, const ResultRow& row) {
             break;
         case Kind::Date:
         case Kind::DateTime:
-            appendQuotedField(line, null ? std::string(text) : userDateText(column.kind, text));
+            appendQuotedField(line, null ? text : std::string_view(dateText(column.kind, text)));
             break;
         default: {
             const std::optional<double> value = null ? std::nullopt : parseNumber(text);

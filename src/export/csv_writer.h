@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vanto {
@@ -94,12 +95,16 @@ public:
 
 private:
     void appendNumber(std::string& line, Kind kind, bool null, double value) const;
+    // The user's text for a date or time stamp the server sent; a result holds few distinct
+    // dates, and formatting one through the locale costs more than the rest of its line.
+    const std::string& dateText(Kind kind, std::string_view iso);
 
     QStringList m_titles;
     std::vector<Column> m_columns;
     CsvNumberFormat m_numbers;
     std::unique_ptr<Extras> m_extras;
     std::string m_scratch;
+    std::unordered_map<std::string, std::string> m_dateTexts; // keyed by kind and server text
 };
 
 // Writes an open data set as an export file: its visible rows in view order, each column as a
