@@ -11,6 +11,11 @@ namespace vanto {
 
 class Connection;
 
+struct CevStatement {
+    QString sql;
+    SqlParams params;
+};
+
 // What the calculation needs of the measure list, the impact load and the cost list. The main
 // window and the command line each adapt their own objects to it, so both run the same
 // calculation.
@@ -28,6 +33,14 @@ public:
     // The energy impacts of the measure and qualifier shown; null when none were loaded. Throws
     // DbError.
     virtual const DataSet* loadEnergyImpacts() = 0;
+    // The statement loadEnergyImpacts sends for the measure and qualifier shown, so that a batch
+    // can load it ahead on another connection; nothing when it sends none or cannot say.
+    virtual std::optional<CevStatement> impactStatement() { return std::nullopt; }
+    // The energy impacts from the rows that statement loaded, as loadEnergyImpacts leaves them.
+    virtual const DataSet* openImpacts(LoadedRows rows) {
+        Q_UNUSED(rows);
+        return nullptr;
+    }
     // The cost records, loaded when needed. Throws DbError.
     virtual const DataSet& costs() = 0;
     // The labour-rate and cost-adjustment caches.
