@@ -59,8 +59,8 @@ public:
         return CatalogCevInputs::loadEnergyImpacts();
     }
     // Asked once for each statement the batch loads ahead.
-    std::optional<CevStatement> impactStatement() override {
-        std::optional<CevStatement> s = CatalogCevInputs::impactStatement();
+    std::optional<BatchStatement> impactStatement() override {
+        std::optional<BatchStatement> s = CatalogCevInputs::impactStatement();
         if (s)
             m_statements.push_back({s->sql, s->params});
         return s;

@@ -24,11 +24,11 @@ const DataSet* CatalogCevInputs::loadEnergyImpacts() {
     return load.opened ? &m_impacts : nullptr;
 }
 
-std::optional<CevStatement> CatalogCevInputs::impactStatement() {
+std::optional<BatchStatement> CatalogCevInputs::impactStatement() {
     const ImpactStatement s = energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request);
     if (s.outcome != ImpactStatement::Outcome::Ready)
         return std::nullopt;
-    return CevStatement{s.statement.sql(), s.statement.paramValues()};
+    return BatchStatement{s.statement.sql(), s.statement.paramValues()};
 }
 
 const DataSet* CatalogCevInputs::openImpacts(LoadedRows rows) {

@@ -22,7 +22,7 @@ public:
     bool loadImpMeasure(const QString& msrId, const QString& qualId, QString& msg) override;
     CevPeriod measurePeriod() const override;
     const DataSet* loadEnergyImpacts() override;
-    std::optional<CevStatement> impactStatement() override;
+    std::optional<BatchStatement> impactStatement() override;
     const DataSet* openImpacts(LoadedRows rows) override;
     const DataSet& costs() override;
     std::optional<QString> baseLaborRate(const QString& category) const override;

@@ -43,11 +43,11 @@ public:
             vanto::loadEnergyImpacts(m_impacts, impactItemFor(m_measures.panel(), m_options), {});
         return load.opened ? &m_impacts : nullptr;
     }
-    std::optional<CevStatement> impactStatement() override {
+    std::optional<BatchStatement> impactStatement() override {
         const ImpactStatement s = energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request);
         if (s.outcome != ImpactStatement::Outcome::Ready)
             return std::nullopt;
-        return CevStatement{s.statement.sql(), s.statement.paramValues()};
+        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
     }
     const DataSet* openImpacts(LoadedRows rows) override {
         m_impacts.openLoaded(std::move(rows));

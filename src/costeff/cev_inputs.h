@@ -1,6 +1,7 @@
 #pragma once
 
 #include "costeff/cev_candidates.h"
+#include "db/batch_loads.h"
 #include "db/dataset.h"
 
 #include <QString>
@@ -10,11 +11,6 @@
 namespace vanto {
 
 class Connection;
-
-struct CevStatement {
-    QString sql;
-    SqlParams params;
-};
 
 // What the calculation needs of the measure list, the impact load and the cost list. The main
 // window and the command line each adapt their own objects to it, so both run the same
@@ -35,7 +31,7 @@ public:
     virtual const DataSet* loadEnergyImpacts() = 0;
     // The statement loadEnergyImpacts sends for the measure and qualifier shown, so that a batch
     // can load it ahead on another connection; nothing when it sends none or cannot say.
-    virtual std::optional<CevStatement> impactStatement() { return std::nullopt; }
+    virtual std::optional<BatchStatement> impactStatement() { return std::nullopt; }
     // The energy impacts from the rows that statement loaded, as loadEnergyImpacts leaves them.
     virtual const DataSet* openImpacts(LoadedRows rows) {
         Q_UNUSED(rows);

@@ -64,7 +64,7 @@ void CevLoadsAhead::planNext() {
     for (const QString& qualifier : qualifiers) {
         if (!m_inputs.loadImpMeasure(imp.MeasureID, qualifier, message))
             continue;
-        const std::optional<CevStatement> statement = m_inputs.impactStatement();
+        const std::optional<BatchStatement> statement = m_inputs.impactStatement();
         if (!statement)
             continue;
         m_batch.submit(statement->sql, statement->params);
