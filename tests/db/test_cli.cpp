@@ -1401,6 +1401,35 @@ TEST_F(CliWeights, XmeasureDryRunWritesTheRowsThatStoreThenStores) {
         ASSERT_TRUE(server.contains(row)) << row.toStdString() << "\n" << served.value(0).toStdString();
 }
 
+TEST_F(CliWeights, XmeasureLoadedAheadWritesAndStoresTheRowsOfOneStatementAtATime) {
+    const QString before = checksum();
+    const QStringList xm{"xmeasure", "--all", "--types", "Standard,Component"};
+    QStringList written;
+    QStringList err;
+    for (const char* connections : {"0", "3"}) {
+        const QString out = path(QStringLiteral("x%1.csv").arg(connections));
+        const CliRun dry = cli(xm + QStringList{"--connections", connections, "--out", out});
+        ASSERT_EQ(dry.exitCode, 0) << dry.err;
+        written << QString::fromStdString(dataLines(read(out)));
+        err << QString::fromStdString(dry.err).replace(out, "OUT");
+    }
+    EXPECT_GT(written[0].count("\r\n"), 100);
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(err[1].toStdString(), err[0].toStdString());
+    EXPECT_EQ(checksum(), before);
+
+    QStringList stored;
+    for (const char* connections : {"0", "3"}) {
+        restore();
+        const CliRun run = cli({"xmeasure", "--id", "XLEDPRG-001", "--types", "Standard,Component", "--store",
+                                "--connections", connections});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        stored << checksum();
+    }
+    EXPECT_NE(stored[0], before);
+    EXPECT_EQ(stored[1], stored[0]);
+}
+
 TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {
     const QString before = checksum();
     QProcess process;
