@@ -2,15 +2,18 @@
 // stored) against the time psql takes to run the same candidate-loading statements: the catalog,
 // measure, qualifier and cost lists, the four look-up tables and every energy-impact statement the
 // batch sent, with the same parameters, rows fetched and discarded. The calculation itself should
-// cost little beside fetching its inputs: target ratio <= 1.5.
+// cost little beside fetching its inputs: target ratio <= 1.5. The batch loads the next records'
+// statements ahead on its extra connections, so it may beat psql sending them one at a time.
 // Environment: PGHOST (socket directory), PGPORT; VANTO_BENCH_DB (default exante),
-// VANTO_BENCH_RUNS (default 3). Times are the best of the runs; the two measurements alternate
-// within each run.
+// VANTO_BENCH_RUNS (default 3), VANTO_BENCH_CONNECTIONS (the batch's extra connections, default 4;
+// 0: one statement at a time on the main connection). Times are the best of the runs; the two measurements
+// alternate within each run.
 #include "app/cev_inputs_adapter.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
 #include "costeff/cev_values.h"
+#include "db/batch_loads.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "impacts/impact_list_export.h"
@@ -55,6 +58,13 @@ public:
             m_statements.push_back({s.statement.sql(), s.statement.paramValues()});
         return CatalogCevInputs::loadEnergyImpacts();
     }
+    // Asked once for each statement the batch loads ahead.
+    std::optional<BatchStatement> impactStatement() override {
+        std::optional<BatchStatement> s = CatalogCevInputs::impactStatement();
+        if (s)
+            m_statements.push_back({s->sql, s->params});
+        return s;
+    }
 
 private:
     MeasureList& m_measures;
@@ -93,7 +103,8 @@ BatchRun runBatch(Connection& connection) {
     cev.connection = &connection;
     cev.storeResults = false;
     CevValues values(cev, inputs);
-    const CevBatchResult result = RunCevBatch(values, catalog.dataSet(), true, {});
+    BatchLoads batch(connection, env("VANTO_BENCH_CONNECTIONS", "4").toInt());
+    const CevBatchResult result = RunCevBatch(values, catalog.dataSet(), true, {}, &batch);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.records = static_cast<int>(result.records.size());
     for (const DataSet* loaded :
@@ -168,8 +179,9 @@ int main(int argc, char** argv) {
     }
     const double batch = *std::min_element(batchTimes.begin(), batchTimes.end());
     const double psql = *std::min_element(psqlTimes.begin(), psqlTimes.end());
-    std::printf("catalog records: %d, candidate-loading statements: %zu (best of %d runs)\n", records,
-                statements, runs);
+    std::printf("catalog records: %d, candidate-loading statements: %zu (best of %d runs), %d extra "
+                "connections\n",
+                records, statements, runs, env("VANTO_BENCH_CONNECTIONS", "4").toInt());
     std::printf("times: psql %.3f s, CEV batch %.3f s\n", psql, batch);
     std::printf("CEV batch ratio vs psql: %.2f (target <= 1.50)\n", batch / psql);
     return 0;

@@ -139,12 +139,17 @@ CevBatchResult CevHost::reloadCatalog(bool forceUpdate) {
     if (!catalog.isOpen())
         return result;
     m_values->setServices(services());
-    const EscapeWatch escape(m_window, m_window.session().connection());
+    Connection& connection = m_window.session().connection();
+    BatchLoads batch(connection, m_window.settings().batchConnections);
+    const EscapeWatch escape(m_window, connection, &batch);
     Guarded([&] {
-        result = RunCevBatch(*m_values, catalog, forceUpdate, [&](int, int) {
-            QCoreApplication::processEvents();
-            return !escape.pressed();
-        });
+        result = RunCevBatch(
+            *m_values, catalog, forceUpdate,
+            [&](int, int) {
+                QCoreApplication::processEvents();
+                return !escape.pressed();
+            },
+            &batch);
     });
     m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Implementations));
     const int done = static_cast<int>(result.records.size());

@@ -24,6 +24,18 @@ const DataSet* CatalogCevInputs::loadEnergyImpacts() {
     return load.opened ? &m_impacts : nullptr;
 }
 
+std::optional<BatchStatement> CatalogCevInputs::impactStatement() {
+    const ImpactStatement s = energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request);
+    if (s.outcome != ImpactStatement::Outcome::Ready)
+        return std::nullopt;
+    return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+}
+
+const DataSet* CatalogCevInputs::openImpacts(LoadedRows rows) {
+    m_impacts.openLoaded(std::move(rows));
+    return &m_impacts;
+}
+
 const DataSet& CatalogCevInputs::costs() {
     if (!m_costs.isOpen())
         m_costs.load();

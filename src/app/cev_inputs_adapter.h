@@ -22,6 +22,8 @@ public:
     bool loadImpMeasure(const QString& msrId, const QString& qualId, QString& msg) override;
     CevPeriod measurePeriod() const override;
     const DataSet* loadEnergyImpacts() override;
+    std::optional<BatchStatement> impactStatement() override;
+    const DataSet* openImpacts(LoadedRows rows) override;
     const DataSet& costs() override;
     std::optional<QString> baseLaborRate(const QString& category) const override;
     std::optional<QString> costAdjustment(const QString& key) const override;

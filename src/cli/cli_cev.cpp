@@ -43,6 +43,16 @@ public:
             vanto::loadEnergyImpacts(m_impacts, impactItemFor(m_measures.panel(), m_options), {});
         return load.opened ? &m_impacts : nullptr;
     }
+    std::optional<BatchStatement> impactStatement() override {
+        const ImpactStatement s = energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request);
+        if (s.outcome != ImpactStatement::Outcome::Ready)
+            return std::nullopt;
+        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+    }
+    const DataSet* openImpacts(LoadedRows rows) override {
+        m_impacts.openLoaded(std::move(rows));
+        return &m_impacts;
+    }
     const DataSet& costs() override {
         if (!m_costs.isOpen())
             m_costs.load();
@@ -125,12 +135,14 @@ int oneRecord(const ParsedArgs& args, CliSession& session, CevLists& lists, CevS
     return kDone;
 }
 
-int allRecords(const ParsedArgs& args, CevLists& lists, const CevServices& services) {
+int allRecords(const ParsedArgs& args, CliSession& session, CevLists& lists, const CevServices& services) {
     CevValues values(services, *lists.inputs);
     DataSet& catalog = lists.catalog->dataSet();
-    CancelOnInterrupt cancel(*services.connection);
-    const CevBatchResult result =
-        RunCevBatch(values, catalog, !args.has(QStringLiteral("--missing-only")), [&](int i, int n) {
+    BatchLoads batch(*services.connection, session.batchConnections());
+    CancelOnInterrupt cancel(batch);
+    const CevBatchResult result = RunCevBatch(
+        values, catalog, !args.has(QStringLiteral("--missing-only")),
+        [&](int i, int n) {
             if (interrupted().load())
                 return false;
             catalog.setRecNo(i - 1);
@@ -138,7 +150,8 @@ int allRecords(const ParsedArgs& args, CevLists& lists, const CevServices& servi
                 stderr, "vanto-cli: %d of %d %s\n", i, n,
                 catalog.field(QStringLiteral("ImplementationID")).asString().toLocal8Bit().constData());
             return true;
-        });
+        },
+        &batch);
     QStringList lines{QStringLiteral("ImplementationID,Status,Rows,Comment")};
     for (const CevBatchRecord& r : result.records)
         lines << cevCsvField(r.implementationId) + QLatin1Char(',') + r.status + QLatin1Char(',') +
@@ -175,7 +188,9 @@ QString cevHelp() {
                "CSV\" writes them, read from the stored table, else calculated. With --all: every catalog\n"
                "record under the options calculated in turn (progress on standard error), and one line per\n"
                "record with its status and comment. Values are stored only with --store and only for the\n"
-               "operator account. Ctrl+C stops between records (exit code 130).\n\noptions:\n") +
+               "operator account. The next records' energy impacts load ahead on --connections extra\n"
+               "connections. Ctrl+C stops between records and cancels the loads in flight (exit code "
+               "130).\n\noptions:\n") +
            optionHelp(cevOptions());
 }
 
@@ -192,7 +207,7 @@ int runCev(const ParsedArgs& args) {
     if (services.storeResults && services.userLevel != kCevOperatorLevel)
         say(QStringLiteral("only the operator account stores values; nothing is stored"));
     CevLists lists(connection, session.options());
-    return one ? oneRecord(args, session, lists, services) : allRecords(args, lists, services);
+    return one ? oneRecord(args, session, lists, services) : allRecords(args, session, lists, services);
 }
 
 } // namespace vanto::cli

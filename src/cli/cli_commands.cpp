@@ -492,13 +492,14 @@ const std::vector<Command>& commands() {
         {"import-check", join({&importCheckOptions(), &selectionOptions(), &connectionOptions()}),
          importCheckHelp, runImportCheck},
         {"workbook", workbookOptions(), workbookHelp, runWorkbook},
-        {"weight", join({&weightOptions(), &selectionOptions(), &connectionOptions()}), weightHelp,
-         runWeight},
-        {"xmeasure", join({&xmeasureOptions(), &selectionOptions(), &connectionOptions()}), xmeasureHelp,
-         runXmeasure},
+        {"weight", join({&weightOptions(), &batchOptions(), &selectionOptions(), &connectionOptions()}),
+         weightHelp, runWeight},
+        {"xmeasure", join({&xmeasureOptions(), &batchOptions(), &selectionOptions(), &connectionOptions()}),
+         xmeasureHelp, runXmeasure},
         {"meas-en-imp", measEnImpOptions(), measEnImpHelp, runMeasEnImp},
         {"version", connectionOptions(), versionHelp, runVersion},
-        {"cev", join({&cevOptions(), &selectionOptions(), &connectionOptions()}), cevHelp, runCev},
+        {"cev", join({&cevOptions(), &batchOptions(), &selectionOptions(), &connectionOptions()}), cevHelp,
+         runCev},
     };
     return list;
 }

@@ -2,6 +2,8 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
+#include "db/batch_loads.h"
+#include "db/db_error.h"
 #include "export/csv_writer.h"
 #include "impacts/cross_measures.h"
 #include "impacts/impact_list_export.h"
@@ -10,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <optional>
 
 namespace vanto::cli {
 
@@ -152,12 +155,34 @@ QString weightHelp() {
            optionHelp(weightOptions());
 }
 
+namespace {
+
+// The energy impacts of the measure shown, as loadEnergyImpacts leaves them, from the rows loaded
+// ahead; false when the measure has none. Its notice is said.
+bool openImpacts(DataSet& impacts, const ImpactExportItem& item, std::optional<LoadedRows> loaded) {
+    impacts.close();
+    impacts.setFilter({}, {});
+    impacts.setFiltered(false);
+    const ImpactStatement statement = energyImpactStatement(item.request);
+    const QString notice =
+        statement.outcome == ImpactStatement::Outcome::UnknownType ? statement.error : statement.warning;
+    if (!notice.isEmpty())
+        say(notice);
+    if (!loaded)
+        return false;
+    impacts.openLoaded(std::move(*loaded));
+    return true;
+}
+
+} // namespace
+
 int runWeight(const ParsedArgs& args) {
     const QStringList ids = chosenIDs(args, QStringLiteral("--measure"));
     const QString out = args.value(QStringLiteral("--out"));
     CliSession session(args);
     Connection& connection = session.connect();
-    CancelOnInterrupt cancel(connection);
+    BatchLoads batch(connection, session.batchConnections());
+    CancelOnInterrupt cancel(batch);
     const bool store = decideStore(args, connection, out);
     const WeightTables tables = loadWeightTables(connection);
     QStringList groups = listValue(args, QStringLiteral("--groups"));
@@ -176,24 +201,41 @@ int runWeight(const ParsedArgs& args) {
     CollectedRows rows;
     Progress progress;
     const int n = measures.recordCount();
+    const auto itemAt = [&](int i) {
+        measures.setRecNo(i);
+        list->refreshPanel();
+        return impactItemFor(list->panel(), session.options());
+    };
+    // The next measures' impacts load on the batch's extra connections while one is weighted.
+    ItemLoadsAhead ahead(batch, n, [&](int i) -> std::optional<BatchStatement> {
+        const ImpactStatement s = energyImpactStatement(itemAt(i).request);
+        if (s.outcome != ImpactStatement::Outcome::Ready)
+            return std::nullopt;
+        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+    });
     int weighted = 0;
     for (int i = 0; i < n; ++i) {
-        if (interrupted().load()) {
+        std::optional<LoadedRows> loaded;
+        bool cancelled = interrupted().load();
+        try {
+            if (!cancelled)
+                loaded = ahead.take(i);
+        } catch (const DbError& e) {
+            if (!e.cancelled())
+                throw;
+            cancelled = true;
+        }
+        if (cancelled) {
             say(QStringLiteral("interrupted after %1 of %2 measures; nothing written to %3")
                     .arg(i)
                     .arg(n)
                     .arg(out.isEmpty() ? QStringLiteral("a file") : out));
             return kInterrupted;
         }
-        measures.setRecNo(i);
-        list->refreshPanel();
-        const ImpactExportItem item = impactItemFor(list->panel(), session.options());
+        const ImpactExportItem item = itemAt(i);
         progress.report(
             QStringLiteral("weighting %1 of %2: %3").arg(i + 1).arg(n).arg(item.request.measureID));
-        const ImpactLoad load = loadEnergyImpacts(impacts, item, {});
-        if (!load.notice.isEmpty())
-            say(load.notice);
-        if (!load.opened)
+        if (!openImpacts(impacts, item, std::move(loaded)))
             continue;
         const ApplyWeightsResult result = applyWeights(impacts, item.request.enImpCalcType, groups, tables,
                                                        item.request.measureID, false, hooks);
@@ -244,7 +286,8 @@ int runXmeasure(const ParsedArgs& args) {
     const QString out = args.value(QStringLiteral("--out"));
     CliSession session(args);
     Connection& connection = session.connect();
-    CancelOnInterrupt cancel(connection);
+    BatchLoads batch(connection, session.batchConnections());
+    CancelOnInterrupt cancel(batch);
     const bool store = decideStore(args, connection, out);
     const CrossMeasureTables tables = loadCrossMeasureTables(connection);
     const std::unique_ptr<MeasureList> list = loadMeasureList(connection, session.options());
@@ -257,26 +300,41 @@ int runXmeasure(const ParsedArgs& args) {
         return kUsage;
     }
     DataSet component(&connection);
-    CrossMeasureHooks hooks;
-    hooks.message = say;
-    hooks.progress = [](int, int) { return !interrupted().load(); };
-    hooks.loadComponent = [&](const CrossMeasureComponent& c,
-                              bool qualifierRequested) -> std::optional<ComponentImpacts> {
+    // The measure panel on the component, its qualifier selected when asked for; false when the
+    // measure is not in the list. A missing qualifier is said when the impacts are opened.
+    const auto showComponent = [&](const CrossMeasureComponent& c, bool qualifierRequested, bool quiet) {
         if (!measures.locate(QStringLiteral("MeasureID"), c.measureID))
-            return std::nullopt;
+            return false;
         list->refreshPanel();
         if (qualifierRequested) {
             const QString wanted = measures.field(QStringLiteral("MsrQualifier")).asString();
             const QualifierBox& box = list->panel().qualifiers;
             if (box.visible && box.items.contains(wanted))
                 list->selectQualifier(wanted);
-            else
+            else if (!quiet)
                 say(QStringLiteral("Did not find the specified qualifier"));
         }
-        const ImpactLoad load =
-            loadEnergyImpacts(component, impactItemFor(list->panel(), session.options()), {});
-        if (!load.notice.isEmpty())
-            say(load.notice);
+        return true;
+    };
+    CrossMeasureHooks hooks;
+    hooks.message = say;
+    hooks.progress = [](int, int) { return !interrupted().load(); };
+    hooks.batch = &batch;
+    hooks.statement = [&](const CrossMeasureComponent& c,
+                          bool qualifierRequested) -> std::optional<BatchStatement> {
+        if (!showComponent(c, qualifierRequested, true))
+            return std::nullopt;
+        const ImpactStatement s =
+            energyImpactStatement(impactItemFor(list->panel(), session.options()).request);
+        if (s.outcome != ImpactStatement::Outcome::Ready)
+            return std::nullopt;
+        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+    };
+    hooks.openComponent = [&](const CrossMeasureComponent& c, bool qualifierRequested,
+                              std::optional<LoadedRows> loaded) -> std::optional<ComponentImpacts> {
+        if (!showComponent(c, qualifierRequested, false))
+            return std::nullopt;
+        openImpacts(component, impactItemFor(list->panel(), session.options()), std::move(loaded));
         return ComponentImpacts{&component, list->panel().qualVersion.text};
     };
     CollectedRows rows;
@@ -288,7 +346,15 @@ int runXmeasure(const ParsedArgs& args) {
         CrossMeasureRun run;
         run.impactID = pair.energyImpactID;
         run.group = pair.weightGroupID;
-        const CrossMeasureResult result = CreateCrossMeasureImpacts(run, tables, staging, store, hooks);
+        CrossMeasureResult result;
+        try {
+            result = CreateCrossMeasureImpacts(run, tables, staging, store, hooks);
+        } catch (const DbError& e) {
+            // Ctrl+C cancelled a load: nothing of the cross-measure was written.
+            if (!e.cancelled())
+                throw;
+            result.outcome = CrossMeasureResult::Outcome::Stopped;
+        }
         if (result.outcome == CrossMeasureResult::Outcome::Stopped) {
             say(QStringLiteral("interrupted at %1; nothing of it written").arg(pair.measureID));
             return kInterrupted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "costeff/cev_candidates.h"
+#include "db/batch_loads.h"
 #include "db/dataset.h"
 
 #include <QString>
@@ -28,6 +29,14 @@ public:
     // The energy impacts of the measure and qualifier shown; null when none were loaded. Throws
     // DbError.
     virtual const DataSet* loadEnergyImpacts() = 0;
+    // The statement loadEnergyImpacts sends for the measure and qualifier shown, so that a batch
+    // can load it ahead on another connection; nothing when it sends none or cannot say.
+    virtual std::optional<BatchStatement> impactStatement() { return std::nullopt; }
+    // The energy impacts from the rows that statement loaded, as loadEnergyImpacts leaves them.
+    virtual const DataSet* openImpacts(LoadedRows rows) {
+        Q_UNUSED(rows);
+        return nullptr;
+    }
     // The cost records, loaded when needed. Throws DbError.
     virtual const DataSet& costs() = 0;
     // The labour-rate and cost-adjustment caches.

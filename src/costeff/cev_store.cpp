@@ -92,6 +92,9 @@ CevStoreResult AddToCEVTable(Connection& connection, int userLevel, const QStrin
             connection.exec(QStringLiteral("RELEASE SAVEPOINT cev_row"));
             ++result.stored;
         } catch (const DbError& error) {
+            // A cancel is not the server refusing the row: the whole store is given up.
+            if (error.cancelled())
+                throw;
             connection.exec(QStringLiteral("ROLLBACK TO SAVEPOINT cev_row"));
             if (result.failed++ == 0)
                 run.logMessage(QStringLiteral("first Error inserting into db for this measure: ") +

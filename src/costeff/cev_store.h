@@ -34,7 +34,7 @@ struct CevStoreResult {
 // A row the server refuses is skipped inside its own savepoint (the first refusal of the record
 // is logged) while the others are stored. When no row could be stored, or the commit fails, the
 // transaction is rolled back and the old rows stay. Throws DbError for a failure outside a row
-// (after rolling back).
+// or a cancelled statement (after rolling back).
 CevStoreResult AddToCEVTable(Connection& connection, int userLevel, const QString& impKey,
                              const std::vector<CEVrec>& rows, CevRun& run);
 

@@ -1,12 +1,15 @@
 #include "costeff/cev_values.h"
 
 #include "costeff/cev_catalog_record.h"
+#include "costeff/cev_loads_ahead.h"
 #include "costeff/cev_table.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/db_error.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace vanto {
 
@@ -18,7 +21,7 @@ void appendLogLine(const QString& fileName, const QString& line) {
 }
 
 CevValues::CevValues(CevServices services, CevInputs& inputs)
-    : m_services(std::move(services)), m_inputs(inputs), m_run(sinks(), false) {}
+    : m_services(std::move(services)), m_inputs(&inputs), m_run(sinks(), false) {}
 
 CevLogSinks CevValues::sinks() const {
     CevLogSinks s;
@@ -68,7 +71,7 @@ bool CevValues::LoadCEValues(const IMPdata& imp, bool forceUpdate, bool keepQuie
 void CevValues::calculate(bool quiet) {
     m_run.setQuiet(quiet);
     openCevTables(*m_services.connection, m_tables);
-    CevResult result = GetCEValues(m_shown.imp, m_inputs, m_tables, m_run);
+    CevResult result = GetCEValues(m_shown.imp, *m_inputs, m_tables, m_run);
     m_shown.countText = result.countText();
     m_shown.records = std::move(result.rows);
     m_shown.candidates = std::move(result.candidates);
@@ -138,24 +141,55 @@ private:
     int m_start;
 };
 
+// The values calculate with the batch's inputs while it runs, however it ends.
+class InputsInUse {
+public:
+    InputsInUse(CevValues& values, CevInputs& inputs) : m_values(values), m_before(values.inputs()) {
+        m_values.setInputs(inputs);
+    }
+    ~InputsInUse() { m_values.setInputs(m_before); }
+    InputsInUse(const InputsInUse&) = delete;
+    InputsInUse& operator=(const InputsInUse&) = delete;
+
+private:
+    CevValues& m_values;
+    CevInputs& m_before;
+};
+
 } // namespace
 
 CevBatchResult RunCevBatch(CevValues& values, DataSet& catalog, bool forceUpdate,
-                           const std::function<bool(int i, int n)>& progress) {
+                           const std::function<bool(int i, int n)>& progress, BatchLoads* batch) {
     CevBatchResult result;
     const int n = catalog.recordCount();
     const ControlsDisabled disabled(catalog);
+    std::optional<CevLoadsAhead> ahead;
+    std::optional<InputsInUse> inUse;
+    if (batch && batch->connections() > 0) {
+        ahead.emplace(values.inputs(), catalog, *batch, *values.services().connection, !forceUpdate);
+        inUse.emplace(values, *ahead);
+    }
     for (int row = 0; row < n; ++row) {
         if (progress && !progress(row + 1, n)) {
             result.stopped = true;
             break;
         }
-        catalog.setRecNo(row);
-        const IMPdata imp = impDataFor(catalog);
-        values.LoadCEValues(imp, forceUpdate, true, cevBatchSuffix(row, n));
+        try {
+            if (ahead)
+                ahead->startRecord(row);
+            catalog.setRecNo(row);
+            const IMPdata imp = impDataFor(catalog);
+            values.LoadCEValues(imp, forceUpdate, true, cevBatchSuffix(row, n));
+        } catch (const DbError& error) {
+            if (!error.cancelled())
+                throw;
+            result.stopped = true;
+            break;
+        }
         const CevShown& shown = values.shown();
-        result.records.push_back({imp.ImpID, shown.fromDatabase ? QStringLiteral("Stored") : shown.status,
-                                  shown.comment, static_cast<int>(shown.records.size())});
+        result.records.push_back({shown.imp.ImpID,
+                                  shown.fromDatabase ? QStringLiteral("Stored") : shown.status, shown.comment,
+                                  static_cast<int>(shown.records.size())});
     }
     return result;
 }

@@ -13,6 +13,7 @@
 
 namespace vanto {
 
+class BatchLoads;
 class Connection;
 class DataSet;
 
@@ -71,6 +72,9 @@ public:
     // The level and the log folder follow the log-in and the database in use.
     void setServices(CevServices services);
     CevTables& tables() { return m_tables; }
+    CevInputs& inputs() { return *m_inputs; }
+    // The inputs the calculations use from now on (a batch's, loading ahead).
+    void setInputs(CevInputs& inputs) { m_inputs = &inputs; }
 
     // The records kept once read, dropped after a change of database.
     void closeTables();
@@ -82,7 +86,7 @@ private:
     CevLogSinks sinks() const;
 
     CevServices m_services;
-    CevInputs& m_inputs;
+    CevInputs* m_inputs;
     CevTables m_tables;
     CevRun m_run;
     CevShown m_shown;
@@ -103,10 +107,13 @@ struct CevBatchResult {
 
 // The batch commands over the catalog's visible rows in their order: "Reload Missing" (force false:
 // records with stored rows are only read) and "Reload All Catalog CEV values" (force true). Before
-// each record `progress(i, n)` is asked (1-based); false stops the run there. The catalog is left on
+// each record `progress(i, n)` is asked (1-based); false stops the run there. A load the user
+// cancels stops it too: the records before keep what was stored for them, that record and the
+// rest their old rows. With a batch that has extra connections, the next records' energy impacts
+// are loaded ahead on them; every store stays on the values' connection. The catalog is left on
 // the record it started on. Throws DbError.
 CevBatchResult RunCevBatch(CevValues& values, DataSet& catalog, bool forceUpdate,
-                           const std::function<bool(int i, int n)>& progress);
+                           const std::function<bool(int i, int n)>& progress, BatchLoads* batch = nullptr);
 // "; " + row number + " of " + (row count - 1), the status-bar suffix of a batch record.
 QString cevBatchSuffix(int i, int n);
 

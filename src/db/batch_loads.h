@@ -128,4 +128,44 @@ private:
     std::exception_ptr m_writeError;
 };
 
+// A statement of a batch.
+struct BatchStatement {
+    QString sql;
+    SqlParams params;
+};
+
+// The loads of a list's items through a batch, each item's statement submitted as far ahead of the
+// item taken as the batch's look-ahead goes. plan(i) names item i's statement (nothing: the item
+// loads nothing); it is called once per item, in list order, and may move whatever the caller
+// walks the list with, so the caller sets its own position after take(). Without extra
+// connections an item is planned when it is taken and its statement runs then on the main
+// connection.
+class ItemLoadsAhead {
+public:
+    using Plan = std::function<std::optional<BatchStatement>(int item)>;
+
+    ItemLoadsAhead(BatchLoads& batch, int count, Plan plan);
+    // The statements planned and not taken are dropped from the batch.
+    ~ItemLoadsAhead();
+    ItemLoadsAhead(const ItemLoadsAhead&) = delete;
+    ItemLoadsAhead& operator=(const ItemLoadsAhead&) = delete;
+
+    // The rows of the item's statement; nullopt when it has none. Items are taken in ascending
+    // order; the loads of items passed over are dropped. Throws what BatchLoads::take throws.
+    std::optional<LoadedRows> take(int item);
+
+private:
+    struct Planned {
+        int item = 0;
+        bool submitted = false;
+    };
+    void planNext();
+
+    BatchLoads& m_batch;
+    int m_count;
+    Plan m_plan;
+    int m_next = 0;
+    std::deque<Planned> m_planned;
+};
+
 } // namespace vanto

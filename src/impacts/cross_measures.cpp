@@ -264,6 +264,19 @@ CrossMeasureResult CreateCrossMeasureImpacts(const CrossMeasureRun& run, const C
     const QString replaced =
         run.replaceFirstComponentsVersion ? components.front().enImpVersion : run.replacedVersion;
     CrossMeasureStaging rows(staging, run.impactID);
+    const auto qualifierRequested = [](const std::vector<CrossMeasureWeight>& weights) {
+        return !weights.front().msrQualifier.isEmpty();
+    };
+    std::optional<ItemLoadsAhead> ahead;
+    if (hooks.batch && hooks.statement && hooks.openComponent)
+        ahead.emplace(*hooks.batch, static_cast<int>(components.size()),
+                      [&](int i) -> std::optional<BatchStatement> {
+                          const CrossMeasureComponent& component = components[static_cast<std::size_t>(i)];
+                          const std::vector<CrossMeasureWeight> weights = tables.weightsOf(component.wtSetID);
+                          if (weights.empty())
+                              return std::nullopt;
+                          return hooks.statement(component, qualifierRequested(weights));
+                      });
     for (std::size_t i = 0; i < components.size(); ++i) {
         const CrossMeasureComponent& component = components[i];
         if (hooks.progress && !hooks.progress(static_cast<int>(i) + 1, static_cast<int>(components.size()))) {
@@ -276,9 +289,12 @@ CrossMeasureResult CreateCrossMeasureImpacts(const CrossMeasureRun& run, const C
                 component.measureID);
             continue;
         }
-        const std::optional<ComponentImpacts> loaded =
-            hooks.loadComponent ? hooks.loadComponent(component, !weights.front().msrQualifier.isEmpty())
-                                : std::nullopt;
+        std::optional<ComponentImpacts> loaded;
+        if (ahead)
+            loaded =
+                hooks.openComponent(component, qualifierRequested(weights), ahead->take(static_cast<int>(i)));
+        else if (hooks.loadComponent)
+            loaded = hooks.loadComponent(component, qualifierRequested(weights));
         if (!loaded || !loaded->impacts) {
             say(QStringLiteral(
                     "Did not find a measure definition with MeasureID as specified in the XMWtGroup: ") +

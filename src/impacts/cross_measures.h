@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/batch_loads.h"
 #include "db/dataset.h"
 #include "impacts/impact_weighting.h"
 #include "model/statement_text.h"
@@ -81,6 +82,18 @@ struct CrossMeasureHooks {
         loadComponent;
     // Before each component, i of n (1-based); false stops the run before anything is written.
     std::function<bool(int i, int n)> progress;
+    // Loading ahead (all three set): the components' statements go to the batch, the next
+    // components' loaded on its extra connections while one is weighted. statement locates the
+    // component as loadComponent does and names the statement its load sends (nothing: none);
+    // openComponent locates it again and opens its impacts on the rows that statement loaded
+    // (nullopt: none), as loadComponent leaves them.
+    BatchLoads* batch = nullptr;
+    std::function<std::optional<BatchStatement>(const CrossMeasureComponent& component,
+                                                bool qualifierRequested)>
+        statement;
+    std::function<std::optional<ComponentImpacts>(const CrossMeasureComponent& component,
+                                                  bool qualifierRequested, std::optional<LoadedRows> rows)>
+        openComponent;
 };
 
 // One run of CreateCrossMeasureImpacts or CalcCrossMeasureImpacts.

@@ -180,3 +180,64 @@ TEST_F(BatchLoadsDb, ATerminatedExtraConnectionGivesItsStatementAClearErrorAndCo
 }
 
 } // namespace
+
+// Items of a list: every third without a statement, each other's statement returns its number.
+TEST_F(BatchLoadsDb, ItemLoadsComeForTheItemTakenThoseSkippedAreDroppedAndACancelEndsTheRestOnly) {
+    for (const int connections : {0, 3}) {
+        SCOPED_TRACE(connections);
+        BatchLoads batch(main, connections);
+        std::vector<int> planned;
+        const auto plan = [&planned](int item) -> std::optional<BatchStatement> {
+            planned.push_back(item);
+            if (item % 3 == 2)
+                return std::nullopt;
+            return BatchStatement{QStringLiteral("SELECT $1::int, pg_sleep(0.02) IS NULL"), {item}};
+        };
+        {
+            ItemLoadsAhead ahead(batch, 12, plan);
+            for (const int item : {0, 1, 2, 3, 7, 8, 10}) {
+                std::optional<LoadedRows> rows = ahead.take(item);
+                ASSERT_EQ(rows.has_value(), item % 3 != 2) << item;
+                if (rows) {
+                    EXPECT_EQ(opened(std::move(*rows))->asInteger(0, 0), item);
+                }
+            }
+        }
+        // Each item planned once, in order: loaded ahead, all of them up to the end of the list;
+        // without extra connections only those taken.
+        const std::vector<int> expected = connections == 0
+                                              ? std::vector<int>{0, 1, 2, 3, 7, 8, 10}
+                                              : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        EXPECT_EQ(planned, expected);
+        EXPECT_EQ(batch.pending(), 0);
+
+        planned.clear();
+        ItemLoadsAhead ahead(batch, 6, [&](int item) {
+            planned.push_back(item);
+            return std::optional<BatchStatement>{
+                {QStringLiteral("SELECT $1::int, pg_sleep(30) IS NULL"), {item}}};
+        });
+        std::thread user([&batch] {
+            std::this_thread::sleep_for(300ms);
+            batch.cancel();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            ahead.take(0);
+            ADD_FAILURE() << "the cancelled statement gave rows";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.cancelled()) << e.what();
+        }
+        user.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_TRUE(eventually([&] { return activeSleeps(batch.backendPids()) == 0; }));
+        EXPECT_EQ(main.queryValue(QStringLiteral("SELECT 1")).toLongLong(), 1);
+        // Items loaded ahead before the cancel report it; the batch loads the next ones again.
+        batch.clear();
+        ItemLoadsAhead next(batch, 3, [](int item) {
+            return std::optional<BatchStatement>{{QStringLiteral("SELECT $1::int + 100"), {item}}};
+        });
+        for (int item = 0; item < 3; ++item)
+            EXPECT_EQ(opened(*next.take(item))->asInteger(0, 0), item + 100);
+    }
+}

@@ -1285,14 +1285,16 @@ protected:
                 "WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR \"EnergyImpactID\" = 'XLEDPRG-001'");
     }
     void TearDown() override {
-        if (demoData) {
-            Transaction restore(db);
-            db.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR "
-                    "\"EnergyImpactID\" = 'XLEDPRG-001'");
-            db.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM cli_backup");
-            restore.commit();
-        }
+        if (demoData)
+            restore();
         Cli::TearDown();
+    }
+    void restore() {
+        Transaction restore(db);
+        db.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE 'RHPUMP-001-%' OR "
+                "\"EnergyImpactID\" = 'XLEDPRG-001'");
+        db.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM cli_backup");
+        restore.commit();
     }
     QString checksum() {
         return db
@@ -1329,6 +1331,32 @@ TEST_F(CliWeights, WeightDryRunWritesTheRowsThatStoreThenStores) {
     const QSet<QString> server(served.begin(), served.end());
     for (const QString& row : rows)
         ASSERT_TRUE(server.contains(row)) << row.toStdString();
+}
+
+// The next measures' impacts loaded ahead on extra connections: the same rows written to the file
+// and stored as with every statement on the main connection.
+TEST_F(CliWeights, LoadedAheadTheRowsWrittenAndStoredAreThoseOfOneStatementAtATime) {
+    const QString before = checksum();
+    const QStringList all{"weight", "--all", "--all-vintages"};
+    const CliRun one = cli(all + QStringList{"--connections", "0", "--out", path("one.csv")});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const CliRun ahead = cli(all + QStringList{"--connections", "3", "--out", path("ahead.csv")});
+    ASSERT_EQ(ahead.exitCode, 0) << ahead.err;
+    const std::string rows = dataLines(read(path("one.csv")));
+    EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 100);
+    EXPECT_EQ(dataLines(read(path("ahead.csv"))), rows);
+    EXPECT_EQ(checksum(), before);
+
+    QStringList stored;
+    for (const char* connections : {"0", "3"}) {
+        restore();
+        const CliRun run = cli({"weight", "--measure", "RHPUMP-001", "--groups", "ResVintEx",
+                                "--all-vintages", "--store", "--connections", connections});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        stored << checksum();
+    }
+    EXPECT_NE(stored[0], before);
+    EXPECT_EQ(stored[1], stored[0]);
 }
 
 TEST_F(CliWeights, APublicAccountStoresNothing) {
@@ -1369,11 +1397,42 @@ TEST_F(CliWeights, XmeasureDryRunWritesTheRowsThatStoreThenStores) {
         ASSERT_TRUE(server.contains(row)) << row.toStdString() << "\n" << served.value(0).toStdString();
 }
 
+TEST_F(CliWeights, XmeasureLoadedAheadWritesAndStoresTheRowsOfOneStatementAtATime) {
+    const QString before = checksum();
+    const QStringList xm{"xmeasure", "--all", "--types", "Standard,Component"};
+    QStringList written;
+    QStringList err;
+    for (const char* connections : {"0", "3"}) {
+        const QString out = path(QStringLiteral("x%1.csv").arg(connections));
+        const CliRun dry = cli(xm + QStringList{"--connections", connections, "--out", out});
+        ASSERT_EQ(dry.exitCode, 0) << dry.err;
+        written << QString::fromStdString(dataLines(read(out)));
+        err << QString::fromStdString(dry.err).replace(out, "OUT");
+    }
+    EXPECT_GT(written[0].count("\r\n"), 100);
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(err[1].toStdString(), err[0].toStdString());
+    EXPECT_EQ(checksum(), before);
+
+    QStringList stored;
+    for (const char* connections : {"0", "3"}) {
+        restore();
+        const CliRun run = cli({"xmeasure", "--id", "XLEDPRG-001", "--types", "Standard,Component", "--store",
+                                "--connections", connections});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        stored << checksum();
+    }
+    EXPECT_NE(stored[0], before);
+    EXPECT_EQ(stored[1], stored[0]);
+}
+
 TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {
     const QString before = checksum();
     QProcess process;
-    startCli(process, {"weight", "--all", "--all-vintages", "--types", "Standard,Component,Basis,Other",
-                       "--status", "Available,Proposed,NotAvailable,Other", "--out", path("all.csv")});
+    // One statement at a time: loaded ahead, the list at this scale may be done within the second.
+    startCli(process,
+             {"weight", "--all", "--all-vintages", "--types", "Standard,Component,Basis,Other", "--status",
+              "Available,Proposed,NotAvailable,Other", "--connections", "0", "--out", path("all.csv")});
     // Progress shows once the run has taken a second; then it is between or inside measures.
     QByteArray err;
     for (int i = 0; i < 400 && !err.contains("weighting "); ++i) {
