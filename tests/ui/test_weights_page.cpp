@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <utility>
 
 using namespace vanto;
 using namespace vanto::test;
@@ -221,6 +222,52 @@ private Q_SLOTS:
                                 "exante.\"EnergyImpact\" WHERE \"LastMod\" = current_date AND \"Flag\" = 2 "
                                 "AND \"EnergyImpactID\" IN ('RHPUMP-001-T1', 'CLEDFIX-002')")
                     .toInt() == 2);
+    }
+
+    // Escape once the first measure's impacts are shown, the next measure's loading ahead: the first
+    // is weighted and stored, the batch stops before the next, and a new run works.
+    void escapeDuringGroupImWeightStopsAfterTheMeasureInHand_data() {
+        QTest::addColumn<int>("connections");
+        QTest::newRow("one statement at a time") << 0;
+        QTest::newRow("loads ahead") << 3;
+    }
+
+    void escapeDuringGroupImWeightStopsAfterTheMeasureInHand() {
+        QFETCH(int, connections);
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        o.w.settings().batchConnections = connections;
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
+        bool pressed = false;
+        const QMetaObject::Connection press =
+            connect(&o.w.pages().impacts()->impacts(), &EnergyImpacts::gridChanged, [&] {
+                if (std::exchange(pressed, true))
+                    return;
+                QCoreApplication::postEvent(o.w.pageControl(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+            });
+        QTest::mouseClick(button, Qt::LeftButton);
+        disconnect(press);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QCOMPARE(o.status(), QString("Group IM Weight stopped after 1 of 2 measures."));
+        const auto setsWeighted = [&backup] {
+            return backup.admin
+                .queryValue("SELECT count(DISTINCT split_part(\"EnergyImpactID\", '-', 1)) FROM "
+                            "exante.\"EnergyImpact\" WHERE \"LastMod\" = current_date AND \"Flag\" = 2 "
+                            "AND \"EnergyImpactID\" IN ('RHPUMP-001-T1', 'CLEDFIX-002')")
+                .toInt();
+        };
+        QCOMPARE(setsWeighted(), 1);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QCOMPARE(o.status(), QString("Group IM Weight done for 2 measures."));
+        QCOMPARE(setsWeighted(), 2);
     }
 
     // The rows a batch stores are the same whether the next measures load ahead or not.
