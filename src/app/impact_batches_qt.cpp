@@ -8,11 +8,14 @@
 #include "impacts/impacts_page.h"
 #include "impacts/weights_page.h"
 #include "impacts/xm_weights_page.h"
+#include "model/catalog_row.h"
+#include "model/measure_panel.h"
 #include "model/prompter.h"
 #include "widgets/error_message_qt.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -26,6 +29,43 @@ void tell(const QString& text) {
 
 QString progressPrefix(int i, int n) {
     return QStringLiteral("%1/%2 (ESC to quit): ").arg(i).arg(n);
+}
+
+// The measure list moved ahead of a batch without its row change: the measures page would load
+// impacts on it, and the panel keeps showing the measure being worked on.
+class ListMovedQuietly {
+public:
+    explicit ListMovedQuietly(MeasureList& list) : m_list(list) {
+        m_list.measures().disableControls();
+        m_list.qualifiers().disableControls();
+    }
+    ~ListMovedQuietly() {
+        m_list.qualifiers().enableControls();
+        m_list.measures().enableControls();
+    }
+    ListMovedQuietly(const ListMovedQuietly&) = delete;
+    ListMovedQuietly& operator=(const ListMovedQuietly&) = delete;
+
+    // The panel the row change would fill for the current row.
+    MeasurePanel panel() {
+        return measurePanelFor(m_list.measures(), m_list.qualifiers(), m_list.preferredQualifiers(),
+                               m_list.services().addMeasureGranted());
+    }
+
+private:
+    MeasureList& m_list;
+};
+
+// The rows loaded ahead for an item; nothing when its load failed for another reason than a cancel
+// (a broken extra connection): the window's load then sends the statement itself.
+std::optional<LoadedRows> takeAhead(ItemLoadsAhead& ahead, int item) {
+    try {
+        return ahead.take(item);
+    } catch (const DbError& e) {
+        if (e.cancelled())
+            throw;
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -57,16 +97,35 @@ bool ImpactBatches::operatorLevel() const {
     return m_window.UserLevel() == 4;
 }
 
+std::optional<BatchStatement> ImpactBatches::statementFor(const MeasurePanel& panel, const QString& prefix) {
+    const MeasureImpactSource source = impactSourceFor(panel, m_window.selectionOptions());
+    if (source.request.energyImpactID.isEmpty())
+        return std::nullopt;
+    const ImpactStatement s = energyImpactStatement(m_pages.impacts()->impacts().requestFor(source), prefix);
+    if (s.outcome != ImpactStatement::Outcome::Ready)
+        return std::nullopt;
+    return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+}
+
 int ImpactBatches::btnGroupWeightClick() {
     MeasureList& list = m_pages.measures()->list();
     DataSet& measures = list.measures();
     if (!measures.isOpen())
         return 0;
     const int n = measures.recordCount();
-    const EscapeWatch escape(m_window, m_window.session().connection());
+    Connection& connection = m_window.session().connection();
+    BatchLoads batch(connection, m_window.settings().batchConnections);
+    const EscapeWatch escape(m_window, connection, &batch);
+    // The next measures' impacts load on the batch's extra connections while one is weighted.
+    ItemLoadsAhead ahead(batch, n, [&](int i) {
+        ListMovedQuietly moved(list);
+        measures.setRecNo(i);
+        return statementFor(moved.panel(), progressPrefix(i + 1, n));
+    });
+    // Rows loaded ahead of a store into their own impact set miss what it wrote: those load again.
+    QSet<QString> stored;
     int done = 0;
-    measures.first();
-    for (int i = 1; !measures.eof(); ++i) {
+    for (int i = 0; i < n; ++i) {
         QCoreApplication::processEvents();
         if (escape.pressed()) {
             m_window.statusBar()->showMessage(
@@ -74,33 +133,59 @@ int ImpactBatches::btnGroupWeightClick() {
             return done;
         }
         try {
-            m_pages.loadImpacts(list.panel(), {}, progressPrefix(i, n));
+            std::optional<LoadedRows> loaded = takeAhead(ahead, i);
+            measures.setRecNo(i);
+            if (stored.contains(
+                    impactSourceFor(list.panel(), m_window.selectionOptions()).request.energyImpactID))
+                loaded.reset();
+            m_pages.loadImpacts(list.panel(), {}, progressPrefix(i + 1, n), std::move(loaded));
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
             return done;
         }
         if (!m_pages.weights()->btnAddStdWtsClick())
             return done;
+        stored.insert(m_pages.impacts()->impacts().header().energyImpactID);
         ++done;
         m_window.repaint();
         m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Measures));
-        measures.next();
     }
     m_window.statusBar()->showMessage(QStringLiteral("Group IM Weight done for %1 measures.").arg(done));
     return done;
 }
 
+QString ImpactBatches::componentQualifier(bool qualifierRequested) {
+    if (!m_calcQualifier.isEmpty() && m_calcQualifier != QLatin1String("None"))
+        return m_calcQualifier;
+    return qualifierRequested
+               ? m_pages.measures()->list().measures().field(QStringLiteral("MsrQualifier")).asString()
+               : QString();
+}
+
+std::optional<BatchStatement> ImpactBatches::componentStatement(const CrossMeasureComponent& component,
+                                                                bool qualifierRequested) {
+    MeasureList& list = m_pages.measures()->list();
+    DataSet& measures = list.measures();
+    ListMovedQuietly moved(list);
+    if (!measures.locate("MeasureID", component.measureID))
+        return std::nullopt;
+    MeasurePanel panel = moved.panel();
+    const QString wanted = componentQualifier(qualifierRequested);
+    if (!wanted.isEmpty() && panel.qualifiers.visible && panel.qualifiers.items.contains(wanted)) {
+        panel.qualifiers.selected = static_cast<int>(panel.qualifiers.items.indexOf(wanted));
+        applyQualifier(panel, list.qualifiers(), wanted, RowReader(measures).date("ExpiryDate"));
+    }
+    return statementFor(panel, {});
+}
+
 std::optional<ComponentImpacts> ImpactBatches::loadComponent(const CrossMeasureComponent& component,
                                                              bool qualifierRequested,
-                                                             const QString& qualifier) {
+                                                             std::optional<LoadedRows> loadedAhead) {
     MeasureList& list = m_pages.measures()->list();
     DataSet& measures = list.measures();
     if (!measures.locate("MeasureID", component.measureID))
         return std::nullopt;
-    const QString wanted =
-        !qualifier.isEmpty() && qualifier != QLatin1String("None")
-            ? qualifier
-            : (qualifierRequested ? measures.field(QStringLiteral("MsrQualifier")).asString() : QString());
+    const QString wanted = componentQualifier(qualifierRequested);
     if (!wanted.isEmpty()) {
         const QualifierBox& box = list.panel().qualifiers;
         if (box.visible && box.items.contains(wanted))
@@ -110,11 +195,11 @@ std::optional<ComponentImpacts> ImpactBatches::loadComponent(const CrossMeasureC
     }
     EnergyImpacts& impacts = m_pages.impacts()->impacts();
     impacts.LoadEnergyImpacts(impactSourceFor(list.panel(), m_window.selectionOptions()), false, {}, {},
-                              false);
+                              false, std::move(loadedAhead));
     return ComponentImpacts{&impacts.dataSet(), list.panel().qualVersion.text};
 }
 
-bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run) {
+bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run, BatchLoads& batch) {
     XMWeightsPage& page = *m_pages.crossMeasureWeights();
     m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::CrossMeasureWeights));
     if (!page.openTables())
@@ -124,8 +209,14 @@ bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run) {
     m_pages.measures()->resetFilters();
     CrossMeasureHooks hooks;
     hooks.message = tell;
-    hooks.loadComponent = [this](const CrossMeasureComponent& c, bool qualifierRequested) {
-        return loadComponent(c, qualifierRequested, m_calcQualifier);
+    // The next components' impacts load on the batch's extra connections while one is weighted.
+    hooks.batch = &batch;
+    hooks.statement = [this](const CrossMeasureComponent& c, bool qualifierRequested) {
+        return componentStatement(c, qualifierRequested);
+    };
+    hooks.openComponent = [this](const CrossMeasureComponent& c, bool qualifierRequested,
+                                 std::optional<LoadedRows> rows) {
+        return loadComponent(c, qualifierRequested, std::move(rows));
     };
     bool written = true;
     try {
@@ -156,11 +247,14 @@ void ImpactBatches::btnXMeasuresClick() {
         return;
     }
     m_calcQualifier.clear();
+    Connection& connection = m_window.session().connection();
+    BatchLoads batch(connection, m_window.settings().batchConnections);
+    const EscapeWatch escape(m_window, connection, &batch);
     for (const CrossMeasurePair& pair : pairs) {
         CrossMeasureRun run;
         run.impactID = pair.energyImpactID;
         run.group = pair.weightGroupID;
-        if (!runCrossMeasure(run))
+        if (!runCrossMeasure(run, batch))
             return;
     }
 }
@@ -195,7 +289,10 @@ void ImpactBatches::btnCalcXMimpClick() {
     run.replacedVersion = list.panel().qualVersion.text;
     run.rowVersion = run.replacedVersion;
     m_calcQualifier = q;
-    runCrossMeasure(run);
+    Connection& connection = m_window.session().connection();
+    BatchLoads batch(connection, m_window.settings().batchConnections);
+    const EscapeWatch escape(m_window, connection, &batch);
+    runCrossMeasure(run, batch);
     m_calcQualifier.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "impacts/cross_measures.h"
+#include "model/measure_panel.h"
 
 #include <QObject>
 
@@ -27,10 +28,21 @@ public:
 private:
     void addButtons();
     bool operatorLevel() const;
-    // One cross-measure run: false when its write failed (the error was shown).
-    bool runCrossMeasure(const CrossMeasureRun& run);
+    // The statement LoadEnergyImpacts sends for the panel (the "_OS" scale values looked up);
+    // nothing when it sends none.
+    std::optional<BatchStatement> statementFor(const MeasurePanel& panel, const QString& prefix);
+    // One cross-measure run, its components loaded through the batch: false when it failed (the
+    // error was shown).
+    bool runCrossMeasure(const CrossMeasureRun& run, BatchLoads& batch);
+    // The qualifier a component's load selects: the one given to "Calc XM impacts", else the
+    // measure's own when the weight set asks for one.
+    QString componentQualifier(bool qualifierRequested);
+    // The statement loadComponent sends, found without moving the measure panel.
+    std::optional<BatchStatement> componentStatement(const CrossMeasureComponent& component,
+                                                     bool qualifierRequested);
     std::optional<ComponentImpacts> loadComponent(const CrossMeasureComponent& component,
-                                                  bool qualifierRequested, const QString& qualifier);
+                                                  bool qualifierRequested,
+                                                  std::optional<LoadedRows> loadedAhead);
 
     MainWindow& m_window;
     PageHub& m_pages;

@@ -389,9 +389,10 @@ void PageHub::showCurrentImpacts() {
 }
 
 ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& filterText,
-                                      const QString& progressPrefix) {
+                                      const QString& progressPrefix, std::optional<LoadedRows> loadedAhead) {
     const QScopedValueRollback loading(m_loadingImpacts, true);
-    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true);
+    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true,
+                                                  std::move(loadedAhead));
 }
 
 // The notice stays for 2.5 s without holding up the event loop; a user who has moved to another

@@ -70,9 +70,10 @@ public:
     // sbGetEnImpactsClick for the measure the measures tab shows.
     void showCurrentImpacts();
     // LoadEnergyImpacts for a measure panel from a batch operation: the tab is shown as the load
-    // wants, without the notice for a visit before any load. Throws DbError.
+    // wants, without the notice for a visit before any load. loadedAhead: as for LoadEnergyImpacts.
+    // Throws DbError.
     ImpactLoadResult loadImpacts(const MeasurePanel& panel, const QString& filterText,
-                                 const QString& progressPrefix);
+                                 const QString& progressPrefix, std::optional<LoadedRows> loadedAhead = {});
     // The measure panel's values for the impacts loaded last, their extended info in a download.
     const ExtendedMeasureInfo& loadedMeasureInfo() const { return m_loadedMeasureInfo; }
 

@@ -55,7 +55,8 @@ EnergyImpacts::EnergyImpacts(BrowseServices services, QObject* parent)
 
 ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& source, bool FillPickLists,
                                                   const QString& FilterText, const QString& ProgressPrefix,
-                                                  bool ShowImpactsTab) {
+                                                  bool ShowImpactsTab,
+                                                  std::optional<LoadedRows> loadedAhead) {
     if (!m_services.connected())
         return ImpactLoadResult::NotConnected;
     // Rows, header and graph stay as they were until the new rows are in (a cancelled load
@@ -95,7 +96,7 @@ ImpactLoadResult EnergyImpacts::LoadEnergyImpacts(const MeasureImpactSource& sou
                 m_services.tell(statement.warning);
             m_services.busy(statement.busyMessage);
             m_resultType = statement.resultType;
-            open(statement);
+            open(statement, std::move(loadedAhead));
             setUpGrid(FillPickLists, FilterText);
         }
     } catch (...) {
@@ -131,11 +132,16 @@ ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) 
     return request;
 }
 
-void EnergyImpacts::open(const ImpactStatement& statement) {
+void EnergyImpacts::open(const ImpactStatement& statement, std::optional<LoadedRows> loadedAhead) {
     const StatementText& s = statement.statement;
     if (m_services.sqlLog)
         m_services.sqlLog->logStatement(s.logHeader, s.loggedSql());
-    m_impacts.openStatement(s.sql(), s.paramValues());
+    const QString sql = s.sql();
+    const SqlParams params = s.paramValues();
+    if (loadedAhead && loadedAhead->sql == sql && loadedAhead->params == params)
+        m_impacts.openLoaded(std::move(*loadedAhead));
+    else
+        m_impacts.openStatement(sql, params);
 }
 
 void EnergyImpacts::setUpGrid(bool fillPickLists, const QString& filterText) {

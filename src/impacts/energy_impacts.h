@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace vanto {
 
@@ -94,9 +95,12 @@ public:
     // services' report hook, busy texts through their busy hooks; the busy message is hidden
     // however the load ends. Throws DbError when the statement fails, std::invalid_argument for a
     // FilterText that names a field the rows lack.
+    // loadedAhead: rows a batch loaded ahead for this load. They stand in for the statement only
+    // when it is the very statement the load builds now (same SQL and parameters); otherwise the
+    // load sends its own.
     ImpactLoadResult LoadEnergyImpacts(const MeasureImpactSource& source, bool FillPickLists,
                                        const QString& FilterText, const QString& ProgressPrefix,
-                                       bool ShowImpactsTab);
+                                       bool ShowImpactsTab, std::optional<LoadedRows> loadedAhead = {});
 
     // The request a load of the source sends: the "_OS" variant's technology scale values looked
     // up first when needed (the panel is told). Throws DbError.
@@ -123,7 +127,7 @@ Q_SIGNALS:
 
 private:
     ImpactRequest lookedUpRequest(const MeasureImpactSource& source);
-    void open(const ImpactStatement& statement);
+    void open(const ImpactStatement& statement, std::optional<LoadedRows> loadedAhead);
     // Nothing loaded: no rows, no statement, no filter, no graph.
     void closeImpacts();
     void setUpGrid(bool fillPickLists, const QString& filterText);

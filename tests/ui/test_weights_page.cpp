@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <utility>
 
 using namespace vanto;
 using namespace vanto::test;
@@ -43,13 +44,24 @@ public:
                    "WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))",
                    {m_pattern});
     }
-    ~ImpactBackup() {
+    ~ImpactBackup() { restore(); }
+    // The sets as they were when backed up.
+    void restore() {
         Transaction restore(admin);
         admin.exec("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" LIKE ANY "
                    "(string_to_array($1, ','))",
                    {m_pattern});
         admin.exec("INSERT INTO exante.\"EnergyImpact\" SELECT * FROM wtest_backup");
         restore.commit();
+    }
+    // Every row of the backed-up sets, one JSON text a line in a fixed order.
+    QString rows() {
+        return admin
+            .queryValue(
+                "SELECT string_agg(to_jsonb(e)::text, E'\\n' ORDER BY to_jsonb(e)::text) FROM "
+                "exante.\"EnergyImpact\" e WHERE \"EnergyImpactID\" LIKE ANY (string_to_array($1, ','))",
+                {m_pattern})
+            .toString();
     }
     // Rows of the backed-up sets written today with the flag.
     long long writtenToday(int flag) {
@@ -173,10 +185,18 @@ private Q_SLOTS:
         QCOMPARE(reloaded.field("LastMod").asDate(), QDate::currentDate());
     }
 
+    void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures_data() {
+        QTest::addColumn<int>("connections");
+        QTest::newRow("one statement at a time") << 0;
+        QTest::newRow("loads ahead") << 3;
+    }
+
     void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures() {
+        QFETCH(int, connections);
         ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
         OperatorWindow o;
         QVERIFY(o.started);
+        o.w.settings().batchConnections = connections;
         QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
         o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
         o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
@@ -202,6 +222,93 @@ private Q_SLOTS:
                                 "exante.\"EnergyImpact\" WHERE \"LastMod\" = current_date AND \"Flag\" = 2 "
                                 "AND \"EnergyImpactID\" IN ('RHPUMP-001-T1', 'CLEDFIX-002')")
                     .toInt() == 2);
+    }
+
+    // Escape once the first measure's impacts are shown, the next measure's loading ahead: the first
+    // is weighted and stored, the batch stops before the next, and a new run works.
+    void escapeDuringGroupImWeightStopsAfterTheMeasureInHand_data() {
+        QTest::addColumn<int>("connections");
+        QTest::newRow("one statement at a time") << 0;
+        QTest::newRow("loads ahead") << 3;
+    }
+
+    void escapeDuringGroupImWeightStopsAfterTheMeasureInHand() {
+        QFETCH(int, connections);
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        o.w.settings().batchConnections = connections;
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
+        bool pressed = false;
+        const QMetaObject::Connection press =
+            connect(&o.w.pages().impacts()->impacts(), &EnergyImpacts::gridChanged, [&] {
+                if (std::exchange(pressed, true))
+                    return;
+                QCoreApplication::postEvent(o.w.pageControl(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+            });
+        QTest::mouseClick(button, Qt::LeftButton);
+        disconnect(press);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QCOMPARE(o.status(), QString("Group IM Weight stopped after 1 of 2 measures."));
+        const auto setsWeighted = [&backup] {
+            return backup.admin
+                .queryValue("SELECT count(DISTINCT split_part(\"EnergyImpactID\", '-', 1)) FROM "
+                            "exante.\"EnergyImpact\" WHERE \"LastMod\" = current_date AND \"Flag\" = 2 "
+                            "AND \"EnergyImpactID\" IN ('RHPUMP-001-T1', 'CLEDFIX-002')")
+                .toInt();
+        };
+        QCOMPARE(setsWeighted(), 1);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+        QCOMPARE(o.status(), QString("Group IM Weight done for 2 measures."));
+        QCOMPARE(setsWeighted(), 2);
+    }
+
+    // The rows a batch stores are the same whether the next measures load ahead or not.
+    void windowBatchesStoreTheSameRowsWithLoadsAhead_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("impactSets");
+        QTest::addColumn<QStringList>("measures");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Group IM Weight")
+            << "btnGroupWeight"
+            << "RHPUMP-001-%,CLEDFIX-002" << QStringList{"RHPUMP-001", "CLEDFIX-002"}
+            << "Group IM Weight done for 2 measures.";
+        QTest::newRow("Create Cross-Measures") << "btnXMeasures"
+                                               << "XLEDPRG-001" << QStringList{"XLEDPRG-001"}
+                                               << "cross-measure impact rows written for XLEDPRG-001.";
+    }
+
+    void windowBatchesStoreTheSameRowsWithLoadsAhead() {
+        QFETCH(QString, button);
+        QFETCH(QString, impactSets);
+        QFETCH(QStringList, measures);
+        QFETCH(QString, status);
+        ImpactBackup backup(impactSets);
+        const QString before = backup.rows();
+        QStringList stored;
+        for (const int connections : {0, 3}) {
+            backup.restore();
+            OperatorWindow o;
+            QVERIFY(o.started);
+            o.w.settings().batchConnections = connections;
+            QCOMPARE(o.list().filterColumn("MeasureID", measures), static_cast<int>(measures.size()));
+            o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+            o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+            o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+            QTest::mouseClick(o.w.findChild<QPushButton*>(button), Qt::LeftButton);
+            QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
+            QVERIFY2(o.status().endsWith(status), qPrintable(o.status()));
+            stored << backup.rows();
+        }
+        QVERIFY(stored[0] != before);
+        QCOMPARE(stored[1], stored[0]);
     }
 
     void createCrossMeasuresRewritesTheCrossMeasuresImpacts() {
