@@ -846,6 +846,11 @@ TEST_F(Cli, AMeasureListExportAtScale10WhoseBackendIsEndedLeavesThePreviousFileA
         }
         ASSERT_GE(exported, 10) << err.toStdString();
         ASSERT_LT(exported, 135) << "the export ended before its backend could be";
+        // Loading ahead, the rest of the list takes a second or two: the table is locked so that
+        // the export is still under way when its backends are ended.
+        Connection locker;
+        test::connectTo(locker, kScale10Db);
+        locker.exec("BEGIN; LOCK TABLE exante.\"EnergyImpact\" IN ACCESS EXCLUSIVE MODE");
         const int ended = db.queryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
                                         "WHERE usename = $1 AND datname = $2",
                                         {test::kScratchRole, kScale10Db})
@@ -854,6 +859,7 @@ TEST_F(Cli, AMeasureListExportAtScale10WhoseBackendIsEndedLeavesThePreviousFileA
             EXPECT_EQ(ended, 1);
         else
             EXPECT_GE(ended, 2) << "the extra backends load ahead";
+        locker.rollback();
         ASSERT_TRUE(process.waitForFinished(30000));
         err += process.readAllStandardError();
         EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
