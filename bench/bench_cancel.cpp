@@ -4,6 +4,7 @@
 // against the 1 s the cancel is allowed. The event loop runs meanwhile, as in the program.
 // Environment: PGHOST, PGPORT; VANTO_BENCH_ROWS (default 1000000).
 
+#include "bench_support.h"
 #include "db/batch_loads.h"
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -15,16 +16,12 @@
 #include <functional>
 
 using namespace vanto;
+using namespace vanto::bench;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kTargetSeconds = 1.0;
-
-QString env(const char* name, const char* fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(value);
-}
 
 QString impactQuery(qint64 rows) {
     return QStringLiteral(
@@ -39,13 +36,17 @@ struct Latency {
     qint64 rowsBefore = 0; // rows received when the cancel came (loads only)
 };
 
-// Runs the call; a timer asks for the cancel after 1 s.
+// Runs the call; a timer asks for the cancel after 1 s. The timer ends with the call: a call that
+// finishes first (a small server) is not cancelled, and nothing fires into the next one.
 Latency cancelledAfterOneSecond(const std::function<void()>& call, const std::function<void()>& cancel) {
     Clock::time_point requested{};
-    QTimer::singleShot(1000, [&] {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         requested = Clock::now();
         cancel();
     });
+    timer.start(1000);
     Latency latency;
     try {
         call();
@@ -71,10 +72,7 @@ bool report(const char* what, const Latency& l) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Connection connection;
-    connection.setServer(env("PGHOST", "/tmp"));
-    connection.setPort(env("PGPORT", "5432").toInt());
-    connection.setDatabase(QStringLiteral("exante"));
-    connection.setUserName(QStringLiteral("postgres"));
+    setUpLocalServer(connection);
     try {
         connection.connectToServer();
     } catch (const DbError& e) {

@@ -9,6 +9,7 @@
 // 0: one statement at a time on the main connection). Times are the best of the runs; the two measurements
 // alternate within each run.
 #include "app/cev_inputs_adapter.h"
+#include "bench_support.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
@@ -33,11 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace vanto;
-
-QString env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return QString::fromLocal8Bit(v && *v ? v : fallback);
-}
+using namespace vanto::bench;
 
 struct Statement {
     QString sql;
@@ -73,10 +70,7 @@ private:
 };
 
 void connect(Connection& c) {
-    c.setServer(env("PGHOST", "/tmp"));
-    c.setPort(env("PGPORT", "5432").toInt());
-    c.setDatabase(env("VANTO_BENCH_DB", "exante"));
-    c.setUserName(QStringLiteral("postgres"));
+    setUpLocalServer(c, env("VANTO_BENCH_DB", "exante"));
     c.connectToServer();
 }
 

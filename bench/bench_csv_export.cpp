@@ -2,6 +2,7 @@
 // psql's \copy of the same query to a CSV file, side by side in one run on the local server.
 // Target: the export takes at most 1.1 times as long as \copy.
 
+#include "bench_support.h"
 #include "db/connection.h"
 #include "export/csv_writer.h"
 #include "model/impact_query.h"
@@ -17,16 +18,12 @@
 #include <sys/resource.h>
 
 using namespace vanto;
+using namespace vanto::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 1.1;
 constexpr int kRounds = 3;
-
-QString env(const char* name, const char* fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(value);
-}
 
 // The direct impact statement of LoadEnergyImpacts for every impact set: its conditions on the
 // impact ID and version dropped, all vintages, no trailing semicolon (\copy takes a bare query).
@@ -48,10 +45,6 @@ QString allImpactsQuery() {
     if (sql.endsWith(QLatin1Char(';')))
         sql.chop(1);
     return sql;
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
 }
 
 double timePsqlCopy(const QString& sql, const QString& file) {
@@ -87,10 +80,7 @@ double timeExport(Connection& connection, const QString& sql, const QString& fil
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Connection connection;
-    connection.setServer(env("PGHOST", "/tmp"));
-    connection.setPort(env("PGPORT", "5432").toInt());
-    connection.setDatabase(QStringLiteral("exante"));
-    connection.setUserName(QStringLiteral("postgres"));
+    setUpLocalServer(connection);
     try {
         connection.connectToServer();
     } catch (const DbError& e) {

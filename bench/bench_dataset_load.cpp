@@ -10,6 +10,7 @@
 // VANTO_BENCH_ROWS (default 1000000, a LIMIT), VANTO_BENCH_QUERY (replaces the impact query),
 // VANTO_BENCH_RUNS (default 3). Times are the best of the runs, as other processes on the
 // machine can only add to them; the three measurements alternate within each run.
+#include "bench_support.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 
@@ -26,14 +27,11 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace vanto::bench;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QString env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return QString::fromLocal8Bit(v && *v ? v : fallback);
-}
 
 // The 32 columns of the impact row: the 28 stored ones and the four descriptions.
 QString impactQuery(qint64 rows) {
@@ -176,11 +174,6 @@ double nonBlockingLoadSeconds(const QString& sql, long long& rows) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     rows = ds.recordCount();
     return seconds;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct ChildResult {

@@ -6,6 +6,7 @@
 // Target: the export takes at most 0.6 times as long as psql.
 // Environment: PGHOST, PGPORT; VANTO_BENCH_CONNECTIONS (default 4), VANTO_BENCH_RUNS (default 5).
 
+#include "bench_support.h"
 #include "browse/measure_list.h"
 #include "db/batch_loads.h"
 #include "db/connection.h"
@@ -25,19 +26,11 @@
 #include <vector>
 
 using namespace vanto;
+using namespace vanto::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 0.6;
-
-QString env(const char* name, const char* fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(value);
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 // Every measure of every type and status, all vintages.
 SelectionOptions wholeList() {
@@ -115,11 +108,6 @@ double timeExport(MeasureList& list, Connection& connection, int connections, co
     return seconds(std::chrono::steady_clock::now() - start);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,10 +115,7 @@ int main(int argc, char** argv) {
     const int connections = env("VANTO_BENCH_CONNECTIONS", "4").toInt();
     const int rounds = std::max(1, env("VANTO_BENCH_RUNS", "5").toInt());
     Connection connection;
-    connection.setServer(env("PGHOST", "/tmp"));
-    connection.setPort(env("PGPORT", "5432").toInt());
-    connection.setDatabase(QStringLiteral("exante"));
-    connection.setUserName(QStringLiteral("postgres"));
+    setUpLocalServer(connection);
     const SelectionOptions options = wholeList();
     BrowseServices services;
     services.connection = &connection;

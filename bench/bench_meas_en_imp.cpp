@@ -4,6 +4,7 @@
 // load ahead on the batch's extra connections (VANTO_BENCH_CONNECTIONS, default 4; 0: one
 // statement at a time). Target: the update takes at most 1.3 times as long as the export.
 
+#include "bench_support.h"
 #include "browse/measure_list.h"
 #include "db/batch_loads.h"
 #include "db/connection.h"
@@ -19,20 +20,12 @@
 #include <vector>
 
 using namespace vanto;
+using namespace vanto::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 1.3;
 constexpr int kRounds = 5;
-
-QString env(const char* name, const char* fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(value);
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 // Every measure of every type and status but "NotAvailable" (which the update leaves alone);
 // "AllVintages" off: the update's loads are then the export's.
@@ -81,20 +74,12 @@ double timeUpdate(MeasureList& list, Connection& connection, const QString& logF
     return elapsed;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Connection connection;
-    connection.setServer(env("PGHOST", "/tmp"));
-    connection.setPort(env("PGPORT", "5432").toInt());
-    connection.setDatabase(QStringLiteral("exante"));
-    connection.setUserName(QStringLiteral("postgres"));
+    setUpLocalServer(connection);
     QTemporaryDir dir;
     const SelectionOptions options = wholeList();
     BrowseServices services;

@@ -4,6 +4,7 @@
 // Target: at most 1.1 times as long. Then the peak memory of a workbook streamed from the server
 // for two row counts, each in a process of its own: it should not grow with the rows.
 
+#include "bench_support.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "export/workbook_sheets.h"
@@ -18,6 +19,7 @@
 #include <xlsxwriter.h>
 
 using namespace vanto;
+using namespace vanto::bench;
 
 namespace {
 
@@ -27,15 +29,6 @@ constexpr int kRows = 100000;
 constexpr int kNumberColumns = 20;
 constexpr int kTextColumns = 10;
 constexpr int kTitleRow = 7;
-
-QString env(const char* name, const char* fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(value);
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 void openTable(DataSet& data) {
     std::vector<FieldInfo> fields;
@@ -107,10 +100,7 @@ QString streamedQuery(int rows) {
 // The child: one workbook streamed from the server; prints its peak memory in kB.
 int streamChild(int rows) {
     Connection connection;
-    connection.setServer(env("PGHOST", "/tmp"));
-    connection.setPort(env("PGPORT", "5432").toInt());
-    connection.setDatabase(QStringLiteral("exante"));
-    connection.setUserName(QStringLiteral("postgres"));
+    setUpLocalServer(connection);
     try {
         connection.connectToServer();
         QTemporaryDir dir;
