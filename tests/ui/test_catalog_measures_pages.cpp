@@ -5,6 +5,7 @@
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "support/widget_reach.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
 
@@ -58,19 +59,8 @@ void doubleClick(QWidget* w) {
 
 // Clicks the column title and, in the "Filter Column" dialog, ticks only the value and presses "Okay".
 void filterColumnTo(ScriptedPrompter& prompts, DataGridView* grid, const char* field, const QString& value) {
-    prompts.onDialog("FilterColumnDialog", [value](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>("clbValues");
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(list->item(i)->text() == value ? Qt::Checked : Qt::Unchecked);
-        dialog.findChild<QPushButton*>("btnOkay")->click();
-        return dialog.result();
-    });
-    QHeaderView* header = grid->horizontalHeader();
-    const int section = grid->findColumnByField(QString::fromLatin1(field));
-    grid->scrollTo(grid->model()->index(0, section));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                             header->height() / 2));
+    prompts.onDialog("FilterColumnDialog", tickAndOkay({value}));
+    clickTitle(grid, QString::fromLatin1(field));
 }
 
 } // namespace

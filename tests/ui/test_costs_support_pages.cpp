@@ -5,6 +5,7 @@
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "support/widget_reach.h"
 #include "tech/support_page.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
@@ -51,27 +52,6 @@ bool clickRow(DataGridView* grid, const QList<QPair<const char*, QString>>& matc
         }
     }
     return false;
-}
-
-void clickTitle(DataGridView* grid, const char* field) {
-    QHeaderView* header = grid->horizontalHeader();
-    const int section = grid->findColumnByField(field);
-    grid->scrollTo(grid->model()->index(0, section));
-    const QPoint inside(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
-}
-
-// Ticks the values and presses "Okay".
-ScriptedPrompter::DialogHandler TickAndOkay(const QStringList& values) {
-    return [values](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>("clbValues");
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(values.contains(list->item(i)->text()) ? Qt::Checked
-                                                                                : Qt::Unchecked);
-        dialog.findChild<QPushButton*>("btnOkay")->click();
-        return dialog.result();
-    };
 }
 
 QPushButton* tableButton(QWidget& page, const QString& label) {
@@ -176,7 +156,7 @@ private Q_SLOTS:
         child<QCheckBox>(page, "chkCostUsed")->click();
         QCOMPARE(child<QLabel>(page, "lblCostCount")->text(), CountLabelText(used));
 
-        prompts.onDialog("FilterColumnDialog", TickAndOkay({"DirInstall"}));
+        prompts.onDialog("FilterColumnDialog", tickAndOkay({"DirInstall"}));
         clickTitle(page.grid(), "DelivType");
         const int direct =
             count("SELECT count(*) " + loaded +
@@ -324,7 +304,7 @@ private Q_SLOTS:
         const QString descriptions = "SELECT \"MeasImpactCalcDesc\" FROM spt.\"MeasImpactCalcType\" WHERE "
                                      "\"MeasImpactCalcType\" = ";
         prompts.onDialog("FilterColumnDialog",
-                         TickAndOkay({db.queryValue(descriptions + "'Scaled'").toString(),
+                         tickAndOkay({db.queryValue(descriptions + "'Scaled'").toString(),
                                       db.queryValue(descriptions + "'Standard'").toString()}));
         clickTitle(page.grid(), "MeasImpactCalcDesc");
         QCOMPARE(prompts.dialogsShown, QStringList{"FilterColumnDialog"});

@@ -528,22 +528,8 @@ private Q_SLOTS:
         QString location;
         if (filtered) {
             location = impacts->impactDataSet().field("BldgLoc").asString();
-            p.prompter.onDialog("FilterColumnDialog", [location](QDialog& dialog) {
-                auto* list = dialog.findChild<QListWidget*>("clbValues");
-                for (int i = 0; i < list->count(); ++i)
-                    list->item(i)->setCheckState(list->item(i)->text() == location ? Qt::Checked
-                                                                                   : Qt::Unchecked);
-                dialog.findChild<QPushButton*>("btnOkay")->click();
-                return dialog.result();
-            });
-            DataGridView* grid = impacts->grid();
-            const int section = grid->findColumnByField("BldgLoc");
-            grid->scrollTo(grid->model()->index(0, section));
-            QHeaderView* header = grid->horizontalHeader();
-            QTest::mouseClick(
-                header->viewport(), Qt::LeftButton, {},
-                QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                       header->height() / 2));
+            p.prompter.onDialog("FilterColumnDialog", tickAndOkay({location}));
+            clickTitle(impacts->grid(), "BldgLoc");
             QCOMPARE(p.prompter.dialogsShown.last(), QString("FilterColumnDialog"));
         }
         child<QCheckBox>(p.window, "cbAllMsrQuals")->setChecked(allQualifiers);

@@ -5,6 +5,7 @@
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "support/widget_reach.h"
 #include "widgets/data_grid_view.h"
 
 #include <QCategoryAxis>
@@ -41,15 +42,6 @@ template <typename T> T* child(QWidget& w, const char* name) {
 
 QString text(QWidget& page, const char* edit) {
     return child<QLineEdit>(page, edit)->text();
-}
-
-void clickTitle(DataGridView* grid, const QString& field) {
-    QHeaderView* header = grid->horizontalHeader();
-    const int section = grid->findColumnByField(field);
-    grid->scrollTo(grid->model()->index(0, section));
-    const QPoint inside(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
 }
 
 } // namespace
@@ -137,13 +129,7 @@ private Q_SLOTS:
             "SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'RCLW-001-T2' AND "
             "\"Version\" "
             "= 'ExAnte2015' AND \"Flag\" > 0 AND \"PA\" = 'SDG' AND \"BldgVint\" IN ('New','Ex','Any')");
-        prompts.onDialog("FilterColumnDialog", [](QDialog& dialog) {
-            auto* list = dialog.findChild<QListWidget*>("clbValues");
-            for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setCheckState(list->item(i)->text() == "SDG" ? Qt::Checked : Qt::Unchecked);
-            dialog.findChild<QPushButton*>("btnOkay")->click();
-            return dialog.result();
-        });
+        prompts.onDialog("FilterColumnDialog", tickAndOkay({"SDG"}));
         clickTitle(page.grid(), "PA");
         QCOMPARE(prompts.dialogsShown, QStringList{"FilterColumnDialog"});
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(sdgRows));
@@ -162,13 +148,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(rows));
 
         // "Include extended Measure info" loads again and clears the filters.
-        prompts.onDialog("FilterColumnDialog", [](QDialog& dialog) {
-            auto* list = dialog.findChild<QListWidget*>("clbValues");
-            for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setCheckState(list->item(i)->text() == "SDG" ? Qt::Checked : Qt::Unchecked);
-            dialog.findChild<QPushButton*>("btnOkay")->click();
-            return dialog.result();
-        });
+        prompts.onDialog("FilterColumnDialog", tickAndOkay({"SDG"}));
         clickTitle(page.grid(), "PA");
         QCOMPARE(child<QLabel>(page, "lblEnCount")->text(), QString("count: %1").arg(sdgRows));
         child<QCheckBox>(page, "cbExtendedInfo")->click();

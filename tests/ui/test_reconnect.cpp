@@ -78,19 +78,8 @@ QString describe(const CatalogView& v) {
 
 // Clicks the column title and, in the "Filter Column" dialog, unticks the one value.
 void filterOut(ScriptedPrompter& prompts, DataGridView* grid, const char* field, const QString& value) {
-    prompts.onDialog("FilterColumnDialog", [value](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>("clbValues");
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(list->item(i)->text() == value ? Qt::Unchecked : Qt::Checked);
-        dialog.findChild<QPushButton*>("btnOkay")->click();
-        return dialog.result();
-    });
-    QHeaderView* header = grid->horizontalHeader();
-    const int section = grid->findColumnByField(QString::fromLatin1(field));
-    grid->scrollTo(grid->model()->index(0, section));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                             header->height() / 2));
+    prompts.onDialog("FilterColumnDialog", tickAndOkay({value}, false));
+    clickTitle(grid, QString::fromLatin1(field));
 }
 
 // A double-click on the row's cell in the middle of the grid, which needs no scrolling.

@@ -93,12 +93,26 @@ struct OperatorWindow {
     }
     MeasureList& list() { return w.pages().measures()->list(); }
     QString status() { return w.statusBar()->currentMessage(); }
+    // The residential and commercial weight groups ticked on their tab; the measures tab in view
+    // again, where the batches start.
+    void tickWeightGroups() {
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::InterMeasureWeights));
+        w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
+        w.pageControl()->setCurrentWidget(w.tab(MainTab::Measures));
+    }
 
     ShellTestEnv env;
     ScriptedPrompter prompter;
     MainWindow w;
     bool started = false;
 };
+
+// The batches run one statement at a time and with loads ahead on extra connections.
+void addConnectionRows() {
+    QTest::addColumn<int>("connections");
+    QTest::newRow("one statement at a time") << 0;
+    QTest::newRow("loads ahead") << 3;
+}
 
 } // namespace
 
@@ -185,11 +199,7 @@ private Q_SLOTS:
         QCOMPARE(reloaded.field("LastMod").asDate(), QDate::currentDate());
     }
 
-    void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures_data() {
-        QTest::addColumn<int>("connections");
-        QTest::newRow("one statement at a time") << 0;
-        QTest::newRow("loads ahead") << 3;
-    }
+    void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures_data() { addConnectionRows(); }
 
     void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures() {
         QFETCH(int, connections);
@@ -198,9 +208,7 @@ private Q_SLOTS:
         QVERIFY(o.started);
         o.w.settings().batchConnections = connections;
         QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
-        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
-        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        o.tickWeightGroups();
         auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
         QVERIFY(button && !button->isHidden());
 
@@ -226,11 +234,7 @@ private Q_SLOTS:
 
     // Escape once the first measure's impacts are shown, the next measure's loading ahead: the first
     // is weighted and stored, the batch stops before the next, and a new run works.
-    void escapeDuringGroupImWeightStopsAfterTheMeasureInHand_data() {
-        QTest::addColumn<int>("connections");
-        QTest::newRow("one statement at a time") << 0;
-        QTest::newRow("loads ahead") << 3;
-    }
+    void escapeDuringGroupImWeightStopsAfterTheMeasureInHand_data() { addConnectionRows(); }
 
     void escapeDuringGroupImWeightStopsAfterTheMeasureInHand() {
         QFETCH(int, connections);
@@ -239,9 +243,7 @@ private Q_SLOTS:
         QVERIFY(o.started);
         o.w.settings().batchConnections = connections;
         QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
-        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
-        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        o.tickWeightGroups();
         auto* button = o.w.findChild<QPushButton*>("btnGroupWeight");
         bool pressed = false;
         const QMetaObject::Connection press =
@@ -299,9 +301,7 @@ private Q_SLOTS:
             QVERIFY(o.started);
             o.w.settings().batchConnections = connections;
             QCOMPARE(o.list().filterColumn("MeasureID", measures), static_cast<int>(measures.size()));
-            o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
-            o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-            o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+            o.tickWeightGroups();
             QTest::mouseClick(o.w.findChild<QPushButton*>(button), Qt::LeftButton);
             QVERIFY2(o.prompter.messages.isEmpty(), qPrintable(o.prompter.messages.join(" / ")));
             QVERIFY2(o.status().endsWith(status), qPrintable(o.status()));
@@ -413,9 +413,7 @@ private Q_SLOTS:
         OperatorWindow o;
         QVERIFY(o.started);
         QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
-        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
-        o.w.pages().weights()->setTicked({"ResVintEx", "ComBldgAvg"});
-        o.w.pageControl()->setCurrentWidget(o.w.tab(MainTab::Measures));
+        o.tickWeightGroups();
         QCOMPARE(o.w.pages().batches()->btnGroupWeightClick(), 0);
         // One error box: the batch went no further than the first measure's write.
         QCOMPARE(o.prompter.messages.size(), 1);
