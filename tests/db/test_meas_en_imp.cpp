@@ -529,6 +529,8 @@ TEST_F(MeasEnImpDb, AnExtraConnectionEndedMidBatchFailsItsMeasureOnlyAndTheRunGo
     const MeasEnImpResult result = update(ids, callbacks, &batch);
     ASSERT_EQ(result.failed.size(), 1) << result.failed.join(',').toStdString();
     const QString ended = result.failed.front();
+    // The second or the third in list order, whichever the ended backend was loading.
+    EXPECT_TRUE(positionInList(ended, ids) == 1 || positionInList(ended, ids) == 2) << ended.toStdString();
     EXPECT_EQ(result.measures, 3);
     EXPECT_EQ(rowCount(ended, "\"MeasQualifier\" = 'old'"), 1);
     for (const QString& id : ids) {

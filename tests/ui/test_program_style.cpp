@@ -46,14 +46,17 @@ private Q_SLOTS:
         QVERIFY2(track - thumb >= 50, qPrintable(QString("thumb %1, track %2").arg(thumb).arg(track)));
     }
 
-    void anEmptyRangeDrawsNoThumb() {
+    // Nothing to scroll: the bar is drawn as the platform style draws it, with no thumb over it.
+    void anEmptyRangeAddsNoThumb() {
+        const auto drawn = [](QStyle* style) {
+            QScrollBar bar(Qt::Vertical);
+            bar.setStyle(style);
+            bar.setRange(0, 0);
+            bar.resize(16, 400);
+            return bar.grab().toImage();
+        };
         ProgramStyle style;
-        QScrollBar bar(Qt::Vertical);
-        bar.setStyle(&style);
-        bar.setRange(0, 0);
-        bar.resize(16, 400);
-        const QImage image = bar.grab().toImage();
-        QVERIFY(std::abs(greyAlong(image, Qt::Vertical, 0.12) - greyAlong(image, Qt::Vertical, 0.7)) < 20);
+        QCOMPARE(drawn(&style), drawn(style.baseStyle()));
     }
 
     void hintsAppearAtOnceAndStay() {
