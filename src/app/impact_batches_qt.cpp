@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -122,8 +121,6 @@ int ImpactBatches::btnGroupWeightClick() {
         measures.setRecNo(i);
         return statementFor(moved.panel(), progressPrefix(i + 1, n));
     });
-    // Rows loaded ahead of a store into their own impact set miss what it wrote: those load again.
-    QSet<QString> stored;
     int done = 0;
     for (int i = 0; i < n; ++i) {
         QCoreApplication::processEvents();
@@ -135,7 +132,7 @@ int ImpactBatches::btnGroupWeightClick() {
         try {
             std::optional<LoadedRows> loaded = takeAhead(ahead, i);
             measures.setRecNo(i);
-            if (stored.contains(
+            if (ahead.stale(
                     impactSourceFor(list.panel(), m_window.selectionOptions()).request.energyImpactID))
                 loaded.reset();
             m_pages.loadImpacts(list.panel(), {}, progressPrefix(i + 1, n), std::move(loaded));
@@ -145,7 +142,7 @@ int ImpactBatches::btnGroupWeightClick() {
         }
         if (!m_pages.weights()->btnAddStdWtsClick())
             return done;
-        stored.insert(m_pages.impacts()->impacts().header().energyImpactID);
+        ahead.markWritten(m_pages.impacts()->impacts().header().energyImpactID);
         ++done;
         m_window.repaint();
         m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Measures));

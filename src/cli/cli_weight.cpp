@@ -233,6 +233,10 @@ int runWeight(const ParsedArgs& args) {
             return kInterrupted;
         }
         const ImpactExportItem item = itemAt(i);
+        if (loaded && ahead.stale(item.request.energyImpactID)) {
+            const ImpactStatement again = energyImpactStatement(item.request);
+            loaded = loadRows(connection, again.statement.sql(), again.statement.paramValues());
+        }
         progress.report(
             QStringLiteral("weighting %1 of %2: %3").arg(i + 1).arg(n).arg(item.request.measureID));
         if (!openImpacts(impacts, item, std::move(loaded)))
@@ -243,8 +247,10 @@ int runWeight(const ParsedArgs& args) {
             continue;
         ++weighted;
         rows.add(impacts, true);
-        if (store)
+        if (store) {
             saveWeightedImpacts(impacts);
+            ahead.markWritten(item.request.energyImpactID);
+        }
     }
     if (!out.isEmpty())
         rows.write(out, session.header(),

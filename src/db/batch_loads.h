@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
@@ -154,6 +155,11 @@ public:
     // order; the loads of items passed over are dropped. Throws what BatchLoads::take throws.
     std::optional<LoadedRows> take(int item);
 
+    // The batch wrote into the rows the key names (an impact set): rows of that key loaded ahead
+    // may miss what was written, and the caller loads them again.
+    void markWritten(const QString& key) { m_written.insert(key); }
+    bool stale(const QString& key) const { return m_written.contains(key); }
+
 private:
     struct Planned {
         int item = 0;
@@ -166,6 +172,7 @@ private:
     Plan m_plan;
     int m_next = 0;
     std::deque<Planned> m_planned;
+    QSet<QString> m_written;
 };
 
 } // namespace vanto
