@@ -25,10 +25,7 @@ const DataSet* CatalogCevInputs::loadEnergyImpacts() {
 }
 
 std::optional<BatchStatement> CatalogCevInputs::impactStatement() {
-    const ImpactStatement s = energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request);
-    if (s.outcome != ImpactStatement::Outcome::Ready)
-        return std::nullopt;
-    return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+    return batchStatementOf(energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request));
 }
 
 const DataSet* CatalogCevInputs::openImpacts(LoadedRows rows) {

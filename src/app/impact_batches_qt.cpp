@@ -100,10 +100,7 @@ std::optional<BatchStatement> ImpactBatches::statementFor(const MeasurePanel& pa
     const MeasureImpactSource source = impactSourceFor(panel, m_window.selectionOptions());
     if (source.request.energyImpactID.isEmpty())
         return std::nullopt;
-    const ImpactStatement s = energyImpactStatement(m_pages.impacts()->impacts().requestFor(source), prefix);
-    if (s.outcome != ImpactStatement::Outcome::Ready)
-        return std::nullopt;
-    return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+    return batchStatementOf(energyImpactStatement(m_pages.impacts()->impacts().requestFor(source), prefix));
 }
 
 int ImpactBatches::btnGroupWeightClick() {

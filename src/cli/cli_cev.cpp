@@ -44,10 +44,7 @@ public:
         return load.opened ? &m_impacts : nullptr;
     }
     std::optional<BatchStatement> impactStatement() override {
-        const ImpactStatement s = energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request);
-        if (s.outcome != ImpactStatement::Outcome::Ready)
-            return std::nullopt;
-        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+        return batchStatementOf(energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request));
     }
     const DataSet* openImpacts(LoadedRows rows) override {
         m_impacts.openLoaded(std::move(rows));

@@ -208,10 +208,7 @@ int runWeight(const ParsedArgs& args) {
     };
     // The next measures' impacts load on the batch's extra connections while one is weighted.
     ItemLoadsAhead ahead(batch, n, [&](int i) -> std::optional<BatchStatement> {
-        const ImpactStatement s = energyImpactStatement(itemAt(i).request);
-        if (s.outcome != ImpactStatement::Outcome::Ready)
-            return std::nullopt;
-        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+        return batchStatementOf(energyImpactStatement(itemAt(i).request));
     });
     int weighted = 0;
     for (int i = 0; i < n; ++i) {
@@ -330,11 +327,8 @@ int runXmeasure(const ParsedArgs& args) {
                           bool qualifierRequested) -> std::optional<BatchStatement> {
         if (!showComponent(c, qualifierRequested, true))
             return std::nullopt;
-        const ImpactStatement s =
-            energyImpactStatement(impactItemFor(list->panel(), session.options()).request);
-        if (s.outcome != ImpactStatement::Outcome::Ready)
-            return std::nullopt;
-        return BatchStatement{s.statement.sql(), s.statement.paramValues()};
+        return batchStatementOf(
+            energyImpactStatement(impactItemFor(list->panel(), session.options()).request));
     };
     hooks.openComponent = [&](const CrossMeasureComponent& c, bool qualifierRequested,
                               std::optional<LoadedRows> loaded) -> std::optional<ComponentImpacts> {

@@ -417,4 +417,10 @@ ImpactStatement energyImpactStatement(const ImpactRequest& request, const QStrin
     return result;
 }
 
+std::optional<BatchStatement> batchStatementOf(const ImpactStatement& statement) {
+    if (statement.outcome != ImpactStatement::Outcome::Ready)
+        return std::nullopt;
+    return BatchStatement{statement.statement.sql(), statement.statement.paramValues()};
+}
+
 } // namespace vanto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/batch_loads.h"
 #include "model/selection_options.h"
 #include "model/statement_text.h"
 
@@ -54,6 +55,9 @@ struct ImpactStatement {
 // The query of LoadEnergyImpacts for the request's calculation type; progressPrefix goes in
 // front of the busy message of batch loads. Every statement returns impactResultColumns().
 ImpactStatement energyImpactStatement(const ImpactRequest& request, const QString& progressPrefix = {});
+
+// What a batch loads ahead for the statement: nothing unless it is ready to run.
+std::optional<BatchStatement> batchStatementOf(const ImpactStatement& statement);
 
 // The 32 columns of every impact statement, in order.
 const QStringList& impactResultColumns();
