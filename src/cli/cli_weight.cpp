@@ -160,12 +160,8 @@ namespace {
 // The energy impacts of the measure shown, as loadEnergyImpacts leaves them, from the rows loaded
 // ahead; false when the measure has none. Its notice is said.
 bool openImpacts(DataSet& impacts, const ImpactExportItem& item, std::optional<LoadedRows> loaded) {
-    impacts.close();
-    impacts.setFilter({}, {});
-    impacts.setFiltered(false);
-    const ImpactStatement statement = energyImpactStatement(item.request);
-    const QString notice =
-        statement.outcome == ImpactStatement::Outcome::UnknownType ? statement.error : statement.warning;
+    closeImpacts(impacts);
+    const QString notice = noticeOf(energyImpactStatement(item.request));
     if (!notice.isEmpty())
         say(notice);
     if (!loaded)

@@ -733,6 +733,8 @@ void Connection::settleTransaction() {
 
 // Callbacks registered at fromLevel or deeper, in the order they were registered.
 void Connection::endCallbacks(TransactionEnd end, int fromLevel) {
+    if (m_endCallbacks.empty())
+        return; // the common case, after every statement
     std::vector<EndCallback> ending;
     const auto split =
         std::stable_partition(m_endCallbacks.begin(), m_endCallbacks.end(),

@@ -66,25 +66,31 @@ ImpactExportItem impactItemFor(const MeasurePanel& panel, const SelectionOptions
     return item;
 }
 
-ImpactLoad loadEnergyImpacts(DataSet& impacts, const ImpactExportItem& item, const QString& progressPrefix,
-                             const QString& filterText, const DataSet::RecordPredicate& filter) {
+void closeImpacts(DataSet& impacts) {
     impacts.close();
     impacts.setFilter({}, {});
     impacts.setFiltered(false);
+}
+
+void filterImpacts(DataSet& impacts, const QString& filterText, const DataSet::RecordPredicate& filter) {
+    if (filterText.isEmpty() && !filter)
+        return;
+    impacts.setFilter(filterText, filter);
+    impacts.setFiltered(true);
+}
+
+ImpactLoad loadEnergyImpacts(DataSet& impacts, const ImpactExportItem& item, const QString& progressPrefix,
+                             const QString& filterText, const DataSet::RecordPredicate& filter) {
+    closeImpacts(impacts);
     const ImpactStatement statement = energyImpactStatement(item.request, progressPrefix);
     ImpactLoad load;
-    if (statement.outcome == ImpactStatement::Outcome::UnknownType)
-        load.notice = statement.error;
+    load.notice = noticeOf(statement);
     if (statement.outcome != ImpactStatement::Outcome::Ready)
         return load;
-    load.notice = statement.warning;
     impacts.setSql(statement.statement.sql());
     impacts.setParams(statement.statement.paramValues());
     impacts.open();
-    if (!filterText.isEmpty() || filter) {
-        impacts.setFilter(filterText, filter);
-        impacts.setFiltered(true);
-    }
+    filterImpacts(impacts, filterText, filter);
     load.opened = true;
     return load;
 }

@@ -33,6 +33,11 @@ struct ImpactLoad {
     QString notice;      // a message the user is shown: unknown calculation type, "_OS" totals
 };
 
+// The impact data set closed with no filter, before a load.
+void closeImpacts(DataSet& impacts);
+// The grid's filter, when there is one, over rows just opened.
+void filterImpacts(DataSet& impacts, const QString& filterText, const DataSet::RecordPredicate& filter);
+
 // LoadEnergyImpacts without its window: closes the impact data set, builds the statement for the
 // item and opens it (with filter when given). Throws DbError.
 ImpactLoad loadEnergyImpacts(DataSet& impacts, const ImpactExportItem& item, const QString& progressPrefix,

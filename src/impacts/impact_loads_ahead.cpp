@@ -73,11 +73,9 @@ void ImpactLoadsAhead::planNext() {
         if (m_rules.request)
             load.item.request = m_rules.request(panel, load.item.request);
         const ImpactStatement statement = energyImpactStatement(load.item.request, load.prefix);
-        if (statement.outcome == ImpactStatement::Outcome::UnknownType)
-            load.notice = statement.error;
+        load.notice = noticeOf(statement);
         if (statement.outcome != ImpactStatement::Outcome::Ready)
             continue;
-        load.notice = statement.warning;
         load.via = PlannedImpactLoad::Via::Batch;
         m_batch.submit(statement.statement.sql(), statement.statement.paramValues());
     }
@@ -88,17 +86,12 @@ ImpactLoad ImpactLoadsAhead::open(const PlannedImpactLoad& load, DataSet& impact
     ImpactLoad result;
     result.notice = load.notice;
     if (load.via != PlannedImpactLoad::Via::Batch) {
-        impacts.close();
-        impacts.setFilter({}, {});
-        impacts.setFiltered(false);
+        closeImpacts(impacts);
         return result;
     }
     --m_unopened;
     impacts.openLoaded(m_batch.take());
-    if (!filterText.isEmpty() || filter) {
-        impacts.setFilter(filterText, filter);
-        impacts.setFiltered(true);
-    }
+    filterImpacts(impacts, filterText, filter);
     result.opened = true;
     return result;
 }

@@ -417,6 +417,10 @@ ImpactStatement energyImpactStatement(const ImpactRequest& request, const QStrin
     return result;
 }
 
+QString noticeOf(const ImpactStatement& statement) {
+    return statement.outcome == ImpactStatement::Outcome::UnknownType ? statement.error : statement.warning;
+}
+
 std::optional<BatchStatement> batchStatementOf(const ImpactStatement& statement) {
     if (statement.outcome != ImpactStatement::Outcome::Ready)
         return std::nullopt;

@@ -56,6 +56,10 @@ struct ImpactStatement {
 // front of the busy message of batch loads. Every statement returns impactResultColumns().
 ImpactStatement energyImpactStatement(const ImpactRequest& request, const QString& progressPrefix = {});
 
+// The message a user is shown for the statement: its error for an unknown calculation type, else
+// its warning (empty when there is none).
+QString noticeOf(const ImpactStatement& statement);
+
 // What a batch loads ahead for the statement: nothing unless it is ready to run.
 std::optional<BatchStatement> batchStatementOf(const ImpactStatement& statement);
 
