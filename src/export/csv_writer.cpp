@@ -300,15 +300,12 @@ void CsvRowFormatter::appendNumber(std::string& line, Kind kind, bool null, doub
 
 const std::string& CsvRowFormatter::dateText(Kind kind, std::string_view iso) {
     constexpr std::size_t kMostKept = 1 << 16; // a result of mostly distinct time stamps stays bounded
-    std::string key;
-    key.reserve(iso.size() + 1);
-    key += kind == Kind::Date ? 'd' : 't';
-    key += iso;
-    if (const auto found = m_dateTexts.find(key); found != m_dateTexts.end())
+    DateTexts& texts = kind == Kind::Date ? m_dateTexts : m_stampTexts;
+    if (const auto found = texts.find(iso); found != texts.end())
         return found->second;
-    if (m_dateTexts.size() >= kMostKept)
-        m_dateTexts.clear();
-    return m_dateTexts.emplace(std::move(key), userDateText(kind, iso)).first->second;
+    if (texts.size() >= kMostKept)
+        texts.clear();
+    return texts.emplace(std::string(iso), userDateText(kind, iso)).first->second;
 }
 
 void CsvRowFormatter::appendRow(std::string& line, const DataSet& dataSet, int record) {

@@ -104,7 +104,14 @@ private:
     CsvNumberFormat m_numbers;
     std::unique_ptr<Extras> m_extras;
     std::string m_scratch;
-    std::unordered_map<std::string, std::string> m_dateTexts; // keyed by kind and server text
+    // Looked up by the server's text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using DateTexts = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
+    DateTexts m_dateTexts;  // dates
+    DateTexts m_stampTexts; // time stamps
 };
 
 // Writes an open data set as an export file: its visible rows in view order, each column as a
