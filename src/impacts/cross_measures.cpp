@@ -1,5 +1,6 @@
 #include "impacts/cross_measures.h"
 
+#include "db/dataset_guards.h"
 #include "db/sql_quote.h"
 
 #include <stdexcept>
@@ -81,12 +82,10 @@ void setUpCrossMeasureTables(TableDataSet& definitions, TableDataSet& weights) {
 
 CrossMeasureTables readCrossMeasureTables(DataSet& definitions, DataSet& weights) {
     CrossMeasureTables tables;
-    const bool definitionsFiltered = definitions.isFiltered();
-    const bool weightsFiltered = weights.isFiltered();
-    definitions.disableControls();
-    weights.disableControls();
-    definitions.setFiltered(false);
-    weights.setFiltered(false);
+    const ControlsDisabled definitionsDisabled(definitions);
+    const ControlsDisabled weightsDisabled(weights);
+    const FilterOff definitionsUnfiltered(definitions);
+    const FilterOff weightsUnfiltered(weights);
     for (int row = 0; row < definitions.recordCount(); ++row) {
         const int r = definitions.recordAt(row);
         const auto text = [&](const char* name) {
@@ -104,10 +103,6 @@ CrossMeasureTables readCrossMeasureTables(DataSet& definitions, DataSet& weights
         w.msrQualifier = weights.field(QStringLiteral("MsrQualifier")).asString(r);
         tables.weights.push_back(w);
     }
-    definitions.setFiltered(definitionsFiltered);
-    weights.setFiltered(weightsFiltered);
-    definitions.enableControls();
-    weights.enableControls();
     return tables;
 }
 
