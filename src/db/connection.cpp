@@ -787,9 +787,11 @@ Transaction::~Transaction() {
     }
 }
 
+// A commit that fails with the transaction still open (a savepoint that could not be released)
+// leaves it to the destructor to roll back.
 void Transaction::commit() {
-    m_open = false;
     m_connection.commit();
+    m_open = false;
 }
 
 } // namespace vanto

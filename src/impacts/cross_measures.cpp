@@ -316,30 +316,17 @@ void replaceCrossMeasureImpacts(DataSet& staging, const QString& impactID, const
     if (!connection)
         throw std::logic_error("staging rows have no connection");
     staging.setUpdateTarget(kImpactTable, kImpactKey, storedImpactColumns());
-    connection->startTransaction();
-    try {
-        if (version.isEmpty())
-            connection->exec(
-                QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1"),
-                {impactID});
-        else
-            connection->exec(
-                QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1 "
-                               "AND \"Version\" = $2"),
-                {impactID, version});
-        staging.applyUpdates();
-        connection->commit();
-    } catch (...) {
-        if (connection->isConnected() && connection->inTransaction()) {
-            try {
-                connection->rollback();
-            } catch (const DbError&) {
-                // The first error is the one to report.
-            }
-        }
-        // The rows count as saved only once the COMMIT succeeded: a failed one leaves them pending.
-        throw;
-    }
+    // The rows count as saved only once the COMMIT succeeded: a failed one leaves them pending.
+    Transaction transaction(*connection);
+    if (version.isEmpty())
+        connection->exec(QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1"),
+                         {impactID});
+    else
+        connection->exec(QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1 "
+                                        "AND \"Version\" = $2"),
+                         {impactID, version});
+    staging.applyUpdates();
+    transaction.commit();
 }
 
 } // namespace vanto
