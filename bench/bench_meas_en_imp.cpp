@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Connection connection;
     setUpLocalServer(connection, QStringLiteral("exante"), demoAccount(true));
+    Connection admin;
+    setUpLocalServer(admin, QStringLiteral("exante"), superuserAccount());
     const int rounds = std::max(1, env("VANTO_BENCH_RUNS", "5").toInt());
     QTemporaryDir dir;
     const SelectionOptions options = wholeList();
@@ -97,8 +99,9 @@ int main(int argc, char** argv) {
     int measures = 0;
     try {
         connection.connectToServer();
-        // The demo table is put back as it was after the run.
-        connection.exec(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM meas.\"MeasEnImp\""));
+        // The demo table is put back as it was after the run, by the superuser (set-up only).
+        admin.connectToServer();
+        admin.exec(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM meas.\"MeasEnImp\""));
         MeasureList list(services);
         list.load();
         measures = list.measures().recordCount();
@@ -123,8 +126,8 @@ int main(int argc, char** argv) {
             bestUpdate = std::min(bestUpdate, u);
             ratios.push_back(u / e);
         }
-        connection.exec(QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\"; "
-                                       "INSERT INTO meas.\"MeasEnImp\" SELECT * FROM kept; COMMIT"));
+        admin.exec(QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\"; "
+                                  "INSERT INTO meas.\"MeasEnImp\" SELECT * FROM kept; COMMIT"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 2;
