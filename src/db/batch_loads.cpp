@@ -61,10 +61,10 @@ int BatchLoads::pending() const {
     return static_cast<int>(m_submitted - m_taken);
 }
 
-void BatchLoads::submit(const QString& sql, const SqlParams& params) {
+void BatchLoads::submit(const QString& sql, const SqlParams& params, RowFormat format) {
     {
         const std::lock_guard lock(m_mutex);
-        m_queue.push_back({m_submitted++, sql, params});
+        m_queue.push_back({m_submitted++, sql, params, std::move(format)});
     }
     if (!m_pool.empty())
         m_work.notify_one();
@@ -88,7 +88,7 @@ void BatchLoads::work(Connection& connection, std::size_t slot) {
                 const std::lock_guard lock(m_mutex);
                 m_pids[slot] = connection.backendPid();
             }
-            outcome.rows = loadRows(connection, job.sql, job.params);
+            outcome = run(connection, job);
         } catch (const DbError& e) {
             outcome.error = e;
         } catch (...) {
@@ -209,7 +209,16 @@ bool BatchLoads::waitsInEventLoop() const {
            m_waker->thread() == app->thread();
 }
 
-LoadedRows BatchLoads::take() {
+BatchLoads::Outcome BatchLoads::run(Connection& connection, Job& job) {
+    Outcome outcome;
+    if (job.format)
+        outcome.formatted = job.format(connection, job.sql, job.params);
+    else
+        outcome.rows = loadRows(connection, job.sql, job.params);
+    return outcome;
+}
+
+BatchLoads::Outcome BatchLoads::takeOutcome() {
     std::unique_lock lock(m_mutex);
     if (m_taken == m_submitted)
         throw std::logic_error("no statement of the batch is pending");
@@ -221,7 +230,7 @@ LoadedRows BatchLoads::take() {
         lock.unlock();
         if (cancelled)
             throw DbError::cancelledByUser();
-        return loadRows(m_main, job.sql, job.params);
+        return run(m_main, job);
     }
     waitFor(lock, [this, index] { return index < m_cancelledBelow || m_outcomes.count(index) > 0; });
     if (index < m_cancelledBelow) {
@@ -232,15 +241,25 @@ LoadedRows BatchLoads::take() {
     Outcome outcome = std::move(found->second);
     m_outcomes.erase(found);
     lock.unlock();
-    return outcomeRows(std::move(outcome));
-}
-
-LoadedRows BatchLoads::outcomeRows(Outcome outcome) {
     if (outcome.error)
         throw *outcome.error;
     if (outcome.other)
         std::rethrow_exception(outcome.other);
+    return outcome;
+}
+
+LoadedRows BatchLoads::take() {
+    Outcome outcome = takeOutcome();
+    if (!outcome.rows)
+        throw std::logic_error("the statement of the batch was submitted with a format");
     return std::move(*outcome.rows);
+}
+
+FormattedRows BatchLoads::takeFormatted() {
+    Outcome outcome = takeOutcome();
+    if (!outcome.formatted)
+        throw std::logic_error("the statement of the batch was submitted without a format");
+    return std::move(*outcome.formatted);
 }
 
 void BatchLoads::cancel() {
