@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cev_inputs_adapter.h"
+#include "ops/cev_list_inputs.h"
 #include "costeff/cev_values.h"
 
 #include <QObject>

@@ -3,6 +3,7 @@
 #include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
+#include "ops/impact_requests.h"
 #include "browse/measure_list.h"
 #include "browse/measures_page.h"
 #include "impacts/impacts_page.h"
@@ -97,10 +98,11 @@ bool ImpactBatches::operatorLevel() const {
 }
 
 std::optional<BatchStatement> ImpactBatches::statementFor(const MeasurePanel& panel, const QString& prefix) {
-    const MeasureImpactSource source = impactSourceFor(panel, m_window.selectionOptions());
-    if (source.request.energyImpactID.isEmpty())
+    const ImpactExportItem item =
+        lookedUpImpactItem(m_window.session().connection(), panel, m_window.selectionOptions());
+    if (item.request.energyImpactID.isEmpty())
         return std::nullopt;
-    return batchStatementOf(energyImpactStatement(m_pages.impacts()->impacts().requestFor(source), prefix));
+    return batchStatementOf(energyImpactStatement(item.request, prefix));
 }
 
 int ImpactBatches::btnGroupWeightClick() {
@@ -132,7 +134,8 @@ int ImpactBatches::btnGroupWeightClick() {
             if (ahead.stale(
                     impactSourceFor(list.panel(), m_window.selectionOptions()).request.energyImpactID))
                 loaded.reset();
-            m_pages.loadImpacts(list.panel(), {}, progressPrefix(i + 1, n), std::move(loaded));
+            m_pages.loadImpacts(list.panel(), m_window.selectionOptions(), {}, progressPrefix(i + 1, n),
+                                std::move(loaded));
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
             return done;

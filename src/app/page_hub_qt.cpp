@@ -350,20 +350,20 @@ void PageHub::markUnbuiltTabs() {
     }
 }
 
-MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
-    m_loadedMeasureInfo = impactItemFor(panel, m_window.selectionOptions()).info;
-    return impactSourceFor(panel, m_window.selectionOptions());
+MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel, const SelectionOptions& options) {
+    m_loadedMeasureInfo = impactItemFor(panel, options).info;
+    return impactSourceFor(panel, options);
 }
 
 void PageHub::connectImpacts() {
     connect(m_measures, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
         // The load shows the impacts tab before its rows arrive; that is no visit to an empty tab.
         const QScopedValueRollback loading(m_loadingImpacts, true);
-        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel()), viewButton);
+        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel(), m_window.selectionOptions()), viewButton);
     });
     connect(m_impacts, &ImpactsPage::currentSourceRequested, this,
             [this](MeasureImpactSource* source, bool* answered) {
-                *source = sourceFor(m_measures->list().panel());
+                *source = sourceFor(m_measures->list().panel(), m_window.selectionOptions());
                 *answered = true;
             });
     connect(m_impacts, &ImpactsPage::impactsTabRequested, this, [this] {
@@ -385,13 +385,14 @@ void PageHub::connectWeights() {
 
 void PageHub::showCurrentImpacts() {
     const QScopedValueRollback loading(m_loadingImpacts, true);
-    m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel()), false);
+    m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel(), m_window.selectionOptions()), false);
 }
 
-ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& filterText,
-                                      const QString& progressPrefix, std::optional<LoadedRows> loadedAhead) {
+ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const SelectionOptions& options,
+                                      const QString& filterText, const QString& progressPrefix,
+                                      std::optional<LoadedRows> loadedAhead) {
     const QScopedValueRollback loading(m_loadingImpacts, true);
-    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true,
+    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel, options), false, filterText, progressPrefix, true,
                                                   std::move(loadedAhead));
 }
 

@@ -69,11 +69,12 @@ public:
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
     void showCurrentImpacts();
-    // LoadEnergyImpacts for a measure panel from a batch operation: the tab is shown as the load
-    // wants, without the notice for a visit before any load. loadedAhead: as for LoadEnergyImpacts.
-    // Throws DbError.
-    ImpactLoadResult loadImpacts(const MeasurePanel& panel, const QString& filterText,
-                                 const QString& progressPrefix, std::optional<LoadedRows> loadedAhead = {});
+    // LoadEnergyImpacts for a measure panel from a batch operation, under the operation's options:
+    // the tab is shown as the load wants, without the notice for a visit before any load.
+    // loadedAhead: as for LoadEnergyImpacts. Throws DbError.
+    ImpactLoadResult loadImpacts(const MeasurePanel& panel, const SelectionOptions& options,
+                                 const QString& filterText, const QString& progressPrefix,
+                                 std::optional<LoadedRows> loadedAhead = {});
     // The measure panel's values for the impacts loaded last, their extended info in a download.
     const ExtendedMeasureInfo& loadedMeasureInfo() const { return m_loadedMeasureInfo; }
 
@@ -124,7 +125,7 @@ private:
     void importLocalFile(DataSet& target, const LocalLineLayout& layout);
     void EndNewMeasureWizard();
     // The source of a load from the panel, whose values the loaded impacts then carry.
-    MeasureImpactSource sourceFor(const MeasurePanel& panel);
+    MeasureImpactSource sourceFor(const MeasurePanel& panel, const SelectionOptions& options);
     // " Energy Impacts " shown before any impacts were loaded.
     void impactsNotLoaded();
     // After a silent reconnect the rows the tab in view showed came from the lost session: once the

@@ -20,6 +20,7 @@
 #include "db/sql_quote.h"
 #include "export/csv_writer.h"
 #include "impacts/impact_list_export.h"
+#include "ops/impact_requests.h"
 #include "model/impact_query.h"
 
 #include <QElapsedTimer>
@@ -320,7 +321,7 @@ void noticeOnStderr(const QString& message) {
 int exportOneMeasure(const ParsedArgs& args, CliSession& session, Connection& connection, MeasureList& list,
                      const QString& out) {
     locateMeasure(list, args);
-    const ImpactExportItem item = impactItemFor(list.panel(), session.options());
+    const ImpactExportItem item = lookedUpImpactItem(connection, list.panel(), session.options());
     DataSet impacts(&connection);
     const ImpactLoad load = loadEnergyImpacts(impacts, item, {});
     if (!load.notice.isEmpty())

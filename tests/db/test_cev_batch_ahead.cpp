@@ -1,6 +1,6 @@
 // The cost-effectiveness batch with the next records' energy impacts loaded ahead on extra
 // connections, against the same batch one statement at a time on the main connection.
-#include "app/cev_inputs_adapter.h"
+#include "ops/cev_list_inputs.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"

@@ -1,4 +1,4 @@
-#include "app/cev_inputs_adapter.h"
+#include "ops/cev_list_inputs.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
