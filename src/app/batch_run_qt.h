@@ -34,7 +34,8 @@ public:
               else
                   connection.cancel();
           }) {}
-    EscapeWatch(QWidget& window, std::function<void()> cancel) : m_window(window), m_cancel(std::move(cancel)) {
+    EscapeWatch(QWidget& window, std::function<void()> cancel)
+        : m_window(window), m_cancel(std::move(cancel)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }

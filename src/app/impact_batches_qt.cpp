@@ -3,7 +3,6 @@
 #include "app/batch_run_qt.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
-#include "ops/impact_requests.h"
 #include "browse/measure_list.h"
 #include "browse/measures_page.h"
 #include "impacts/impacts_page.h"
@@ -12,6 +11,7 @@
 #include "model/catalog_row.h"
 #include "model/measure_panel.h"
 #include "model/prompter.h"
+#include "ops/impact_requests.h"
 #include "widgets/error_message_qt.h"
 
 #include <QCoreApplication>

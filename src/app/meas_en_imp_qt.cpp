@@ -67,8 +67,12 @@ MeasEnImpSettings MeasEnImpCommands::runSettings() {
 
 MeasEnImpRun MeasEnImpCommands::run() {
     MeasureList& list = m_pages.measures()->list();
-    MeasEnImpRun run{m_window.session().connection(), m_window.settings().batchConnections, list.measures(),
-                     list.qualifiers(),                m_pages.impacts()->impactDataSet(),    runSettings(),
+    MeasEnImpRun run{m_window.session().connection(),
+                     m_window.settings().batchConnections,
+                     list.measures(),
+                     list.qualifiers(),
+                     m_pages.impacts()->impactDataSet(),
+                     runSettings(),
                      {}};
     run.load = [this](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
         const ImpactLoadResult loaded = m_pages.loadImpacts(panel, item.request.options, {}, prefix);

@@ -359,7 +359,8 @@ void PageHub::connectImpacts() {
     connect(m_measures, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
         // The load shows the impacts tab before its rows arrive; that is no visit to an empty tab.
         const QScopedValueRollback loading(m_loadingImpacts, true);
-        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel(), m_window.selectionOptions()), viewButton);
+        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel(), m_window.selectionOptions()),
+                                       viewButton);
     });
     connect(m_impacts, &ImpactsPage::currentSourceRequested, this,
             [this](MeasureImpactSource* source, bool* answered) {
@@ -392,8 +393,8 @@ ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const Selection
                                       const QString& filterText, const QString& progressPrefix,
                                       std::optional<LoadedRows> loadedAhead) {
     const QScopedValueRollback loading(m_loadingImpacts, true);
-    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel, options), false, filterText, progressPrefix, true,
-                                                  std::move(loadedAhead));
+    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel, options), false, filterText,
+                                                  progressPrefix, true, std::move(loadedAhead));
 }
 
 // The notice stays for 2.5 s without holding up the event loop; a user who has moved to another

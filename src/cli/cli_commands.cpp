@@ -20,8 +20,9 @@
 #include "db/sql_quote.h"
 #include "export/csv_writer.h"
 #include "impacts/impact_list_export.h"
-#include "ops/impact_requests.h"
 #include "model/impact_query.h"
+#include "ops/impact_requests.h"
+#include "ops/measure_selection.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -350,17 +351,11 @@ void selectMeasures(const ParsedArgs& args, MeasureList& list) {
     if (!args.has(QStringLiteral("--measures-from")))
         return;
     const QSet<QString> ids = readMeasureIDs(args.value(QStringLiteral("--measures-from")));
-    const int column = measures.fieldIndex(QStringLiteral("MeasureID"));
-    keepRecords(measures, QStringLiteral("measures of a list"),
-                [ids, column](const DataSet& d, int r) { return ids.contains(d.asString(r, column)); });
-    QSet<QString> found;
-    for (int row = 0; row < measures.recordCount(); ++row)
-        found.insert(measures.asString(measures.recordAt(row), column));
-    for (const QString& id : ids)
-        if (!found.contains(id))
-            say(id + QStringLiteral(": ") + kMeasureNotAvailable);
+    const QStringList missing = keepMeasuresNamed(measures, QStringList(ids.begin(), ids.end()));
+    for (const QString& id : missing)
+        say(id + QStringLiteral(": ") + kMeasureNotAvailable);
     // A header-only file would pass for a finished export of nothing.
-    if (found.isEmpty())
+    if (missing.size() == ids.size())
         throw UsageError{QStringLiteral("none of the given measure IDs is in the measure list")};
 }
 
@@ -380,6 +375,9 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
         return !interrupted().load();
     };
     callbacks.notice = noticeOnStderr;
+    callbacks.request = [&connection](const MeasurePanel& panel, const ImpactRequest& request) {
+        return lookedUpRequest(connection, panel, request);
+    };
     DataSet impacts(&connection);
     BatchLoads batch(connection, session.batchConnections());
     const CancelOnInterrupt cancel(batch);

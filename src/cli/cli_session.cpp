@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 
+#include "cli/cli_commands.h"
 #include "settings/ini_file.h"
 #include "settings/password_store.h"
 #include "settings/settings.h"
@@ -377,6 +378,40 @@ CancelOnInterrupt::CancelOnInterrupt(std::function<void()> cancel)
 CancelOnInterrupt::~CancelOnInterrupt() {
     m_done.store(true);
     m_watcher.join();
+}
+
+StderrFeedback::StderrFeedback(Connection& connection, std::function<QString(int, int)> progressLine)
+    : m_connection(connection), m_line(std::move(progressLine)) {
+    m_timer.start();
+}
+
+bool StderrFeedback::progress(int done, int total, const QString&) {
+    if (interrupted().load())
+        return false;
+    if (m_last < 0 || m_timer.elapsed() - m_last >= 1000 || done == total) {
+        m_last = m_timer.elapsed();
+        say(m_line(done, total));
+    }
+    return true;
+}
+
+void StderrFeedback::notice(const QString& message) {
+    say(message);
+}
+
+void StderrFeedback::cancelThrough(std::function<void()> cancel) {
+    m_cancel.reset();
+    if (cancel)
+        m_cancel.emplace(std::move(cancel));
+}
+
+bool StderrFeedback::reconnect() {
+    try {
+        m_connection.connectToServer();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 } // namespace vanto::cli

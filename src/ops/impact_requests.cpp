@@ -4,7 +4,8 @@
 
 namespace vanto {
 
-ImpactRequest lookedUpRequest(Connection& connection, const MeasurePanel& panel, const ImpactRequest& request) {
+ImpactRequest lookedUpRequest(Connection& connection, const MeasurePanel& panel,
+                              const ImpactRequest& request) {
     MeasureImpactSource source = impactSourceFor(panel, request.options);
     source.request = request;
     return scaleLookedUpRequest(&connection, source);

@@ -16,7 +16,8 @@ ImpactExportItem lookedUpImpactItem(Connection& connection, const MeasurePanel& 
 
 // A request built for the panel, with the look-up: the `request` hook of the batch operations for
 // the loads they send themselves. Throws DbError.
-ImpactRequest lookedUpRequest(Connection& connection, const MeasurePanel& panel, const ImpactRequest& request);
+ImpactRequest lookedUpRequest(Connection& connection, const MeasurePanel& panel,
+                              const ImpactRequest& request);
 
 // The impacts of the panel's measure and qualifier into the data set (closed before), as
 // loadEnergyImpacts with the looked-up request. Throws DbError.

@@ -22,7 +22,8 @@ MeasEnImpCallbacks callbacksFor(const MeasEnImpRun& run, OperationFeedback& feed
 
 } // namespace
 
-MeasEnImpResult runMeasEnImpUpdate(const MeasEnImpRun& run, MeasEnImpErrorLog& log, OperationFeedback& feedback) {
+MeasEnImpResult runMeasEnImpUpdate(const MeasEnImpRun& run, MeasEnImpErrorLog& log,
+                                   OperationFeedback& feedback) {
     BatchRun batch(run.connection, run.extraConnections, feedback);
     return updateMeasEnImp(run.connection, run.measures, run.qualifiers, run.impacts, run.settings, log,
                            callbacksFor(run, feedback), &batch.loads());

@@ -21,7 +21,8 @@ struct MeasEnImpRun {
 };
 
 // Throws DbError when a broken link cannot be mended.
-MeasEnImpResult runMeasEnImpUpdate(const MeasEnImpRun& run, MeasEnImpErrorLog& log, OperationFeedback& feedback);
+MeasEnImpResult runMeasEnImpUpdate(const MeasEnImpRun& run, MeasEnImpErrorLog& log,
+                                   OperationFeedback& feedback);
 // Throws DbError and CsvWriteError.
 MeasEnImpResult runMeasEnImpDownload(const MeasEnImpRun& run, const QString& fileName,
                                      OperationFeedback& feedback);
