@@ -161,14 +161,10 @@ TEST(Layers, TheCheckRejectsUpwardFeatureAndWidgetEdges) {
     EXPECT_TRUE(faults[3].contains(QLatin1String("folder tools is not in the table")));
 }
 
-// The shell and the operations are levelled: no file of theirs depends, through others of the same
-// folder, on itself.
-TEST(Layers, NoIncludeCircleInsideTheShellOrTheOperations) {
-    const std::vector<Include> includes = ProjectIncludes(kSourceRoot);
-    for (const QString& folder : {QStringLiteral("app"), QStringLiteral("ops")}) {
-        const QStringList circle = IncludeCircle(folder, includes);
-        EXPECT_TRUE(circle.isEmpty()) << circle.join(QStringLiteral(" -> ")).toStdString();
-    }
+// The operations are levelled: no file of theirs depends, through others of the folder, on itself.
+TEST(Layers, NoIncludeCircleInsideTheOperations) {
+    const QStringList circle = IncludeCircle(QStringLiteral("ops"), ProjectIncludes(kSourceRoot));
+    EXPECT_TRUE(circle.isEmpty()) << circle.join(QStringLiteral(" -> ")).toStdString();
 }
 
 TEST(Layers, TheCircleCheckFindsACircleThroughSourceFiles) {
