@@ -8,6 +8,7 @@
 #include "impacts/cross_measures.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/impact_weighting.h"
+#include "ops/impact_requests.h"
 #include "ops/measure_selection.h"
 #include "session/session.h"
 
@@ -191,7 +192,7 @@ int runWeight(const ParsedArgs& args) {
     const auto itemAt = [&](int i) {
         measures.setRecNo(i);
         list->refreshPanel();
-        return impactItemFor(list->panel(), session.options());
+        return lookedUpImpactItem(connection, list->panel(), session.options());
     };
     // The next measures' impacts load on the batch's extra connections while one is weighted.
     ItemLoadsAhead ahead(batch, n, [&](int i) -> std::optional<BatchStatement> {
