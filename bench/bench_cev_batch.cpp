@@ -9,7 +9,6 @@
 // ratios. Target: at most 1.0 times parallel psql at 4 connections.
 // Environment: PGHOST (socket directory), PGPORT; VANTO_BENCH_DB (default exante),
 // VANTO_BENCH_RUNS (pairs, default 5), VANTO_BENCH_CONNECTIONS (default "4").
-#include "app/cev_inputs_adapter.h"
 #include "bench_support.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
@@ -19,6 +18,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "impacts/impact_list_export.h"
+#include "ops/cev_list_inputs.h"
 
 #include <QCoreApplication>
 #include <QFile>
