@@ -6,17 +6,17 @@ find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
 include(GNUInstallDirs)
 
-set(VANTO_APP_ID "org.orka.Vanto" CACHE STRING "Reverse-DNS name of the desktop entry and metadata")
+set(VANTO_APP_ID "org.orka.vanto") # the desktop entry's, the metadata's and the icon's name
+# The addresses and the licence of the distribution.
 set(VANTO_HOMEPAGE "https://example.org/vanto/" CACHE STRING "The program's web page")
 set(VANTO_SCREENSHOT "https://example.org/vanto/vanto-main.png" CACHE STRING "Address of the screenshot")
 set(VANTO_MAINTAINER "VANTO team <vanto@example.org>" CACHE STRING "Maintainer of the package")
-set(VANTO_DEVELOPER "VANTO team" CACHE STRING "Developer named in the metadata")
-set(VANTO_DEVELOPER_ID "org.orka" CACHE STRING "Reverse-DNS id of the developer")
-set(VANTO_COPYRIGHT "The VANTO developers" CACHE STRING "Copyright holder")
+set(VANTO_DEVELOPER "VANTO team")
+set(VANTO_COPYRIGHT "2027 The VANTO developers")
 set(VANTO_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the program")
 set(VANTO_LICENSE_TEXT "All rights reserved; distributed to the users of the database." CACHE STRING
     "Licence text of the copyright file")
-set(VANTO_RELEASE_DATE "2027-01-04" CACHE STRING "Release date of this version (YYYY-MM-DD)")
+set(VANTO_RELEASE_DATE "2027-01-04")
 execute_process(COMMAND date -u -R -d "${VANTO_RELEASE_DATE} 12:00" OUTPUT_VARIABLE VANTO_RELEASE_DATE_RFC2822
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
@@ -95,16 +95,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "${VANTO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "client of the ex-ante energy-efficiency measure database")
+# CPack puts the summary first and indents the body.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "client of the ex-ante energy-efficiency measure database
- VANTO browses the classification trees and the ex-ante tables of the central
- PostgreSQL database of energy-efficiency measure data (measure catalog,
- measures and qualifiers, energy impacts, costs, technologies, support tables,
- weights, comments), filters and searches them, charts impacts and exports CSV
- files and workbooks. Reviewers write comments; operators compute
- cost-effectiveness values and regenerate the derived impact tables.
- .
- vanto-cli runs the same exports and updates on the command line.")
+  "VANTO browses the classification trees and the ex-ante tables of the central
+PostgreSQL database of energy-efficiency measure data (measure catalog,
+measures and qualifiers, energy impacts, costs, technologies, support tables,
+weights, comments), filters and searches them, charts impacts and exports CSV
+files and workbooks. Reviewers write comments; operators compute
+cost-effectiveness values and regenerate the derived impact tables.
+
+vanto-cli runs the same exports and updates on the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$1
 source=$2
 version=2.4.7
-app_id=org.orka.Vanto
+app_id=org.orka.vanto
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -92,7 +92,7 @@ complete_words() { # the words typed so far; the last one is being completed
 touch "$scratch/catalog-old.csv"
 [ "$(complete_words vanto-cli ex)" = "export" ] || fail "completion of ex: $(complete_words vanto-cli ex)"
 [ "$(complete_words vanto-cli me)" = "meas-en-imp" ] || fail "completion of me"
-[ "$(complete_words vanto-cli weight --st)" = "--store" ] || fail "completion of weight --st"
+[ "$(complete_words vanto-cli weight --st)" = "--status --store" ] || fail "completion of weight --st"
 [ "$(complete_words vanto-cli version --s)" = "--server --ssl" ] ||
   fail "completion of version --s: $(complete_words vanto-cli version --s)"
 [ "$(complete_words vanto-cli cev --catalog 12 --mi)" = "--missing-only" ] || fail "completion of cev --mi"
@@ -104,7 +104,7 @@ touch "$scratch/catalog-old.csv"
 # (here the unpacked /etc/xdg) and filled in for the local server.
 demo() { sed -n "s/^$1=//p" "$source/sql/demo-deploy.ini"; }
 deploy=$root/etc/xdg/vanto-deploy.ini
-sed -i -e "s|^Server0=.*|Server0=$PGHOST:$PGPORT|" \
+sed -i -e "s|^Server0=.*|Server0=$PGHOST|" \
   -e "s|^PublicUser=.*|PublicUser=$(demo PublicUser)|" -e "s|^PublicPassword=.*|PublicPassword=$(demo PublicPassword)|" \
   -e "s|^RightsUser=.*|RightsUser=$(demo RightsUser)|" -e "s|^RightsPassword=.*|RightsPassword=$(demo RightsPassword)|" \
   "$deploy"
