@@ -21,6 +21,8 @@ execute_process(COMMAND date -u -R -d "${VANTO_RELEASE_DATE} 12:00" OUTPUT_VARIA
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(pkg_src ${CMAKE_SOURCE_DIR}/packaging)
+# The programs run at build time; in a sanitizer build their leak report at exit is not this step's.
+set(run_built ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
 set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${pkg_out}/icons)
 set(pkg_doc ${CMAKE_INSTALL_DOCDIR})
@@ -48,24 +50,23 @@ install(FILES ${pkg_out}/${VANTO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTAL
 
 # The manual pages, from each program's --help and --version (vanto answers them without a display).
 add_custom_command(OUTPUT ${pkg_out}/cli-commands.h2m
-  COMMAND ${pkg_src}/cli-commands.sh $<TARGET_FILE:vanto-cli> ${pkg_out}/cli-commands.h2m
+  COMMAND ${run_built} ${pkg_src}/cli-commands.sh $<TARGET_FILE:vanto-cli> ${pkg_out}/cli-commands.h2m
   DEPENDS vanto-cli ${pkg_src}/cli-commands.sh VERBATIM)
 add_custom_command(OUTPUT ${pkg_out}/vanto-cli.1.gz
-  COMMAND ${HELP2MAN} --no-info --section=1 "--name=exports and updates of the VANTO database"
+  COMMAND ${run_built} ${HELP2MAN} --no-info --section=1 "--name=exports and updates of the VANTO database"
           --include=${pkg_src}/vanto-cli.h2m --include=${pkg_out}/cli-commands.h2m
           --output=${pkg_out}/vanto-cli.1 $<TARGET_FILE:vanto-cli>
   COMMAND ${GZIP} -9nf ${pkg_out}/vanto-cli.1
   DEPENDS vanto-cli ${pkg_src}/vanto-cli.h2m ${pkg_out}/cli-commands.h2m VERBATIM)
 add_custom_command(OUTPUT ${pkg_out}/vanto.1.gz
-  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-          ${HELP2MAN} --no-info --section=1 "--name=client of the ex-ante energy-efficiency measure database"
+  COMMAND ${run_built} --unset=DISPLAY --unset=WAYLAND_DISPLAY ${HELP2MAN} --no-info --section=1 "--name=client of the ex-ante energy-efficiency measure database"
           --include=${pkg_src}/vanto.h2m --output=${pkg_out}/vanto.1 $<TARGET_FILE:vanto>
   COMMAND ${GZIP} -9nf ${pkg_out}/vanto.1
   DEPENDS vanto ${pkg_src}/vanto.h2m VERBATIM)
 
 # Bash completion from the option tables of vanto-cli's parser.
 add_custom_command(OUTPUT ${pkg_out}/vanto-cli.bash
-  COMMAND sh -c "\"$0\" completion bash >\"$1\"" $<TARGET_FILE:vanto-cli> ${pkg_out}/vanto-cli.bash
+  COMMAND ${run_built} sh -c "\"$0\" completion bash >\"$1\"" $<TARGET_FILE:vanto-cli> ${pkg_out}/vanto-cli.bash
   DEPENDS vanto-cli VERBATIM)
 
 # The Debian change log and copyright file.
