@@ -9,6 +9,7 @@ build=$1
 source=$2
 version=2.4.7
 app_id=org.orka.vanto
+: "${PGHOST:?PGHOST and PGPORT name the local server, see scripts/pg-local status}" "${PGPORT:?}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -83,6 +84,24 @@ expect_contains "vanto --help" "$gui_help" "--screenshot"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/vanto" --version)" = "VANTO $version" ] ||
   fail "vanto --version"
 [ "$("$root/usr/bin/vanto-cli" --version)" = "vanto-cli $version" ] || fail "vanto-cli --version"
+
+# The window icon of the packaged program, as a window manager reads it from its first window.
+cat >"$scratch/window-icons" <<'SCRIPT'
+"$1" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  for window in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do
+    xprop -id "$window" WM_CLASS 2>/dev/null | grep -q '"vanto"' || continue
+    icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | xargs)
+    [ -z "$icons" ] || { echo "$icons"; kill $pid; exit 0; }
+  done
+  sleep 0.2
+done
+kill $pid
+SCRIPT
+icons=$(env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$scratch" VANTO_SETTINGS_DIR="$scratch/x-settings" \
+  VANTO_DEPLOY="$scratch/none.ini" xvfb-run -a -s "-screen 0 1280x800x24" bash "$scratch/window-icons" "$root/usr/bin/vanto")
+expect_contains "the window icon" "$icons" "Icon (16 x 16)"
 
 # Bash completion: commands, options of one command, file names for an option's value.
 complete_words() { # the words typed so far; the last one is being completed
