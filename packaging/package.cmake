@@ -40,6 +40,7 @@ foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${pkg_src}/vanto.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${VANTO_APP_ID}.svg)
+target_compile_definitions(vanto PRIVATE VANTO_APP_ID="${VANTO_APP_ID}")
 qt_add_resources(vanto_ui program_icon PREFIX /icons BASE ${pkg_out}/icons FILES ${icon_pngs})
 
 # The desktop entry and the AppStream metadata.

@@ -80,6 +80,7 @@ int main(int argc, char* argv[]) {
     describeCommandLine(parser);
     QApplication::setStyle(new vanto::ProgramStyle);
     QApplication::setWindowIcon(vanto::programIcon());
+    QApplication::setDesktopFileName(VANTO_APP_ID); // the desktop entry, so docks show its icon
     parser.process(app);
 
     UnattendedPrompter unattended;
