@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -65,13 +67,15 @@ public:
     virtual bool row(const ResultRow& row) = 0;
 };
 
-// The one connection to the PostgreSQL server. Fixed session settings: connect time-out
+// The one connection to the PostgreSQL server. Fixed settings: connect time-out
 // 5 seconds (for the whole attempt, all addresses of the host together), client_encoding
 // UTF8, DateStyle ISO, standard_conforming_strings on, TCP keep-alives that notice a dead
 // server within the time-out, and the statement and lock time-outs below. A statement that
 // runs out of either throws DbError with timeOutMessage() as its message (the server's text as
 // its detail), SQLSTATE 57014 or 55P03. The password is handed to libpq as a separate parameter and
-// appears in no text this class produces.
+// appears in no text this class produces. DateStyle, standard_conforming_strings and the time-outs
+// are set locally in every transaction (the statement alone, outside an explicit one), never for the
+// session, so that they hold behind a transaction pooler.
 //
 // A failed statement throws DbError. When a failure leaves the link broken (server gone,
 // backend terminated) the connection is closed, connectionLost() is emitted once, and the
@@ -112,7 +116,7 @@ public:
     // Whether waits run the event loop when they can (the default) or only poll the socket.
     void setEventWaits(bool on) { m_eventWaits = on; }
     bool eventWaits() const { return m_eventWaits; }
-    // Sent as statement_timeout and lock_timeout with every connection attempt; 0: the server's.
+    // Set as statement_timeout and lock_timeout in every transaction; 0: the server's.
     void setStatementTimeoutSeconds(int seconds) { m_statementTimeout = seconds; }
     int statementTimeoutSeconds() const { return m_statementTimeout; }
     void setLockTimeoutSeconds(int seconds) { m_lockTimeout = seconds; }
@@ -220,6 +224,14 @@ private:
     pg_result* nextResult(pg_conn* conn);
     // Sends one statement and collects its results: the last one, or throws the first error.
     ResultPtr run(pg_conn* conn, const QString& sql, const SqlParams& params, bool script);
+    std::vector<std::pair<QByteArray, QByteArray>> localSettings() const;
+    QByteArray settingsScript() const;
+    QByteArray settingsQuery() const;
+    static bool sendsSettings(pg_conn* conn);
+    int sendScript(pg_conn* conn, const QByteArray& text) const;
+    int sendWithParams(pg_conn* conn, const QByteArray& text, const SqlParams& params) const;
+    std::optional<DbError> settingsOutcome(pg_conn* conn);
+    void endPipeline(pg_conn* conn);
     void rowsArrived(std::int64_t rows);
     void sendCancel();
     // Closes a broken link and announces it; returns the error to throw (password masked).
