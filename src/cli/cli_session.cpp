@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 
+#include "cli/cli_commands.h"
 #include "settings/ini_file.h"
 #include "settings/password_store.h"
 #include "settings/settings.h"
@@ -259,6 +260,7 @@ CliSession::CliSession(const ParsedArgs& args) : m_args(args), m_deploy(loadDepl
     applySelectionFlags(args, m_options);
     m_database = args.value(QStringLiteral("--database"), m_settings.database);
     m_user = args.value(QStringLiteral("--user"), m_settings.user);
+    m_connection.setNoticeHandler(say);
 }
 
 int CliSession::batchConnections() const {

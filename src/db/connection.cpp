@@ -194,6 +194,13 @@ private:
 
 } // namespace
 
+bool connectionRefusedForLimit(const DbError& error) {
+    // 53300 too_many_connections: the server's max_connections, a role's or a database's CONNECTION
+    // LIMIT. PgBouncer 1.18 reports its max_client_conn as a protocol error with its own text.
+    return error.code() == QLatin1String("53300") ||
+           error.message().contains(QLatin1String("no more connections allowed"));
+}
+
 QString timeOutMessage(int seconds) {
     return QStringLiteral("The server did not answer within %1 s. Try again later, or narrow the selection.")
         .arg(seconds);

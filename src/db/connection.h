@@ -38,6 +38,10 @@ inline bool isSocketDirectory(const QString& server) {
     return server.startsWith(QLatin1Char('/'));
 }
 
+// Whether the server or a pooler in front of it refused a new connection for want of free slots
+// (its own limit, the role's or the database's), as opposed to a fault.
+bool connectionRefusedForLimit(const DbError& error);
+
 // The one message of a statement or lock wait that ran out of time.
 QString timeOutMessage(int seconds);
 
@@ -121,6 +125,16 @@ public:
     int statementTimeoutSeconds() const { return m_statementTimeout; }
     void setLockTimeoutSeconds(int seconds) { m_lockTimeout = seconds; }
     int lockTimeoutSeconds() const { return m_lockTimeout; }
+
+    // Who hears what work on this connection's behalf has to say once (a batch short of the extra
+    // connections it asked for): a status bar, standard error. Called on this connection's thread.
+    void setNoticeHandler(std::function<void(const QString&)> handler) {
+        m_noticeHandler = std::move(handler);
+    }
+    void notice(const QString& text) const {
+        if (m_noticeHandler)
+            m_noticeHandler(text);
+    }
 
     // Takes another connection's server, port, database, account, SSL mode and time-outs (not its
     // link, monitor or wait mode), so that an extra connection meets the server as that one does.
@@ -260,6 +274,7 @@ private:
     int m_lockTimeout = 10;
     ConnPtr m_conn;
     WaitMonitor* m_monitor = nullptr;
+    std::function<void(const QString&)> m_noticeHandler;
     QEventLoop* m_waitLoop = nullptr; // the wait running now, on this thread
     bool m_eventWaits = true;
     bool m_running = false;

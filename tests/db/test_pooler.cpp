@@ -366,4 +366,31 @@ TEST_F(Pooler, TheOperatorsWeightsMeasEnImpAndCevStoresCompleteThroughThePooler)
     restore();
 }
 
+// The command line under a role allowed one connection: the export is whole, and standard error
+// says once that the batch went on with the main connection alone.
+TEST_F(Pooler, AnExportUnderARoleLimitOfOneGoesOnOnTheMainConnectionAndSaysSoOnce) {
+    const QString role = QStringLiteral("vt_budget_cli");
+    const QString password = QStringLiteral("vt-Budget-cli-7");
+    admin.exec(
+        QStringLiteral("DO $$BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$")
+            .arg(role));
+    admin.exec(QStringLiteral("ALTER ROLE %1 LOGIN CONNECTION LIMIT 1 PASSWORD %2")
+                   .arg(role, admin.escapeLiteral(password)));
+    admin.exec(QStringLiteral("GRANT %1 TO %2").arg(test::demoAccount("PublicUser"), role));
+    const QStringList args{"impacts", "--measure", "RHPUMP-001", "--all-qualifiers", "--connections", "4"};
+    const CliRun limited =
+        cli(test::pgHost(), role, password, args + QStringList{"--out", path("limited.csv")});
+    admin.exec(QStringLiteral("ALTER ROLE %1 NOLOGIN").arg(role));
+    ASSERT_EQ(limited.exitCode, 0) << limited.err;
+    const CliRun full = publicCli(test::pgHost(), args + QStringList{"--out", path("full.csv")});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_EQ(withoutTimestamp(read(path("limited.csv"))), withoutTimestamp(read(path("full.csv"))));
+    const QString err = QString::fromStdString(limited.err);
+    EXPECT_EQ(
+        err.count("The server has no free connection for more of this batch: it goes on with 1 of the 6 "
+                  "connections it asked for."),
+        1)
+        << limited.err;
+}
+
 } // namespace
