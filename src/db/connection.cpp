@@ -256,8 +256,11 @@ Connection::~Connection() {
 }
 
 Connection::ConnPtr Connection::startConnecting() const {
-    const QByteArray host = m_server.toUtf8(), port = QByteArray::number(m_port), db = m_database.toUtf8(),
-                     user = m_user.toUtf8(), password = m_password.toUtf8(),
+    const QByteArray host = m_server.toUtf8(),
+                     port = m_ports.isEmpty() ? QByteArray::number(m_port) : m_ports.toUtf8(),
+                     attrs = m_targetSessionAttrs.isEmpty() ? QByteArrayLiteral("any")
+                                                            : m_targetSessionAttrs.toUtf8(),
+                     db = m_database.toUtf8(), user = m_user.toUtf8(), password = m_password.toUtf8(),
                      timeout = QByteArray::number(m_connectTimeout),
                      userTimeout = QByteArray::number(m_connectTimeout * 1000);
     // Keep-alives notice a silently dead server within the time-out; the TCP user time-out
@@ -270,6 +273,7 @@ Connection::ConnPtr Connection::startConnecting() const {
                               "connect_timeout",
                               "client_encoding",
                               "application_name",
+                              "target_session_attrs",
                               "keepalives",
                               "keepalives_idle",
                               "keepalives_interval",
@@ -285,6 +289,7 @@ Connection::ConnPtr Connection::startConnecting() const {
                             timeout.constData(),
                             "UTF8",
                             "VANTO",
+                            attrs.constData(),
                             "1",
                             "2",
                             "1",
@@ -382,6 +387,8 @@ void Connection::rowsArrived(std::int64_t rows) {
 void Connection::copySettingsFrom(const Connection& other) {
     m_server = other.m_server;
     m_port = other.m_port;
+    m_ports = other.m_ports;
+    m_targetSessionAttrs = other.m_targetSessionAttrs;
     m_database = other.m_database;
     m_user = other.m_user;
     m_password = other.m_password;

@@ -105,6 +105,14 @@ public:
     const QString& server() const { return m_server; }
     void setPort(int port) { m_port = port; }
     int port() const { return m_port; }
+    // Several servers: setServer() with the hosts separated by commas, and here their ports
+    // likewise; empty: every host on port(). libpq tries them in order.
+    void setPortList(const QString& ports) { m_ports = ports; }
+    const QString& portList() const { return m_ports; }
+    // Which of several servers is taken: "read-write", "prefer-standby" and the others of libpq's
+    // target_session_attrs; empty: the first that answers.
+    void setTargetSessionAttrs(const QString& attrs) { m_targetSessionAttrs = attrs; }
+    const QString& targetSessionAttrs() const { return m_targetSessionAttrs; }
     void setDatabase(const QString& database) { m_database = database; }
     const QString& database() const { return m_database; }
     void setUserName(const QString& user) { m_user = user; }
@@ -265,6 +273,8 @@ private:
 
     QString m_server;
     int m_port = 5432;
+    QString m_ports;
+    QString m_targetSessionAttrs;
     QString m_database;
     QString m_user;
     QString m_password;
