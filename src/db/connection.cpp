@@ -201,6 +201,11 @@ bool connectionRefusedForLimit(const DbError& error) {
            error.message().contains(QLatin1String("no more connections allowed"));
 }
 
+QString readOnlyServerMessage() {
+    return QStringLiteral("The server is a read-only standby: nothing was written. Log in again to reach the "
+                          "primary server (a server entry that names both, primary first).");
+}
+
 QString timeOutMessage(int seconds) {
     return QStringLiteral("The server did not answer within %1 s. Try again later, or narrow the selection.")
         .arg(seconds);
@@ -458,7 +463,16 @@ DbError Connection::failure(DbError error) {
         disconnectFromServer();
         Q_EMIT connectionLost();
     }
-    return withTimeOutMessage(error.redacted(m_password));
+    return withServerRoleMessage(withTimeOutMessage(error.redacted(m_password)));
+}
+
+// A hot standby refuses every write with the code of a read-only transaction; the user learns that
+// the server, not the statement, is the cause (the transaction rolls back: nothing is half written).
+DbError Connection::withServerRoleMessage(DbError error) const {
+    const char* standby = m_conn ? PQparameterStatus(m_conn.get(), "in_hot_standby") : nullptr;
+    if (error.code() != QLatin1String("25006") || !standby || std::string_view(standby) != "on")
+        return error;
+    return DbError(readOnlyServerMessage(), error.code(), error.message());
 }
 
 // The server says "canceling statement due to statement timeout" (or "lock timeout"); a cancel

@@ -42,6 +42,10 @@ inline bool isSocketDirectory(const QString& server) {
 // (its own limit, the role's or the database's), as opposed to a fault.
 bool connectionRefusedForLimit(const DbError& error);
 
+// The message of a write refused because the server is a read-only standby (SQLSTATE 25006; the
+// server's text as detail).
+QString readOnlyServerMessage();
+
 // The one message of a statement or lock wait that ran out of time.
 QString timeOutMessage(int seconds);
 
@@ -259,6 +263,7 @@ private:
     // Closes a broken link and announces it; returns the error to throw (password masked).
     DbError failure(DbError error);
     DbError withTimeOutMessage(DbError error) const;
+    DbError withServerRoleMessage(DbError error) const;
     DbError lastError() const;
     void setCancelHandle(pg_cancel* cancel);
     // Tells the waiting callbacks how the transaction ended, once it has (after each statement).

@@ -3,8 +3,11 @@
 // server connection, so nothing may rely on what a session set before.
 #include "comments/comment_list.h"
 #include "db/connection.h"
+#include "db/dataset.h"
 #include "db/db_error.h"
 #include "db/sql_log.h"
+#include "session/session.h"
+#include "settings/deploy_settings.h"
 #include "support/pg_env.h"
 
 #include <QDir>
@@ -78,7 +81,54 @@ struct CliRun {
     std::string err;
 };
 
-class Pooler : public ::testing::Test {
+// vanto-cli run as a user would, with a deployment file naming the server (or servers) it is given.
+class DeploymentTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // vanto-cli with a deployment naming the given server, the account's password in libpq's file.
+    CliRun cli(const QString& server, const QString& user, const QString& password, const QStringList& args) {
+        const QString settings = path("settings-" + user);
+        QDir().mkpath(settings);
+        write(QDir(settings).filePath("VANTO.ini"), ("[LogIn]\nUser=" + user + "\nPassword=none\n").toUtf8());
+        QByteArray deploy = read(test::demoDeployFile());
+        deploy.replace("@SERVER@", server.toUtf8());
+        write(path("deploy.ini"), deploy);
+        QByteArray pgpass;
+        for (const QString& one : server.section(';', 0, 0).split(',')) {
+            const QString host = one.section(':', 0, 0);
+            const QString port = one.contains(':') ? one.section(':', 1) : QString::number(test::pgPort());
+            for (const auto& [account, secret] :
+                 {std::pair(user, password),
+                  std::pair(test::demoAccount("RightsUser"), test::demoAccount("RightsPassword"))})
+                pgpass += QStringLiteral("%1:%2:*:%3:%4\n").arg(host, port, account, secret).toUtf8();
+        }
+        write(path("pgpass"), pgpass);
+        QFile::setPermissions(path("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSFILE", path("pgpass"));
+        env.insert("VANTO_SETTINGS_DIR", settings);
+        env.insert("VANTO_DEPLOY", path("deploy.ini"));
+        env.insert("HOME", dir.path());
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("PGPASSWORD");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setChildProcessModifier([] { setsid(); });
+        process.start(cliPath(), args);
+        EXPECT_TRUE(process.waitForFinished(180000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardError().toStdString()};
+    }
+    QString value(const QString& sql, const QVariantList& params = {}) {
+        return admin.queryValue(sql, params).toString();
+    }
+
+    QTemporaryDir dir;
+    Connection admin;
+};
+
+class Pooler : public DeploymentTest {
 protected:
     static void SetUpTestSuite() {
         s_port = poolerPortIn(runPgLocal({"status"}));
@@ -119,38 +169,6 @@ protected:
         connectThroughPooler(c, test::demoAccount("PublicUser"), test::demoAccount("PublicPassword"));
     }
 
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    // vanto-cli with a deployment naming the given server, the account's password in libpq's file.
-    CliRun cli(const QString& server, const QString& user, const QString& password, const QStringList& args) {
-        const QString settings = path("settings-" + user);
-        QDir().mkpath(settings);
-        write(QDir(settings).filePath("VANTO.ini"), ("[LogIn]\nUser=" + user + "\nPassword=none\n").toUtf8());
-        QByteArray deploy = read(test::demoDeployFile());
-        deploy.replace("@SERVER@", server.toUtf8());
-        write(path("deploy.ini"), deploy);
-        const QString host = server.section(':', 0, 0);
-        const QString port = server.contains(':') ? server.section(':', 1) : QString::number(test::pgPort());
-        write(path("pgpass"), QStringLiteral("%1:%2:*:%3:%4\n%1:%2:*:%5:%6\n")
-                                  .arg(host, port, user, password, test::demoAccount("RightsUser"),
-                                       test::demoAccount("RightsPassword"))
-                                  .toUtf8());
-        QFile::setPermissions(path("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGPASSFILE", path("pgpass"));
-        env.insert("VANTO_SETTINGS_DIR", settings);
-        env.insert("VANTO_DEPLOY", path("deploy.ini"));
-        env.insert("HOME", dir.path());
-        env.insert("LC_ALL", "C.UTF-8");
-        env.remove("PGPASSWORD");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setChildProcessModifier([] { setsid(); });
-        process.start(cliPath(), args);
-        EXPECT_TRUE(process.waitForFinished(180000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardError().toStdString()};
-    }
     QString poolerServer() const { return QStringLiteral("127.0.0.1:%1").arg(s_port); }
     CliRun publicCli(const QString& server, const QStringList& args) {
         return cli(server, test::demoAccount("PublicUser"), test::demoAccount("PublicPassword"), args);
@@ -158,15 +176,9 @@ protected:
     CliRun operatorCli(const QStringList& args) {
         return cli(poolerServer(), QStringLiteral("TARNop"), test::demoAccount("OperatorPassword"), args);
     }
-    QString value(const QString& sql, const QVariantList& params = {}) {
-        return admin.queryValue(sql, params).toString();
-    }
-
     static inline int s_port = 0;
     static inline bool s_startedHere = false;
     static inline std::string s_problem;
-    QTemporaryDir dir;
-    Connection admin;
 };
 
 TEST_F(Pooler, DateStyleAndTimeOutsHoldInEveryTransactionWhateverASessionBeforeLeftBehind) {
@@ -391,6 +403,196 @@ TEST_F(Pooler, AnExportUnderARoleLimitOfOneGoesOnOnTheMainConnectionAndSaysSoOnc
                   "connections it asked for."),
         1)
         << limited.err;
+}
+
+// A primary with a streaming hot standby in a cluster folder of their own (never the suite's
+// cluster), made for each test and removed afterwards.
+class Failover : public DeploymentTest {
+protected:
+    static QProcessEnvironment pairEnvironment() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VANTO_PG_DIR", s_folder);
+        env.insert("VANTO_PG_SCALE", "1");
+        return env;
+    }
+    static QString pair(const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(pairEnvironment());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(pgLocal(), args);
+        p.waitForFinished(240000);
+        return QString::fromUtf8(p.readAll());
+    }
+    static int portIn(const QString& status, const char* name) {
+        const QRegularExpression line(QStringLiteral("^%1=(\\d+)$").arg(QLatin1String(name)),
+                                      QRegularExpression::MultilineOption);
+        return line.match(status).captured(1).toInt();
+    }
+    static void SetUpTestSuite() {
+        s_folder = QStringLiteral("/tmp/vanto-failover-%1").arg(getpid());
+        const QString started = pair({"start", "--standby"});
+        s_primary = portIn(started, "PGTCPPORT");
+        s_standby = portIn(started, "PGSTANDBYPORT");
+        if (s_standby == 0)
+            s_problem = started.toStdString();
+    }
+    static void TearDownTestSuite() {
+        pair({"stop"});
+        QDir(s_folder).removeRecursively();
+    }
+    void SetUp() override {
+        ASSERT_GT(s_standby, 0) << "the standby did not start: " << s_problem;
+        ASSERT_TRUE(dir.isValid());
+        connectTo(admin, s_primary, "postgres", {});
+    }
+    static void connectTo(Connection& c, int port, const QString& user, const QString& password) {
+        c.setServer(QStringLiteral("127.0.0.1"));
+        c.setPort(port);
+        c.setDatabase(QStringLiteral("exante"));
+        c.setUserName(user);
+        c.setPassword(password);
+        if (user == QLatin1String("postgres")) // the superuser has no password: its own socket
+            c.setServer(s_folder + (port == s_primary ? "/sock" : "/standby-sock"));
+        if (user == QLatin1String("postgres"))
+            c.setPort(5432);
+        c.connectToServer();
+    }
+    static QString both() {
+        return QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(s_primary).arg(s_standby);
+    }
+    // Waits until the standby has replayed what the primary committed so far.
+    void awaitReplay() {
+        const QString lsn = value("SELECT pg_current_wal_lsn()::text");
+        Connection standby;
+        connectTo(standby, s_standby, "postgres", {});
+        for (int i = 0; i < 200; ++i) {
+            if (standby.queryValue("SELECT pg_last_wal_replay_lsn() >= $1::pg_lsn", {lsn}).toBool())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ADD_FAILURE() << "the standby did not catch up";
+    }
+    QString operatorPassword() const { return test::demoAccount("OperatorPassword"); }
+
+    static inline QString s_folder;
+    static inline int s_primary = 0;
+    static inline int s_standby = 0;
+    static inline std::string s_problem;
+};
+
+class RecordingView : public SessionView {
+public:
+    void showMessage(const QString& text) override { messages << text; }
+    bool confirm(const QString&) override { return true; }
+    bool runLoginDialog(LoginDialogValues&) override { return false; }
+    void showPGError(const QString& message, const QString&, const QString&) override { messages << message; }
+    QStringList messages;
+};
+
+TEST_F(Failover, TheStandbyServesBrowsingAndRefusesWritesWithAClearMessageWritingNothing) {
+    // The public account on an entry that lets browsing go to the standby reads there.
+    Connection reader;
+    reader.setDatabase(QStringLiteral("exante"));
+    reader.setUserName(test::demoAccount("PublicUser"));
+    reader.setPassword(test::demoAccount("PublicPassword"));
+    useEndpoint(reader, parseServerEntry(both() + ";browse=standby"), true);
+    reader.connectToServer();
+    EXPECT_EQ(reader.queryValue("SELECT inet_server_port()").toInt(), s_standby);
+    EXPECT_GT(reader.queryValue(R"(SELECT count(*) FROM exante."Implementation")").toInt(), 0);
+    // The operator on the same entry writes on the primary.
+    Connection writer;
+    writer.setDatabase(QStringLiteral("exante"));
+    writer.setUserName("TARNop");
+    writer.setPassword(operatorPassword());
+    useEndpoint(writer, parseServerEntry(both() + ";browse=standby"), false);
+    writer.connectToServer();
+    EXPECT_EQ(writer.queryValue("SELECT inet_server_port()").toInt(), s_primary);
+
+    // An operator whose entry names the standby alone: the update is refused and says why; no
+    // measure has lost its rows.
+    admin.exec(
+        R"(INSERT INTO meas."MeasEnImp" ("MeasureID", "MeasQualifier") VALUES ('CLEDFIX-002', 'old'))");
+    const QString before = value(R"(SELECT count(*) || ' ' || md5(string_agg(t::text, ',' ORDER BY t::text))
+                                    FROM meas."MeasEnImp" t)");
+    awaitReplay();
+    const CliRun run = cli(QStringLiteral("127.0.0.1:%1").arg(s_standby), "TARNop", operatorPassword(),
+                           {"meas-en-imp", "--update", "--measure", "CLEDFIX-002", "--measure", "RCLW-001"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    const QString errors = QString::fromUtf8(read(path("settings-TARNop/exante/MeasEnImp_err.txt")));
+    EXPECT_EQ(errors.count(readOnlyServerMessage()), 2) << errors.toStdString();
+    EXPECT_EQ(value(R"(SELECT count(*) || ' ' || md5(string_agg(t::text, ',' ORDER BY t::text))
+                       FROM meas."MeasEnImp" t)"),
+              before);
+    // The same refusal through the library: the transaction is gone, the connection usable.
+    Connection direct;
+    connectTo(direct, s_standby, "TARNop", operatorPassword());
+    try {
+        Transaction t(direct);
+        direct.exec(R"(DELETE FROM meas."MeasEnImp" WHERE "MeasureID" = $1)", {"CLEDFIX-002"});
+        t.commit();
+        ADD_FAILURE() << "the standby took a write";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), readOnlyServerMessage());
+        EXPECT_EQ(e.code(), "25006");
+    }
+    EXPECT_EQ(direct.queryValue("SELECT 1").toInt(), 1);
+}
+
+TEST_F(Failover, AfterThePrimaryStopsAndTheStandbyIsPromotedTheSessionReconnectsAndAnUpdateCompletes) {
+    RecordingView view;
+    DeploySettings deploy;
+    deploy.servers = {both(), both(), both()};
+    deploy.publicUser = test::demoAccount("PublicUser");
+    deploy.publicPassword = test::demoAccount("PublicPassword");
+    Session session(deploy, view);
+    session.user = QStringLiteral("TARNop");
+    session.password = operatorPassword();
+    session.connection().setUserName(session.user);
+    session.connection().setPassword(session.password);
+    int reconnects = 0;
+    QObject::connect(&session, &Session::reconnected, [&reconnects] { ++reconnects; });
+    QString msg;
+    ASSERT_TRUE(session.logInToDB(true, msg)) << view.messages.join('\n').toStdString();
+    Connection& db = session.connection();
+    EXPECT_EQ(db.queryValue("SELECT inet_server_port()").toInt(), s_primary);
+    // What a tab holds: rows loaded before the fail-over.
+    DataSet catalog(&db);
+    catalog.setSql(R"(SELECT "ImplementationID" FROM exante."Implementation" ORDER BY 1)");
+    catalog.open();
+    const int rows = catalog.recordCount();
+    ASSERT_GT(rows, 0);
+    admin.exec(
+        R"(INSERT INTO meas."MeasEnImp" ("MeasureID", "MeasQualifier") VALUES ('CLEDFIX-002', 'old'))");
+    awaitReplay();
+
+    const QString failedOver = pair({"failover"});
+    ASSERT_TRUE(failedOver.contains("is the primary now")) << failedOver.toStdString();
+
+    // The next action finds the link dead and logs in again, silently, on the new primary.
+    EXPECT_TRUE(session.ensureConnected());
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_EQ(db.queryValue("SELECT inet_server_port()").toInt(), s_standby);
+    EXPECT_FALSE(db.queryValue("SELECT pg_is_in_recovery()").toBool());
+    EXPECT_EQ(catalog.recordCount(), rows);
+    catalog.open();
+    EXPECT_EQ(catalog.recordCount(), rows);
+
+    // The operator's update started afterwards completes on the new primary.
+    const CliRun run = cli(both(), "TARNop", operatorPassword(),
+                           {"meas-en-imp", "--update", "--measure", "CLEDFIX-002", "--connections", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Connection promoted;
+    connectTo(promoted, s_standby, "postgres", {});
+    EXPECT_EQ(promoted
+                  .queryValue(R"(SELECT count(*) FROM meas."MeasEnImp" WHERE "MeasureID" = 'CLEDFIX-002'
+                                 AND "MeasQualifier" = 'old')")
+                  .toInt(),
+              0);
+    EXPECT_GT(
+        promoted.queryValue(R"(SELECT count(*) FROM meas."MeasEnImp" WHERE "MeasureID" = 'CLEDFIX-002')")
+            .toInt(),
+        0);
 }
 
 } // namespace
