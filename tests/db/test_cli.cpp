@@ -1434,24 +1434,32 @@ TEST_F(CliWeights, XmeasureLoadedAheadWritesAndStoresTheRowsOfOneStatementAtATim
 
 TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {
     const QString before = checksum();
+    // The impact table locked, the run waits on its first measure's impacts: the interrupt lands
+    // mid-run however fast the machine, and the run must not wait for the lock to end.
+    Connection locker;
+    test::connectTo(locker, QStringLiteral("exante"));
+    locker.exec("BEGIN; LOCK TABLE exante.\"EnergyImpact\" IN ACCESS EXCLUSIVE MODE");
     QProcess process;
-    // One statement at a time: loaded ahead, the list at this scale may be done within the second.
     startCli(process,
              {"weight", "--all", "--all-vintages", "--types", "Standard,Component,Basis,Other", "--status",
               "Available,Proposed,NotAvailable,Other", "--connections", "0", "--out", path("all.csv")});
-    // Progress shows once the run has taken a second; then it is between or inside measures.
-    QByteArray err;
-    for (int i = 0; i < 400 && !err.contains("weighting "); ++i) {
-        process.waitForReadyRead(50);
-        err += process.readAllStandardError();
-    }
-    if (!err.contains("weighting "))
-        GTEST_SKIP() << "the run ended before it showed progress";
+    const auto waiting = [this] {
+        return db.queryValue("SELECT count(*) FROM pg_stat_activity WHERE usename = 'TARNop' AND "
+                             "wait_event_type = 'Lock' AND query LIKE '%EnergyImpact%'")
+                   .toInt() > 0;
+    };
+    for (int i = 0; i < 1200 && !waiting() && process.state() == QProcess::Running; ++i)
+        process.waitForFinished(50);
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(waiting()) << "the run never reached the impacts";
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    err += process.readAllStandardError();
+    const bool finished = process.waitForFinished(60000);
+    locker.rollback();
+    ASSERT_TRUE(finished || process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(finished) << "the interrupted run waited for the lock: " << err.toStdString();
     EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
-    EXPECT_NE(err.indexOf("interrupted"), -1) << err.toStdString();
+    EXPECT_NE(err.indexOf("interrupted after 0 of "), -1) << err.toStdString();
     EXPECT_FALSE(QFile::exists(path("all.csv")));
     EXPECT_EQ(checksum(), before);
 }
