@@ -1,5 +1,6 @@
 // Fuzz target of the CSV writer through the local data reader: a row the program writes to a CSV
-// file reads back, field for field, as the values it held.
+// file reads back, field for field, as the values it held. The line begins with an index, as a
+// local measure file's lines do: a line whose first text begins with "!", "$" or ";" is a comment.
 #include "authoring/local_csv_reader.h"
 #include "export/csv_writer.h"
 #include "fuzz_support.h"
@@ -17,8 +18,8 @@ constexpr const char* kTarget = "CSV round trip";
 
 const std::vector<FieldInfo>& rowFields() {
     static const std::vector<FieldInfo> fields{
-        {"ID", FieldType::Text},       {"Count", FieldType::Integer}, {"Value", FieldType::Float},
-        {"Local", FieldType::Boolean}, {"Start", FieldType::Date},    {"Note", FieldType::Text},
+        {"Index", FieldType::Integer}, {"ID", FieldType::Text},    {"Value", FieldType::Float},
+        {"Local", FieldType::Boolean}, {"Start", FieldType::Date}, {"Note", FieldType::Text},
     };
     return fields;
 }
@@ -38,11 +39,10 @@ QVariant textOf(QString text) {
     return text == QLatin1String("~") ? QVariant() : QVariant(text);
 }
 
-// What the file holds for a float: the value to 15 significant digits, as spreadsheets keep it.
+// What the file holds for a float: the value to 15 significant digits, as spreadsheets keep it
+// (an exact tie rounded away from zero, as Qt rounds it).
 double fifteenDigits(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return std::strtod(text, nullptr);
+    return QString::number(value, 'g', 15).toDouble();
 }
 
 std::string shown(const QVariant& value) {
@@ -55,19 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input input(data, size);
     fuzz::useLocale(input.byte());
     const std::uint8_t nulls = input.byte();
-    const qint64 count = bytesOf<qint64>(input) % 9'000'000'000'000'000'000; // the data set's integer range
+    // Within the data set's integer range.
+    const qint64 count = bytesOf<qint64>(input) % 9'000'000'000'000'000'000;
     double value = bytesOf<double>(input);
-    if (!std::isfinite(value))
-        value = 0; // the server's float columns of these tables hold finite values
+    // The server's float columns of these tables hold finite values, and none so near the largest
+    // double that 15 digits round past it.
+    if (!std::isfinite(value) || std::fabs(value) > 1e300)
+        value = 0;
     const QDate start = QDate(1, 1, 1).addDays(bytesOf<std::uint32_t>(input) % 3652059);
     const QVariant id = textOf(input.piece());
     const QVariant note = textOf(input.rest());
-    const QVariantList row{id,
-                           nulls & 1 ? QVariant() : QVariant(count),
-                           nulls & 2 ? QVariant() : QVariant(value),
-                           nulls & 4 ? QVariant() : QVariant(bool(nulls & 8)),
-                           nulls & 16 ? QVariant() : QVariant(start),
-                           note};
+    const QVariantList row{
+        nulls & 1 ? QVariant() : QVariant(count),  id,
+        nulls & 2 ? QVariant() : QVariant(value),  nulls & 4 ? QVariant() : QVariant(bool(nulls & 8)),
+        nulls & 16 ? QVariant() : QVariant(start), note};
 
     DataSet written;
     written.openRows(rowFields(), {row});
@@ -92,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   .read(records[0], summary);
 
     const QVariantList expected{
-        id.toString().isEmpty() ? QVariant() : id,
         nulls & 1 ? 0LL : count,
+        id.toString().isEmpty() ? QVariant() : id,
         nulls & 2 ? 0.0 : fifteenDigits(value),
         nulls & 4 ? false : bool(nulls & 8),
         nulls & 16 ? today : start,
