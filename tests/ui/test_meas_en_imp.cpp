@@ -125,7 +125,12 @@ private Q_SLOTS:
         const QString second = measureAt(measures, 1);
         // Escape pressed while the first measure writes its rows, with "AllVintages" switched off
         // for its loads: the write in flight is cancelled on the server and rolled back, so the
-        // first measure keeps its old rows, and the run stops before the second.
+        // first measure keeps its old rows, and the run stops before the second. The table is held
+        // against writes meanwhile, so the write is still in flight when Escape arrives however
+        // fast the server.
+        Connection locker;
+        superuserConnect(locker, "exante");
+        locker.exec("BEGIN; LOCK TABLE meas.\"MeasEnImp\" IN SHARE MODE");
         bool pressed = false;
         bool allVintagesWhileRunning = true;
         QObject::connect(p.window.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
@@ -137,6 +142,7 @@ private Q_SLOTS:
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         p.action("menUpdateMeasEnImp")->trigger();
+        locker.rollback();
         QVERIFY(pressed);
         QVERIFY(!allVintagesWhileRunning);
         QCOMPARE(p.rows(first, "\"MeasQualifier\" = 'old'"), 1);
