@@ -139,7 +139,7 @@ QString cevHelp() {
                "operator account. The next records' energy impacts load ahead on --connections extra\n"
                "connections. Ctrl+C stops between records and cancels the loads in flight (exit code "
                "130).\n\noptions:\n") +
-           optionHelp(cevOptions());
+           optionHelp(cevOptions()) + optionHelp(batchOptions());
 }
 
 int runCev(const ParsedArgs& args) {

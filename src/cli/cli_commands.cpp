@@ -143,7 +143,8 @@ QString impactsHelp() {
                "Impacts for Current Measure\" writes them. Otherwise the measure-list export (\"Save Energy\n"
                "Impacts for All Selected Measures\"): the impacts of every measure named, of its first\n"
                "qualifier or of all its qualifiers, one after the other.\n\noptions:\n") +
-           optionHelp(join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}));
+           optionHelp(join({&measureOptions(), &outputOptions(), &batchOptions(), &selectionOptions(),
+                            &connectionOptions()}));
 }
 
 QString sqlHelp() {

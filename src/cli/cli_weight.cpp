@@ -144,7 +144,7 @@ QString weightHelp() {
                           "Progress on stderr;\n"
                           "Ctrl+C stops between measures (exit 130; measures stored before stay stored).\n"
                           "\n") +
-           optionHelp(weightOptions());
+           optionHelp(weightOptions()) + optionHelp(batchOptions());
 }
 
 namespace {
@@ -269,7 +269,7 @@ QString xmeasureHelp() {
                "The components must be in the measure list (--types Standard,Component). Ctrl+C stops\n"
                "between cross-measures (exit 130).\n"
                "\n") +
-           optionHelp(xmeasureOptions());
+           optionHelp(xmeasureOptions()) + optionHelp(batchOptions());
 }
 
 int runXmeasure(const ParsedArgs& args) {

@@ -68,6 +68,17 @@ void CsvOutputFile::writeLine(std::string_view line) {
     endLine();
 }
 
+void CsvOutputFile::writeLines(std::string_view lines) {
+    if (m_buffer.size() + lines.size() < kBlockSize) {
+        m_buffer.append(lines);
+        return;
+    }
+    writeBuffer();
+    const auto size = static_cast<qint64>(lines.size());
+    if (m_file->write(lines.data(), size) != size)
+        fail(QStringLiteral("Cannot write to the file "), m_file->errorString());
+}
+
 void CsvOutputFile::close() {
     if (!m_file->isOpen())
         return;

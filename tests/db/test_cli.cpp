@@ -193,6 +193,15 @@ TEST_F(Cli, HelpForEveryCommand) {
     }
 }
 
+// Every command that runs a batch takes --connections, and its help says so.
+TEST_F(Cli, TheHelpOfEveryBatchCommandNamesConnections) {
+    for (const char* command : {"impacts", "weight", "xmeasure", "meas-en-imp", "cev"}) {
+        const CliRun run = cli({command, "--help"});
+        EXPECT_EQ(run.exitCode, 0) << command;
+        EXPECT_NE(run.out.find("  --connections VALUE"), std::string::npos) << command << ":\n" << run.out;
+    }
+}
+
 TEST_F(Cli, UsageErrorsExitWithOneAndWriteNothing) {
     const QString out = path("never.csv");
     const std::vector<std::pair<QStringList, std::string>> cases{
