@@ -3,6 +3,7 @@
 #include "widgets/error_guard_qt.h"
 #include "widgets/program_style_qt.h"
 #include "widgets/prompter_qt.h"
+#include "widgets/widget_map_qt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(screenshot))
         vanto::setPrompter(&unattended);
 
+    vanto::StartWidgetMap(&app);
     auto splash = std::make_unique<vanto::SplashWindow>();
     splash->show();
     QApplication::processEvents();

@@ -13,12 +13,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace vanto {
 
 namespace {
 
 QPointer<QWidget> current;
+int holds = 0; // live BusyMessageHold objects
 
 // A wait shorter than this shows nothing, so that quick statements do not flash a window.
 constexpr int kShowAfterMs = 300;
@@ -88,14 +90,28 @@ void showWaitLine(bool shown) {
     current->setFixedSize(500, shown ? 60 : 25);
 }
 
+// The top-level widget an event goes to: input from the window system reaches a window's QWindow
+// before its widgets.
+const QWidget* windowOf(QObject* watched) {
+    if (const auto* widget = qobject_cast<QWidget*>(watched))
+        return widget->window();
+    if (const auto* window = qobject_cast<QWindow*>(watched))
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+    return nullptr;
+}
+
 } // namespace
 
 bool ShowBusyMessage(const QString& text) {
     if (current)
         return false;
     current = createBusyWindow(text);
-    current->show();
-    repaintNow(current);
+    if (holds == 0) {
+        current->show();
+        repaintNow(current);
+    }
     return true;
 }
 
@@ -118,6 +134,18 @@ bool HideBusyMessage() {
 
 QLabel* busyMessageLabel() {
     return current ? current->findChild<QLabel*>("lblBusyMessage") : nullptr;
+}
+
+BusyMessageHold::BusyMessageHold() {
+    if (holds++ == 0 && current)
+        current->hide();
+}
+
+BusyMessageHold::~BusyMessageHold() {
+    if (--holds == 0 && current) {
+        current->show();
+        current->raise();
+    }
 }
 
 bool startsCommand(QEvent::Type type) {
@@ -152,6 +180,7 @@ BusyWait::~BusyWait() {
 }
 
 void BusyWait::waitStarted() {
+    m_modalAtStart = QApplication::activeModalWidget();
     m_rows = 0;
     m_waiting = true;
     m_showTimer.start();
@@ -189,8 +218,11 @@ void BusyWait::waitEnded() {
 bool BusyWait::eventFilter(QObject* watched, QEvent* event) {
     if (!m_waiting || !startsCommand(event->type()))
         return false;
-    const auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && current && widget->window() == current.data())
+    const QWidget* window = windowOf(watched);
+    if (window && current && window == current.data())
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (window && modal && modal != m_modalAtStart && window == modal)
         return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         m_connection.cancel();

@@ -1,0 +1,216 @@
+// The real program under Xvfb with openbox, driven by keys and clicks through the X server, as a user
+// at a 1024x768 desk would drive it. Frames, stacking and focus are read from the window manager.
+#include "support/fault_proxy.h"
+#include "support/real_x.h"
+#include "support/shell_test_env.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+using namespace vanto::test;
+
+namespace {
+
+XServer* xServer = nullptr;
+const QRect kScreen(0, 0, 1024, 768);
+
+QString shotPath(const QString& name) {
+    return QStringLiteral(VANTO_REAL_X_SHOTS "/%1.png").arg(name);
+}
+
+QString describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// One run of the program with its own settings folder, deployment file and widget map.
+class Vanto {
+public:
+    explicit Vanto(const QString& serverZero = pgHost()) : m_env(serverZero) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "xcb");
+        e.insert("VANTO_WIDGET_MAP", mapPath());
+        m_process.setProcessEnvironment(e);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(VANTO_BINARY, {});
+    }
+    ~Vanto() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QString mapPath() const { return m_dir.filePath("widgets.map"); }
+    WidgetMap map() const { return WidgetMap(mapPath()); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+    // Waits until the map satisfies the condition; false when the time is up.
+    bool waitFor(const std::function<bool(const WidgetMap&)>& condition, int timeoutMs = 30000) const {
+        return waitUntil([&] { return condition(map()); }, timeoutMs);
+    }
+    std::optional<MappedWindow> waitForWindow(const QString& name, int timeoutMs = 30000) const {
+        waitFor([&](const WidgetMap& m) { return m.window(name).has_value(); }, timeoutMs);
+        return map().window(name);
+    }
+
+    // Start-up with its defaults: the start-up options dialog accepted with Return, then the first
+    // page loaded.
+    bool startUp() const {
+        const auto options = waitForWindow("TfrmStartUp", 60000);
+        if (!options)
+            return false;
+        xdo::keyTo(options->xid, "Return");
+        return waitFor([](const WidgetMap& m) {
+            return m.window("TForm1") && !m.window("TfrmStartUp") &&
+                   m.current.value("PageControl1") == "TabClass" && m.rowCount("TechTree") > 0;
+        });
+    }
+
+    // Clicks a main tab by its page's name and waits until it is the current one.
+    bool openTab(const QString& page) const {
+        const auto tab = map().tab(page);
+        if (!tab)
+            return false;
+        xdo::click(tab->rect.center());
+        return waitFor([&](const WidgetMap& m) { return m.current.value("PageControl1") == page; }, 20000);
+    }
+
+    ShellTestEnv& env() { return m_env; }
+
+private:
+    ShellTestEnv m_env;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+// Every window the program shows lies wholly on the screen, by the window manager's frames.
+QStringList windowsOffScreen(const WidgetMap& map) {
+    QStringList off;
+    for (const MappedWindow& w : map.windows) {
+        const QRect frame = frameOnScreen(w.xid);
+        if (!kScreen.contains(frame))
+            off << w.name + " at " + describe(frame);
+    }
+    return off;
+}
+
+} // namespace
+
+class RealXDeskTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        if (!xServer)
+            QSKIP("no X server with a window manager");
+    }
+
+    // A failure leaves a picture of the screen as the program showed it, beside the test log.
+    void cleanup() {
+        if (QTest::currentTestFailed())
+            saveScreen(shotPath(QStringLiteral("failed-%1").arg(QTest::currentTestFunction())));
+        m_vanto.reset();
+    }
+
+    // Start-up: the main window with its first page, framed inside a 1024x768 screen.
+    void startUpFitsTheScreen() {
+        Vanto& vanto = start();
+        QVERIFY2(vanto.startUp(), "the main window showed its first page");
+        const WidgetMap map = vanto.map();
+        const QStringList off = windowsOffScreen(map);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
+        QVERIFY(saveWindowShot(frameOnScreen(map.window("TForm1")->xid), shotPath("main-1024x768")));
+    }
+
+    // A double-click on a catalog row opens the cost-effectiveness window, whose frame (title bar
+    // included) lies on the screen; the main window stays on the catalog tab.
+    void catalogDoubleClickShowsTheCevWindowOnScreen() {
+        Vanto& vanto = start();
+        QVERIFY(vanto.startUp());
+        QVERIFY(vanto.openTab("TabMeasImp"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbg_Implement") > 0; }));
+        const QRect row = vanto.map().firstRow("dbg_Implement");
+        QVERIFY(row.isValid());
+        xdo::click(QPoint(row.x() + 30, row.center().y()), 2);
+        const auto cev = vanto.waitForWindow("frmCETable", 60000);
+        QVERIFY2(cev, "the cost-effectiveness window opened");
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+            const auto w = m.window("frmCETable");
+            return w && frameOnScreen(w->xid).height() > 200;
+        }));
+        const WidgetMap map = vanto.map();
+        const QStringList off = windowsOffScreen(map);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
+        QCOMPARE(map.current.value("PageControl1"), QStringLiteral("TabMeasImp"));
+        QVERIFY(saveWindowShot(frameOnScreen(map.window("frmCETable")->xid), shotPath("cev-1024x768")));
+        saveScreen(shotPath("cev-screen-1024x768"));
+    }
+
+    // The server goes away while the program runs: opening a tab that has not loaded yet says the
+    // connection was lost in a box above everything else, which Escape closes; once the server is
+    // back the next tab loads through a silent reconnect.
+    void aLostServerIsSaidAndTheNextActionReconnects() {
+        FaultProxy server;
+        QVERIFY(server.running());
+        Vanto& vanto = start(server.endpoint());
+        QVERIFY(vanto.startUp());
+        server.stop();
+        QVERIFY(vanto.openTab("TabMeasImp"));
+        QVERIFY2(vanto.waitFor([](const WidgetMap& m) { return m.windowOfClass("QMessageBox").has_value(); }),
+                 "a box says the connection is gone");
+        const MappedWindow box = *vanto.map().windowOfClass("QMessageBox");
+        QCOMPARE(vanto.map().widget("qt_msgbox_label")->text, QStringLiteral("connection lost"));
+        saveScreen(shotPath("connection-lost-1024x768"));
+        const QList<qulonglong> stack = stackingOrder();
+        QVERIFY2(!stack.isEmpty() && stack.last() == box.xid, "the box is the topmost window");
+        // Each box the loss brings is answered with Escape or Return and closes.
+        for (const char* key : {"Escape", "Return", "Escape", "Return"}) {
+            const auto open = vanto.map().windowOfClass("QMessageBox");
+            if (!open)
+                break;
+            xdo::keyTo(open->xid, QString::fromLatin1(key));
+            QVERIFY2(vanto.waitFor(
+                         [&](const WidgetMap& m) {
+                             const auto now = m.windowOfClass("QMessageBox");
+                             return !now || now->xid != open->xid;
+                         },
+                         15000),
+                     qPrintable(QStringLiteral("%1 closed the box \"%2\"").arg(key, open->title)));
+        }
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return !m.windowOfClass("QMessageBox"); }, 15000));
+        QVERIFY(server.restart());
+        QVERIFY(vanto.openTab("TabMeasures"));
+        QVERIFY2(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbG_MeasList") > 0; }),
+                 "the measures loaded after the server came back");
+        QVERIFY(!vanto.map().windowOfClass("QMessageBox"));
+        QVERIFY(vanto.running());
+    }
+
+private:
+    Vanto& start(const QString& serverZero = pgHost()) {
+        m_vanto = std::make_unique<Vanto>(serverZero);
+        return *m_vanto;
+    }
+
+    std::unique_ptr<Vanto> m_vanto;
+};
+
+int main(int argc, char* argv[]) {
+    // The X server comes first: the test's own application is one of its clients.
+    XServer x;
+    const QString problem = x.start(QStringLiteral("1024x768x24"));
+    if (problem.isEmpty()) {
+        xServer = &x;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qWarning("%s", qPrintable(problem));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    RealXDeskTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_real_x_desk.moc"
