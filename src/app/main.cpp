@@ -3,6 +3,7 @@
 #include "widgets/error_guard_qt.h"
 #include "widgets/program_style_qt.h"
 #include "widgets/prompter_qt.h"
+#include "widgets/screen_fit_qt.h"
 #include "widgets/widget_map_qt.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
     window.setWindowState(Qt::WindowNoState);
     splash.reset();
     window.show();
+    vanto::KeepOnScreenWhenFramed(&window);
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);

@@ -134,10 +134,8 @@ void MainWindow::buildHeader() {
 void MainWindow::buildTabs() {
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName("PageControl1");
-    // With scroll buttons, Qt 6.4 counts hidden tabs when it scrolls to the current one and pushes the
-    // first tabs out of sight; without them the tabs are laid out from the left and elided when crowded.
-    m_pageControl->setUsesScrollButtons(false);
-    m_pageControl->setElideMode(Qt::ElideRight);
+    m_pageControl->setUsesScrollButtons(true);
+    m_pageControl->setElideMode(Qt::ElideNone);
     for (int t = 0; t < mainTabCount; ++t) {
         auto* container = new QWidget(m_pageControl);
         container->setObjectName(kTabs[t].first);

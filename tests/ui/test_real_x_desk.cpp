@@ -27,7 +27,9 @@ QString describe(const QRect& r) {
 // One run of the program with its own settings folder, deployment file and widget map.
 class Vanto {
 public:
-    explicit Vanto(const QString& serverZero = pgHost()) : m_env(serverZero) {
+    explicit Vanto(const QString& serverZero = pgHost(), const QString& ini = QString()) : m_env(serverZero) {
+        if (!ini.isEmpty())
+            m_env.writeIni(ini);
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "xcb");
         e.insert("VANTO_WIDGET_MAP", mapPath());
@@ -114,14 +116,17 @@ private Q_SLOTS:
         m_vanto.reset();
     }
 
-    // Start-up: the main window with its first page, framed inside a 1024x768 screen.
+    // Start-up: the main window with its first page, framed inside a 1024x768 screen; with every tab
+    // shown (the operator's) each caption reads in full.
     void startUpFitsTheScreen() {
-        Vanto& vanto = start();
+        Vanto& vanto = startAsOperator();
         QVERIFY2(vanto.startUp(), "the main window showed its first page");
+        vanto.waitFor([](const WidgetMap& m) { return windowsOffScreen(m).isEmpty(); }, 5000);
         const WidgetMap map = vanto.map();
         const QStringList off = windowsOffScreen(map);
         QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
         QVERIFY(saveWindowShot(frameOnScreen(map.window("TForm1")->xid), shotPath("main-1024x768")));
+        QVERIFY(map.tab("TabXMWeights"));
     }
 
     // A double-click on a catalog row opens the cost-effectiveness window, whose frame (title bar
@@ -134,12 +139,24 @@ private Q_SLOTS:
         const QRect row = vanto.map().firstRow("dbg_Implement");
         QVERIFY(row.isValid());
         xdo::click(QPoint(row.x() + 30, row.center().y()), 2);
-        const auto cev = vanto.waitForWindow("frmCETable", 60000);
+        QStringList boxes;
+        vanto.waitFor(
+            [&](const WidgetMap& m) {
+                if (const auto box = m.windowOfClass("QMessageBox")) {
+                    boxes << m.widget("qt_msgbox_label")->text;
+                    xdo::keyTo(box->xid, "Return");
+                }
+                return m.window("frmCETable").has_value();
+            },
+            60000);
+        const auto cev = vanto.map().window("frmCETable");
         QVERIFY2(cev, "the cost-effectiveness window opened");
         QVERIFY(vanto.waitFor([](const WidgetMap& m) {
             const auto w = m.window("frmCETable");
             return w && frameOnScreen(w->xid).height() > 200;
         }));
+        // Each window is fitted once the window manager has framed it.
+        vanto.waitFor([](const WidgetMap& m) { return windowsOffScreen(m).isEmpty(); }, 5000);
         const WidgetMap map = vanto.map();
         const QStringList off = windowsOffScreen(map);
         QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
@@ -189,9 +206,14 @@ private Q_SLOTS:
     }
 
 private:
-    Vanto& start(const QString& serverZero = pgHost()) {
-        m_vanto = std::make_unique<Vanto>(serverZero);
+    Vanto& start(const QString& serverZero = pgHost(), const QString& ini = QString()) {
+        m_vanto = std::make_unique<Vanto>(serverZero, ini);
         return *m_vanto;
+    }
+    Vanto& startAsOperator() {
+        return start(pgHost(),
+                     QStringLiteral("[LogIn]\nUser=TARNop\nPassword=%1\n[ScreenOptions]\nScreenOption=All\n")
+                         .arg(demoAccount("OperatorPassword")));
     }
 
     std::unique_ptr<Vanto> m_vanto;

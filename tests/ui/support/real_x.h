@@ -207,15 +207,24 @@ inline void type(const QString& text) {
 }
 } // namespace xdo
 
-// The window manager's frame of an X window: where it really is on the screen.
+// Where an X window really is on the screen with the window manager's frame around it (title bar
+// included).
 inline QRect frameOnScreen(qulonglong xid) {
-    const QString out = runTool("xwininfo", {"-frame", "-id", QString::number(xid)});
-    auto value = [&out](const char* label) {
-        const int at = out.indexOf(QLatin1String(label));
-        return at < 0 ? 0 : out.mid(at + int(qstrlen(label))).section('\n', 0, 0).trimmed().toInt();
+    const QString id = QString::number(xid);
+    const QString info = runTool("xwininfo", {"-id", id});
+    auto value = [&info](const char* label) {
+        const int at = info.indexOf(QLatin1String(label));
+        return at < 0 ? 0 : info.mid(at + int(qstrlen(label))).section('\n', 0, 0).trimmed().toInt();
     };
-    return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
-            value("Height:")};
+    const QRect client(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"),
+                       value("Height:"));
+    // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+    const QStringList e =
+        runTool("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',', Qt::SkipEmptyParts);
+    if (e.size() != 4)
+        return client;
+    return client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(),
+                           e[3].trimmed().toInt());
 }
 
 // Client windows from the bottom of the stack to the top, as the window manager keeps them.

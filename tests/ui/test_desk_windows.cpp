@@ -1,0 +1,194 @@
+// What a user at a small desk sees of the windows: tab captions, tool windows that stay with the
+// main window, the cost-effectiveness and technology table windows on a 1024x768 screen.
+#include "app/cev_host_qt.h"
+#include "app/main_window.h"
+#include "app/page_hub_qt.h"
+#include "browse/catalog_page.h"
+#include "comments/comments_window.h"
+#include "costeff/cev_table_window.h"
+#include "impacts/chart_window.h"
+#include "impacts/impacts_page.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_test_env.h"
+#include "tech/tech_table_window.h"
+#include "tech/technologies_page.h"
+#include "widgets/data_grid_view.h"
+
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+int acceptDialog(QDialog&) {
+    return QDialog::Accepted;
+}
+
+// The operator with every tab shown: the most crowded tab bar there is.
+class Program {
+public:
+    Program() {
+        env.writeIni(QStringLiteral("[LogIn]\nUser=TARNop\nPassword=%1\n[ScreenOptions]\nScreenOption=All\n")
+                         .arg(demoAccount("OperatorPassword")));
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        started = window.startUp();
+        window.show();
+        prompter.messages.clear();
+    }
+
+    ShellTestEnv env;
+    ScriptedPrompter prompter;
+    MainWindow window;
+    bool started = false;
+};
+
+// The part of the tab bar not covered by its scroll buttons.
+QRect tabsInView(const QTabBar* bar) {
+    QRect view = bar->rect();
+    for (const QToolButton* button : bar->findChildren<QToolButton*>())
+        if (button->isVisible())
+            view.setRight(std::min(view.right(), button->geometry().left() - 1));
+    return view;
+}
+
+bool isToolOfMainWindow(const QWidget* w, const MainWindow& main) {
+    return w && w->isWindow() && (w->windowFlags() & Qt::WindowType_Mask) == Qt::Tool && w->parentWidget() &&
+           w->parentWidget()->window() == &main;
+}
+
+// The width a bold header title needs to be drawn whole.
+int titleWidth(const QHeaderView* header, const QString& title) {
+    QFont bold = header->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title);
+}
+
+} // namespace
+
+class DeskWindowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tabCaptionsReadInFullAtEveryWidth_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {1024, 1100, 1280})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+
+    // Whichever tab is picked, it scrolls into view whole; no caption is shortened, so no two
+    // read alike.
+    void tabCaptionsReadInFullAtEveryWidth() {
+        QFETCH(int, width);
+        Program p;
+        QVERIFY(p.started);
+        p.window.resize(width - 10, 700);
+        QTabWidget* tabs = p.window.pageControl();
+        QTabBar* bar = tabs->tabBar();
+        QList<int> shown;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                shown << i;
+        QCOMPARE(shown.size(), 11); // all but "Add Measure"
+        QCOMPARE(bar->elideMode(), Qt::ElideNone);
+        QList<int> order = shown;
+        order << shown.first() << shown.last() << shown.first();
+        for (int i : order) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QTest::qWait(50);
+            const QRect tab = bar->tabRect(i);
+            QVERIFY2(tabsInView(bar).contains(tab),
+                     qPrintable(QStringLiteral("\"%1\" at %2..%3, tabs shown up to %4")
+                                    .arg(tabs->tabText(i))
+                                    .arg(tab.left())
+                                    .arg(tab.right())
+                                    .arg(tabsInView(bar).right())));
+            QVERIFY(tab.width() >= bar->fontMetrics().horizontalAdvance(tabs->tabText(i).remove('&')));
+        }
+        saveShot(p.window, QStringLiteral("desk_tabs_%1").arg(width));
+    }
+
+    // The technology table, the comments window, the chart and the cost-effectiveness window are
+    // tool windows of the main window (kept above it, minimised with it); their "on top" toggle
+    // keeps them so.
+    void toolWindowsBelongToTheMainWindow() {
+        Program p;
+        QVERIFY(p.started);
+        PageHub& pages = p.window.pages();
+
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Technologies));
+        pages.technologies()->btnTechTableClick(true);
+        TechTableWindow* table = pages.technologies()->techTableWindow();
+        QVERIFY(isToolOfMainWindow(table, p.window));
+        table->toggleKeepOnTop();
+        QVERIFY(table->keptOnTop());
+        QVERIFY(isToolOfMainWindow(table, p.window));
+
+        pages.menViewCommentsClick();
+        QVERIFY(isToolOfMainWindow(pages.commentsWindow(), p.window));
+
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Measures));
+        pages.showCurrentImpacts();
+        pages.impacts()->spdGraphClick();
+        ChartWindow* chart = pages.impacts()->chartWindow();
+        QVERIFY(isToolOfMainWindow(chart, p.window));
+        chart->btnChartStayOnTopClick();
+        QVERIFY(chart->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(isToolOfMainWindow(chart, p.window));
+
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        QVERIFY(pages.cev()->LoadCEValues(false, false, QString()));
+        QVERIFY(isToolOfMainWindow(pages.cev()->window(), p.window));
+    }
+
+    // The cost-effectiveness window fits a 1024x768 screen with room for its frame, and every column
+    // is as wide as its title.
+    void theCevWindowFitsASmallScreenAndShowsWholeTitles() {
+        Program p;
+        QVERIFY(p.started);
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        QVERIFY(p.window.pages().cev()->LoadCEValues(false, false, QString()));
+        CevTableWindow* cev = p.window.pages().cev()->window();
+        QVERIFY(cev);
+        const QSize minimum = cev->minimumSizeHint().expandedTo(cev->minimumSize());
+        QVERIFY2(minimum.width() <= 1000 && minimum.height() <= 700,
+                 qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
+        auto* grid = cev->findChild<QTableWidget*>("sgCEValues");
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int c = 1; c < grid->columnCount(); ++c) {
+            const QString title = grid->horizontalHeaderItem(c)->text();
+            QVERIFY2(header->sectionSize(c) >= titleWidth(header, title) + 4,
+                     qPrintable(QStringLiteral("\"%1\": %2 px").arg(title).arg(header->sectionSize(c))));
+        }
+        saveShot(*cev, "desk_cev_window");
+    }
+
+    // The technology table shows each parameter name and value whole.
+    void theTechnologyTableShowsWholeParametersAndValues() {
+        Program p;
+        QVERIFY(p.started);
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Technologies));
+        p.window.pages().technologies()->btnTechTableClick(true);
+        TechTableWindow* window = p.window.pages().technologies()->techTableWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTableWidget* table = window->table();
+        QVERIFY(table->rowCount() > 0);
+        for (int c : {1, 2})
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString text = table->item(r, c)->text();
+                QVERIFY2(table->columnWidth(c) >= table->fontMetrics().horizontalAdvance(text) + 8,
+                         qPrintable(QStringLiteral("\"%1\" in %2 px").arg(text).arg(table->columnWidth(c))));
+            }
+        const QRect description = table->visualRect(table->model()->index(0, 3));
+        QVERIFY(description.right() >= table->viewport()->width() - 2); // the description takes the rest
+        saveShot(*window, "desk_tech_table");
+    }
+};
+
+QTEST_MAIN(DeskWindowsTest)
+#include "test_desk_windows.moc"
