@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
+#include "classify/classification_page.h"
 #include "comments/comments_window.h"
 #include "costeff/cev_table_window.h"
 #include "impacts/chart_window.h"
@@ -15,6 +16,7 @@
 #include "widgets/data_grid_view.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -166,6 +168,95 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("\"%1\": %2 px").arg(title).arg(header->sectionSize(c))));
         }
         saveShot(*cev, "desk_cev_window");
+    }
+
+    void everyTabShowsItsCurrentRowOnFirstView_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("catalog") << int(MainTab::Implementations) << "dbg_Implement"
+                                 << "ImplementationID"
+                                 << "ledImpID";
+        QTest::newRow("measures") << int(MainTab::Measures) << "dbG_MeasList"
+                                  << "MeasureID"
+                                  << "ledMeasID";
+        QTest::newRow("costs") << int(MainTab::TechnologyCosts) << "dbg_Costs"
+                               << "MeasCostID"
+                               << "ledCostID";
+    }
+
+    // The first time a tab is shown its detail panel already shows the grid's current row, without a
+    // click on a row.
+    void everyTabShowsItsCurrentRowOnFirstView() {
+        QFETCH(int, tab);
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, detail);
+        Program p;
+        QVERIFY(p.started);
+        p.window.pageControl()->setCurrentWidget(p.window.tab(static_cast<MainTab>(tab)));
+        auto* view = p.window.findChild<DataGridView*>(grid);
+        QVERIFY(view);
+        QTRY_VERIFY(view->model()->rowCount() > 0);
+        const QModelIndex current = view->currentIndex();
+        QVERIFY2(current.isValid(), "a row is current");
+        const QString id =
+            view->model()->index(current.row(), view->findColumnByField(field)).data().toString();
+        QVERIFY(!id.isEmpty());
+        auto* edit = p.window.findChild<QLineEdit*>(detail);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), id);
+        saveShot(p.window, "desk_first_view_" + QString(QTest::currentDataTag()));
+    }
+
+    void aClassificationCountOpensATabShowingItsCurrentRow_data() {
+        QTest::addColumn<int>("countColumn");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("catalog") << 3 << "TabMeasImp"
+                                 << "dbg_Implement"
+                                 << "ImplementationID"
+                                 << "ledImpID";
+        QTest::newRow("measures") << 4 << "TabMeasures"
+                                  << "dbG_MeasList"
+                                  << "MeasureID"
+                                  << "ledMeasID";
+        QTest::newRow("costs") << 5 << "TabCosts"
+                               << "dbg_Costs"
+                               << "MeasCostID"
+                               << "ledCostID";
+    }
+
+    // A double-click on a count of the technology types opens the tab filtered to that type, its
+    // panel showing the current row.
+    void aClassificationCountOpensATabShowingItsCurrentRow() {
+        QFETCH(int, countColumn);
+        QFETCH(QString, tab);
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, detail);
+        Program p;
+        QVERIFY(p.started);
+        ClassificationPage* classes = p.window.pages().classification();
+        DataSet& types = classes->tables().dataSet(ClassGrid::TechType);
+        QVERIFY(types.locate("TechType", "LED_Fix"));
+        auto* typeGrid = classes->grid(ClassGrid::TechType);
+        const QModelIndex count = typeGrid->model()->index(types.recNo(), countColumn);
+        typeGrid->scrollTo(count);
+        const QPoint at = typeGrid->visualRect(count).center();
+        QTest::mouseClick(typeGrid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(typeGrid->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), tab);
+        auto* view = p.window.findChild<DataGridView*>(grid);
+        QTRY_VERIFY(view->model()->rowCount() > 0);
+        const QModelIndex current = view->currentIndex();
+        QVERIFY2(current.isValid(), "a row is current");
+        const QString id =
+            view->model()->index(current.row(), view->findColumnByField(field)).data().toString();
+        QCOMPARE(p.window.findChild<QLineEdit*>(detail)->text(), id);
     }
 
     // The technology table shows each parameter name and value whole.

@@ -165,6 +165,25 @@ private Q_SLOTS:
         saveScreen(shotPath("cev-screen-1024x768"));
     }
 
+    // Each tab clicked for the first time shows its current row in its detail panel at once.
+    void tabsShowTheirCurrentRowOnFirstView() {
+        Vanto& vanto = startAsOperator();
+        QVERIFY(vanto.startUp());
+        const std::pair<const char*, const char*> tabs[] = {
+            {"TabCosts", "ledCostID"}, {"TabMeasImp", "ledImpID"}, {"TabMeasures", "ledMeasID"}};
+        for (const auto& [tab, detail] : tabs) {
+            QVERIFY(vanto.openTab(QString::fromLatin1(tab)));
+            QVERIFY2(vanto.waitFor(
+                         [&](const WidgetMap& m) {
+                             const auto edit = m.widget(QString::fromLatin1(detail));
+                             return edit && !edit->text.isEmpty();
+                         },
+                         20000),
+                     detail);
+            saveScreen(shotPath(QStringLiteral("first-view-%1").arg(tab)));
+        }
+    }
+
     // The server goes away while the program runs: opening a tab that has not loaded yet says the
     // connection was lost in a box above everything else, which Escape closes; once the server is
     // back the next tab loads through a silent reconnect.
