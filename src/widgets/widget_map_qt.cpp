@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +44,20 @@ QString widgetText(const QWidget* w) {
     return {};
 }
 
+// The columns in view of a grid: "column GRID x width<TAB>title", x on the screen.
+void writeColumns(QTextStream& out, const QTableView* table) {
+    const QHeaderView* header = table->horizontalHeader();
+    const int width = table->viewport()->width();
+    for (int c = 0; c < header->count(); ++c) {
+        const int x = header->sectionViewportPosition(c);
+        if (header->isSectionHidden(c) || x + header->sectionSize(c) <= 0 || x >= width)
+            continue;
+        const QPoint at = table->viewport()->mapToGlobal(QPoint(x, 0));
+        out << "column " << table->objectName() << ' ' << at.x() << ' ' << header->sectionSize(c) << '\t'
+            << oneLine(table->model()->headerData(c, Qt::Horizontal).toString()) << '\n';
+    }
+}
+
 // One line per shown named widget: "widget NAME CLASS x y w h<TAB>text", with extra lines for
 // tab captions and grid rows.
 void writeWidget(QTextStream& out, const QWidget* w) {
@@ -63,6 +79,8 @@ void writeWidget(QTextStream& out, const QWidget* w) {
         out << "rows " << w->objectName() << ' ' << view->model()->rowCount() << ' '
             << rectText(globalRect(view->viewport(), row)) << '\n';
     }
+    if (const auto* table = qobject_cast<const QTableView*>(w); table && table->model())
+        writeColumns(out, table);
 }
 
 // Named widgets, without Qt's own parts but with the text of a message box.

@@ -2,6 +2,7 @@
 // at a 1024x768 desk would drive it. Frames, stacking and focus are read from the window manager.
 #include "support/fault_proxy.h"
 #include "support/real_x.h"
+#include "support/shell_fixture.h"
 #include "support/shell_test_env.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+using namespace vanto;
 using namespace vanto::test;
 
 namespace {
@@ -89,6 +91,12 @@ private:
 };
 
 // Every window the program shows lies wholly on the screen, by the window manager's frames.
+int totalCatalogRows() {
+    Connection c;
+    superuserConnect(c, "exante");
+    return c.queryValue(R"(SELECT count(*) FROM exante."Implementation")").toInt();
+}
+
 QStringList windowsOffScreen(const WidgetMap& map) {
     QStringList off;
     for (const MappedWindow& w : map.windows) {
@@ -163,6 +171,50 @@ private Q_SLOTS:
         QCOMPARE(map.current.value("PageControl1"), QStringLiteral("TabMeasImp"));
         QVERIFY(saveWindowShot(frameOnScreen(map.window("frmCETable")->xid), shotPath("cev-1024x768")));
         saveScreen(shotPath("cev-screen-1024x768"));
+    }
+
+    // A double-click on a type's catalog count opens the catalog of that type; a measure's impacts
+    // open with a double-click, their chart with "Display Graph", and the chart stays above the main
+    // window when the main window is clicked.
+    void aCountOpensTheCatalogAndTheChartStaysAboveTheMainWindow() {
+        Vanto& vanto = start();
+        QVERIFY(vanto.startUp());
+        // The ninth type of the demo data is LED fixtures, with 20 catalog records.
+        const auto count = vanto.map().cell("dbgTechType", 8, "# Catalog");
+        QVERIFY2(count, "the technology types show their catalog counts");
+        xdo::click(*count, 2);
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+            return m.current.value("PageControl1") == "TabMeasImp" && m.rowCount("dbg_Implement") > 0;
+        }));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+            const int rows = m.rowCount("dbg_Implement");
+            return rows > 0 && m.widget("lblImpCount")->text == QStringLiteral("count: %1").arg(rows);
+        }));
+        const WidgetMap catalog = vanto.map();
+        QVERIFY(!catalog.windowOfClass("QMessageBox"));
+        QVERIFY2(catalog.rowCount("dbg_Implement") <= 20 &&
+                     catalog.rowCount("dbg_Implement") < totalCatalogRows(),
+                 "the catalog is filtered to the type");
+
+        QVERIFY(vanto.openTab("TabMeasures"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbG_MeasList") > 0; }));
+        const QRect measure = vanto.map().firstRow("dbG_MeasList");
+        xdo::click(QPoint(measure.x() + 30, measure.center().y()), 2);
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+            return m.current.value("PageControl1") == "TabImpacts" && m.rowCount("dbG_EnImp") > 0;
+        }));
+        xdo::click(vanto.map().widget("btnGraph")->rect.center());
+        const auto chart = vanto.waitForWindow("TfrmVantoChart");
+        QVERIFY2(chart, "the chart opened");
+        const MappedWindow main = *vanto.map().window("TForm1");
+        // A click on the main window's status bar, away from the chart.
+        const QRect status = vanto.map().widget("StatusBar1")->rect;
+        xdo::click(QPoint(status.left() + 10, status.center().y()));
+        QVERIFY(vanto.waitFor([&](const WidgetMap& m) { return m.window("TForm1")->active; }, 5000));
+        QTest::qWait(300); // the window manager restacks on activation
+        const QList<qulonglong> stack = stackingOrder();
+        QVERIFY2(stack.indexOf(chart->xid) > stack.indexOf(main.xid), "the chart is above the main window");
+        saveScreen(shotPath("chart-above-main"));
     }
 
     // Each tab clicked for the first time shows its current row in its detail panel at once.

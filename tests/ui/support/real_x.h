@@ -112,6 +112,10 @@ struct MappedTab {
     QString tabWidget, page, text;
     QRect rect;
 };
+struct MappedColumn {
+    QString grid, title;
+    int x = 0, width = 0;
+};
 struct MappedRows {
     QString name;
     int count = 0;
@@ -140,6 +144,8 @@ public:
                 tabs << MappedTab{f[1], f[6], text, rectOf(f, 2)};
             else if (f[0] == "rows" && f.size() >= 7)
                 rows << MappedRows{f[1], f[2].toInt(), rectOf(f, 3)};
+            else if (f[0] == "column" && f.size() >= 4)
+                columns << MappedColumn{f[1], text, f[2].toInt(), f[3].toInt()};
             else if (f[0] == "current" && f.size() >= 3)
                 current.insert(f[1], f[2]);
         }
@@ -175,6 +181,14 @@ public:
                 return r.count;
         return -1;
     }
+    // The middle of a grid's cell in view: row 0 is the first row drawn.
+    std::optional<QPoint> cell(const QString& grid, int row, const QString& title) const {
+        const QRect first = firstRow(grid);
+        for (const MappedColumn& c : columns)
+            if (c.grid == grid && c.title == title && first.isValid())
+                return QPoint(c.x + c.width / 2, first.center().y() + row * first.height());
+        return std::nullopt;
+    }
     QRect firstRow(const QString& grid) const {
         for (const MappedRows& r : rows)
             if (r.name == grid)
@@ -186,6 +200,7 @@ public:
     QList<MappedWidget> widgets;
     QList<MappedTab> tabs;
     QList<MappedRows> rows;
+    QList<MappedColumn> columns;
     QHash<QString, QString> current;
 };
 
