@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTabBar>
@@ -98,6 +99,12 @@ QString mapText() {
         out << "window " << top->objectName() << ' ' << top->metaObject()->className() << ' '
             << rectText(top->frameGeometry()) << ' ' << (top->isActiveWindow() ? "active" : "inactive") << ' '
             << top->internalWinId() << '\t' << oneLine(top->windowTitle()) << '\n';
+        if (const auto* menu = qobject_cast<const QMenu*>(top))
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    out << "action " << rectText(globalRect(menu, menu->actionGeometry(action))) << ' '
+                        << (action->isEnabled() ? "enabled" : "disabled") << '\t' << oneLine(action->text())
+                        << '\n';
         for (const QWidget* w : top->findChildren<QWidget*>())
             if (w->isVisible() && isListed(w->objectName()))
                 writeWidget(out, w);

@@ -48,6 +48,7 @@ public:
     }
 
     QString mapPath() const { return m_dir.filePath("widgets.map"); }
+    QString outFile(const QString& name) const { return m_dir.filePath(name); }
     WidgetMap map() const { return WidgetMap(mapPath()); }
     bool running() const { return m_process.state() == QProcess::Running; }
 
@@ -91,6 +92,17 @@ private:
 };
 
 // Every window the program shows lies wholly on the screen, by the window manager's frames.
+// The rows of one program administrator among those the catalog loads: its own statement (as
+// vanto-cli prints it for the same settings) counted by the server.
+int catalogRowsOfPa(const QString& pa) {
+    QString sql = runTool(VANTO_CLI_BINARY, {"sql", "catalog"}).trimmed();
+    while (sql.endsWith(';'))
+        sql.chop(1);
+    Connection c;
+    superuserConnect(c, "exante");
+    return c.queryValue("SELECT count(*) FROM (" + sql + "\n) AS listed WHERE \"PA\" = $1", {pa}).toInt();
+}
+
 int totalCatalogRows() {
     Connection c;
     superuserConnect(c, "exante");
@@ -215,6 +227,65 @@ private Q_SLOTS:
         const QList<qulonglong> stack = stackingOrder();
         QVERIFY2(stack.indexOf(chart->xid) > stack.indexOf(main.xid), "the chart is above the main window");
         saveScreen(shotPath("chart-above-main"));
+    }
+
+    // A click on the catalog's "PA" title opens the column filter with the current row's value ticked;
+    // "Okay" keeps the rows of that value. "Download Measure Catalog table (CSV)" then writes them to the
+    // file typed in the file dialog.
+    void aColumnFilterThenACsvDownloadOfTheCatalog() {
+        Vanto& vanto = start();
+        QVERIFY(vanto.startUp());
+        QVERIFY(vanto.openTab("TabMeasImp"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbg_Implement") > 0; }));
+        const WidgetMap before = vanto.map();
+        const int allRows = before.rowCount("dbg_Implement");
+        const QString pa = before.widget("ledImpPA")->text;
+        QVERIFY(!pa.isEmpty());
+        // A title cut by the grid's edge scrolls into view with the first click, as for a user.
+        const QRect grid = before.widget("dbg_Implement")->rect;
+        const auto titleInView = [&](const WidgetMap& m) {
+            const auto c = m.column("dbg_Implement", "PA");
+            return c && c->x + c->width < grid.right() - 20;
+        };
+        const int titleY = before.firstRow("dbg_Implement").top() - 8;
+        if (const auto cut = before.column("dbg_Implement", "PA"); cut && !titleInView(before)) {
+            xdo::click(QPoint(cut->x + 10, titleY));
+            QVERIFY(vanto.waitFor(titleInView, 5000));
+        }
+        const auto title = vanto.map().column("dbg_Implement", "PA");
+        QVERIFY2(title, "the PA column is in view");
+        xdo::click(QPoint(title->x + title->width / 2, titleY));
+        const auto filter = vanto.waitForWindow("FilterColumnDialog");
+        QVERIFY2(filter, "the column filter opened");
+        xdo::click(vanto.map().widget("btnOkay")->rect.center());
+        QVERIFY(vanto.waitFor([&](const WidgetMap& m) {
+            const int rows = m.rowCount("dbg_Implement");
+            return !m.window("FilterColumnDialog") && rows < allRows &&
+                   m.widget("lblImpCount")->text == QStringLiteral("count: %1").arg(rows);
+        }));
+        const int rows = vanto.map().rowCount("dbg_Implement");
+        QCOMPARE(rows, catalogRowsOfPa(pa));
+
+        xdo::click(vanto.map().widget("btnImpDL")->rect.center());
+        QVERIFY(vanto.waitFor(
+            [](const WidgetMap& m) { return m.action("Download Measure Catalog table (CSV)").has_value(); }));
+        xdo::click(vanto.map().action("Download Measure Catalog table (CSV)")->rect.center());
+        const auto dialog =
+            vanto.waitFor([](const WidgetMap& m) { return m.windowOfClass("QFileDialog").has_value(); });
+        QVERIFY2(dialog, "the file dialog opened");
+        const QString file = vanto.outFile("catalog-" + pa + ".csv");
+        xdo::keyTo(vanto.map().windowOfClass("QFileDialog")->xid, "ctrl+a");
+        xdo::type(file);
+        xdo::key("Return");
+        QVERIFY2(waitUntil([&] { return QFileInfo(file).size() > 0; }, 20000), qPrintable(file));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return !m.windowOfClass("QFileDialog"); }));
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(csv.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+        const int titleLine = lines.indexOf(QRegularExpression("^\"?id\"?,.*ImplementationID.*"));
+        QVERIFY2(titleLine >= 0, qPrintable(lines.mid(0, 8).join('\n')));
+        QVERIFY2(lines.size() - titleLine - 1 == rows, qPrintable(lines.join('\n')));
     }
 
     // Each tab clicked for the first time shows its current row in its detail panel at once.

@@ -112,6 +112,11 @@ struct MappedTab {
     QString tabWidget, page, text;
     QRect rect;
 };
+struct MappedAction {
+    QString text;
+    QRect rect;
+    bool enabled = false;
+};
 struct MappedColumn {
     QString grid, title;
     int x = 0, width = 0;
@@ -144,6 +149,8 @@ public:
                 tabs << MappedTab{f[1], f[6], text, rectOf(f, 2)};
             else if (f[0] == "rows" && f.size() >= 7)
                 rows << MappedRows{f[1], f[2].toInt(), rectOf(f, 3)};
+            else if (f[0] == "action" && f.size() >= 6)
+                actions << MappedAction{text, rectOf(f, 1), f[5] == "enabled"};
             else if (f[0] == "column" && f.size() >= 4)
                 columns << MappedColumn{f[1], text, f[2].toInt(), f[3].toInt()};
             else if (f[0] == "current" && f.size() >= 3)
@@ -181,6 +188,19 @@ public:
                 return r.count;
         return -1;
     }
+    std::optional<MappedAction> action(const QString& text) const {
+        for (const MappedAction& a : actions)
+            if (a.text == text)
+                return a;
+        return std::nullopt;
+    }
+    std::optional<MappedColumn> column(const QString& grid, const QString& title) const {
+        for (const MappedColumn& c : columns)
+            if (c.grid == grid && c.title == title)
+                return c;
+        return std::nullopt;
+    }
+
     // The middle of a grid's cell in view: row 0 is the first row drawn.
     std::optional<QPoint> cell(const QString& grid, int row, const QString& title) const {
         const QRect first = firstRow(grid);
@@ -201,6 +221,7 @@ public:
     QList<MappedTab> tabs;
     QList<MappedRows> rows;
     QList<MappedColumn> columns;
+    QList<MappedAction> actions; // of the menu shown
     QHash<QString, QString> current;
 };
 
