@@ -164,6 +164,7 @@ void MainWindow::connectMenus() {
             [this] { m_pages->MenuReadImplFromCSVClick(); });
     connect(m_menus.exanteDb, &QAction::triggered, this, [this] { ChangeCurrentDB(false); });
     connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
+    connect(m_menus.logIn, &QAction::triggered, this, &MainWindow::StatusBar1DblClick);
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);
     connect(m_menus.getUpdate, &QAction::triggered, this, &MainWindow::btnGetUpdateClick);
     connect(m_menus.goToHelp, &QAction::triggered, this, [this] { infoSPTClick(); });
@@ -217,6 +218,8 @@ void MainWindow::applyUserLevel() {
     m_pages->applyAccess(access);
     ShowOperatorTools(*this, access.operatorLevel());
     m_menus.updateMeasEnImp->setEnabled(access.operatorLevel());
+    // After every log-in: the rights of whoever is logged in now (none when comments are switched off).
+    m_menus.comments->setEnabled(m_session->rights().canReadComments);
 }
 
 bool MainWindow::LogInToDB(bool startup, QString& msg) {

@@ -15,8 +15,11 @@
 #include "tech/technologies_page.h"
 #include "widgets/data_grid_view.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -257,6 +260,51 @@ private Q_SLOTS:
         const QString id =
             view->model()->index(current.row(), view->findColumnByField(field)).data().toString();
         QCOMPARE(p.window.findChild<QLineEdit*>(detail)->text(), id);
+    }
+
+    // "Log In..." in the Tools menu (beside the database choice) runs the log-in dialog; a reviewer who
+    // may write gets "View Comments Window" at once, and the status bar names him.
+    void logInFromTheMenuAppliesTheReviewersRights() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        QVERIFY(w.startUp());
+        w.show();
+        auto* comments = w.findChild<QAction*>("menComments");
+        QVERIFY2(!comments->isEnabled(), "the public account reads no comments window");
+        auto* logIn = w.findChild<QAction*>("menLogIn");
+        QVERIFY(logIn);
+        auto* menu = qobject_cast<QMenu*>(logIn->parent());
+        QVERIFY(menu);
+        const QList<QAction*> entries = menu->actions();
+        QVERIFY2(std::any_of(entries.begin(), entries.end(),
+                             [](const QAction* a) { return a->text() == "Select database"; }),
+                 "in the menu of the database choice");
+        const QString user = demoReviewer("WriterUser");
+        prompter.onDialog("TServerDiag", [&](QDialog& d) {
+            d.findChild<QLineEdit*>("ledUserName")->setText(user);
+            d.findChild<QLineEdit*>("ledPassWord")->setText(demoReviewer("WriterPassword"));
+            return int(QDialog::Accepted);
+        });
+        logIn->trigger();
+        QVERIFY2(prompter.dialogsShown.contains("TServerDiag"), qPrintable(prompter.dialogsShown.join(",")));
+        QVERIFY(w.session().connection().isConnected());
+        QVERIFY2(comments->isEnabled(), "the reviewer's rights apply without a restart");
+        QVERIFY2(w.statusBar()->currentMessage().contains("User name: " + user + " (can write comments)"),
+                 qPrintable(w.statusBar()->currentMessage()));
+        QCOMPARE(w.session().userLevel(), 3);
+
+        // And back to the public account: the window's menu entry goes again.
+        prompter.onDialog("TServerDiag", [&](QDialog& d) {
+            d.findChild<QLineEdit*>("ledUserName")->setText("rezavavev");
+            d.findChild<QLineEdit*>("ledPassWord")->setText(demoAccount("PublicPassword"));
+            return int(QDialog::Accepted);
+        });
+        logIn->trigger();
+        QVERIFY(w.session().connection().isConnected());
+        QVERIFY(!comments->isEnabled());
+        QCOMPARE(w.session().userLevel(), 1);
     }
 
     // The technology table shows each parameter name and value whole.
