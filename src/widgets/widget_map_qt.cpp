@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTabBar>
@@ -99,6 +100,11 @@ QString mapText() {
         out << "window " << top->objectName() << ' ' << top->metaObject()->className() << ' '
             << rectText(top->frameGeometry()) << ' ' << (top->isActiveWindow() ? "active" : "inactive") << ' '
             << top->internalWinId() << '\t' << oneLine(top->windowTitle()) << '\n';
+        for (const QMenuBar* bar : top->findChildren<QMenuBar*>())
+            for (QAction* action : bar->actions())
+                out << "action " << rectText(globalRect(bar, bar->actionGeometry(action))) << ' '
+                    << (action->isEnabled() ? "enabled" : "disabled") << '\t' << oneLine(action->text())
+                    << '\n';
         if (const auto* menu = qobject_cast<const QMenu*>(top))
             for (QAction* action : menu->actions())
                 if (action->isVisible() && !action->isSeparator())

@@ -83,6 +83,30 @@ public:
         return waitFor([&](const WidgetMap& m) { return m.current.value("PageControl1") == page; }, 20000);
     }
 
+    // Opens a menu of the menu bar and picks an entry; false when either is not there or disabled.
+    bool chooseMenu(const QString& menu, const QString& entry) const {
+        const auto title = map().action(menu);
+        if (!title)
+            return false;
+        xdo::click(title->rect.center());
+        if (!waitFor([&](const WidgetMap& m) { return m.action(entry).has_value(); }, 5000))
+            return false;
+        const MappedAction item = *map().action(entry);
+        if (!item.enabled) {
+            xdo::key("Escape");
+            return false;
+        }
+        xdo::click(item.rect.center());
+        return true;
+    }
+
+    // Clicks into a named edit, selects what it holds and types the text over it.
+    void typeInto(const QString& edit, const QString& text) const {
+        xdo::click(map().widget(edit)->rect.center());
+        xdo::key("ctrl+a");
+        xdo::type(text);
+    }
+
     ShellTestEnv& env() { return m_env; }
 
 private:
@@ -286,6 +310,52 @@ private Q_SLOTS:
         const int titleLine = lines.indexOf(QRegularExpression("^\"?id\"?,.*ImplementationID.*"));
         QVERIFY2(titleLine >= 0, qPrintable(lines.mid(0, 8).join('\n')));
         QVERIFY2(lines.size() - titleLine - 1 == rows, qPrintable(lines.join('\n')));
+    }
+
+    // "Log In..." of the Tools menu, the dialog filled in by keys as a reviewer who writes: the status
+    // bar names him, "View Comments Window" is there at once, and a comment typed in that window is
+    // stored under his name.
+    void aReviewerLogsInThroughTheDialogAndAddsAComment() {
+        Vanto& vanto = start();
+        QVERIFY(vanto.startUp());
+        QVERIFY(vanto.openTab("TabMeasImp"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbg_Implement") > 0; }));
+        QVERIFY(vanto.chooseMenu("Tools", "Log In\u2026"));
+        const auto dialog = vanto.waitForWindow("TServerDiag");
+        QVERIFY2(dialog, "the log-in dialog opened");
+        const QString user = demoReviewer("WriterUser");
+        vanto.typeInto("ledUserName", user);
+        vanto.typeInto("ledPassWord", demoReviewer("WriterPassword"));
+        xdo::click(vanto.map().widget("btnOkay")->rect.center());
+        // The connection's message box, answered with Return.
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.windowOfClass("QMessageBox").has_value(); }));
+        QCOMPARE(vanto.map().widget("qt_msgbox_label")->text,
+                 QStringLiteral("Standard remote connection to the database established."));
+        xdo::keyTo(vanto.map().windowOfClass("QMessageBox")->xid, "Return");
+        QVERIFY(vanto.waitFor([&](const WidgetMap& m) {
+            return !m.windowOfClass("QMessageBox") &&
+                   m.widget("StatusBar1")->text.contains("User name: " + user + " (can write comments)");
+        }));
+
+        QVERIFY2(vanto.chooseMenu("View", "View Comments Window"), "the comments window can be opened");
+        QVERIFY(vanto.waitForWindow("TReviewComments"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.widget("memNewComment").has_value(); }));
+        const QString text = QStringLiteral("real-X comment %1").arg(QDateTime::currentMSecsSinceEpoch());
+        const QString record = vanto.map().widget("ledImpID")->text;
+        vanto.typeInto("memNewComment", text);
+        xdo::click(vanto.map().widget("btnAddComment")->rect.center());
+        Connection c;
+        superuserConnect(c, "exante");
+        const auto stored = [&] {
+            return c
+                .queryValue(R"(SELECT count(*) FROM comment."Comments" WHERE "comment" = $1 AND "user" = $2
+                                   AND "table" = 'Implementation' AND "fn1val" = $3)",
+                            {text, user, record})
+                .toInt();
+        };
+        QVERIFY2(waitUntil([&] { return stored() == 1; }, 15000), "the comment is stored under the reviewer");
+        saveScreen(shotPath("reviewer-comment"));
+        c.exec(R"(DELETE FROM comment."Comments" WHERE "comment" = $1)", {text});
     }
 
     // Each tab clicked for the first time shows its current row in its detail panel at once.

@@ -190,7 +190,7 @@ public:
     }
     std::optional<MappedAction> action(const QString& text) const {
         for (const MappedAction& a : actions)
-            if (a.text == text)
+            if (a.text.trimmed() == text)
                 return a;
         return std::nullopt;
     }
@@ -221,7 +221,7 @@ public:
     QList<MappedTab> tabs;
     QList<MappedRows> rows;
     QList<MappedColumn> columns;
-    QList<MappedAction> actions; // of the menu shown
+    QList<MappedAction> actions; // of the menu bars and the menu shown
     QHash<QString, QString> current;
 };
 
