@@ -90,18 +90,6 @@ void showWaitLine(bool shown) {
     current->setFixedSize(500, shown ? 60 : 25);
 }
 
-// The top-level widget an event goes to: input from the window system reaches a window's QWindow
-// before its widgets.
-const QWidget* windowOf(QObject* watched) {
-    if (const auto* widget = qobject_cast<QWidget*>(watched))
-        return widget->window();
-    if (const auto* window = qobject_cast<QWindow*>(watched))
-        for (const QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == window)
-                return top;
-    return nullptr;
-}
-
 } // namespace
 
 bool ShowBusyMessage(const QString& text) {
@@ -146,6 +134,16 @@ BusyMessageHold::~BusyMessageHold() {
         current->show();
         current->raise();
     }
+}
+
+const QWidget* TopLevelOf(QObject* watched) {
+    if (const auto* widget = qobject_cast<QWidget*>(watched))
+        return widget->window();
+    if (const auto* window = qobject_cast<QWindow*>(watched))
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+    return nullptr;
 }
 
 bool startsCommand(QEvent::Type type) {
@@ -218,8 +216,9 @@ void BusyWait::waitEnded() {
 bool BusyWait::eventFilter(QObject* watched, QEvent* event) {
     if (!m_waiting || !startsCommand(event->type()))
         return false;
-    const QWidget* window = windowOf(watched);
-    if (window && current && window == current.data())
+    const QWidget* window = TopLevelOf(watched);
+    if (window &&
+        ((current && window == current.data()) || window->property(kTakesInputWhileWaiting).toBool()))
         return false;
     const QWidget* modal = QApplication::activeModalWidget();
     if (window && modal && modal != m_modalAtStart && window == modal)

@@ -39,6 +39,14 @@ public:
 // Events that start a command: clicks, keys, the wheel, context menus, closing a window.
 bool startsCommand(QEvent::Type type);
 
+// The top-level widget an event goes to: input from the window system reaches a window's QWindow
+// before its widgets.
+const QWidget* TopLevelOf(QObject* watched);
+
+// A window with this dynamic property set (a batch's progress window) takes input also while the
+// connection waits for the server: its Cancel must work then.
+inline constexpr const char* kTakesInputWhileWaiting = "vantoTakesInputWhileWaiting";
+
 // While the connection waits for the server, input that could start a command is held off,
 // except in the busy window, whose Cancel button (like the Escape key anywhere) cancels the
 // statement; so does a box or dialog opened during the wait (a "connection lost" box, say), which
