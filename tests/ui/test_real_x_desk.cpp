@@ -358,6 +358,47 @@ private Q_SLOTS:
         c.exec(R"(DELETE FROM comment."Comments" WHERE "comment" = $1)", {text});
     }
 
+    // The operator's MeasEnImp update shows its progress window; Escape, a real key press, stops it
+    // while its first store waits for a lock the test holds: nothing is written, the window goes, the
+    // status bar says it stopped, and the measure list is as it was.
+    void theOperatorsMeasEnImpUpdateStopsWithEscape() {
+        Connection locker;
+        superuserConnect(locker, "exante");
+        const auto rows = [&] {
+            Connection c;
+            superuserConnect(c, "exante");
+            return c
+                .queryValue(
+                    R"(SELECT count(*) || ':' || COALESCE(sum(hashtext(t::text)), 0) FROM meas."MeasEnImp" t)")
+                .toString();
+        };
+        const QString before = rows();
+        Vanto& vanto = startAsOperator();
+        QVERIFY(vanto.startUp());
+        QVERIFY(vanto.openTab("TabMeasures"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbG_MeasList") > 0; }));
+        const int measures = vanto.map().rowCount("dbG_MeasList");
+        locker.exec(R"(BEGIN; LOCK TABLE meas."MeasEnImp" IN ACCESS EXCLUSIVE MODE)");
+        QVERIFY(vanto.chooseMenu("Tools", "Update Measure Energy Impact table"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.windowOfClass("QMessageBox").has_value(); }));
+        xdo::keyTo(vanto.map().windowOfClass("QMessageBox")->xid, "Return");
+        const auto progress = vanto.waitForWindow("frmProgress");
+        QVERIFY2(progress, "the update shows its progress window");
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+            return m.widget("lblProgressCount") && m.widget("btnProgressCancel");
+        }));
+        saveScreen(shotPath("meas-en-imp-progress"));
+        xdo::keyTo(progress->xid, "Escape");
+        QVERIFY2(vanto.waitFor([](const WidgetMap& m) { return !m.window("frmProgress"); }, 20000),
+                 "Escape stopped the update");
+        locker.rollback();
+        QVERIFY(vanto.waitFor(
+            [](const WidgetMap& m) { return m.widget("StatusBar1")->text.contains("stopped"); }));
+        QCOMPARE(rows(), before);
+        QCOMPARE(vanto.map().rowCount("dbG_MeasList"), measures);
+        QCOMPARE(vanto.map().current.value("PageControl1"), QStringLiteral("TabMeasures"));
+    }
+
     // Each tab clicked for the first time shows its current row in its detail panel at once.
     void tabsShowTheirCurrentRowOnFirstView() {
         Vanto& vanto = startAsOperator();
