@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
+#include "browse/measure_list.h"
+#include "browse/measures_page.h"
 #include "classify/classification_page.h"
 #include "comments/comments_window.h"
 #include "costeff/cev_table_window.h"
@@ -305,6 +307,49 @@ private Q_SLOTS:
         QVERIFY(w.session().connection().isConnected());
         QVERIFY(!comments->isEnabled());
         QCOMPARE(w.session().userLevel(), 1);
+    }
+
+    // A catalog double-click shows the values without a box and leaves the main window as it was: the
+    // catalog tab in front, the measure list with the user's filter and measure, while the window is
+    // open and after it closed.
+    void aCatalogDoubleClickLeavesTheMainWindowAsItWas() {
+        Program p;
+        QVERIFY(p.started);
+        PageHub& pages = p.window.pages();
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Measures));
+        MeasureList& list = pages.measures()->list();
+        QVERIFY(list.isOpen());
+        const int all = list.measures().recordCount();
+        list.filterColumn("TechGroup", {"Ltg_Int"});
+        const int filtered = list.measures().recordCount();
+        QVERIFY(filtered > 1 && filtered < all);
+        list.measures().setRecNo(1);
+        const QString picked = list.panel().measureId.text;
+        QVERIFY(!picked.isEmpty());
+
+        p.window.pageControl()->setCurrentWidget(p.window.tab(MainTab::Implementations));
+        DataSet& catalog = pages.catalog()->list().dataSet();
+        QVERIFY(catalog.locate("ImplementationID", "SCE00047")); // its costs do not suit it: remarks
+        const int catalogRow = catalog.recNo();
+        const int catalogRows = catalog.recordCount();
+        DataGridView* grid = pages.catalog()->grid();
+        const QPoint at = grid->visualRect(grid->model()->index(catalogRow, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        CevTableWindow* cev = pages.cev()->window();
+        QVERIFY2(cev && cev->isVisible(), "the values are shown");
+        QVERIFY2(p.prompter.messages.isEmpty(), qPrintable(p.prompter.messages.join("\n")));
+        const auto unchanged = [&](const char* when) {
+            QCOMPARE(p.window.pageControl()->currentWidget(), p.window.tab(MainTab::Implementations));
+            QCOMPARE(catalog.recNo(), catalogRow);
+            QCOMPARE(catalog.recordCount(), catalogRows);
+            QVERIFY2(list.measures().recordCount() == filtered, when);
+            QCOMPARE(list.panel().measureId.text, picked);
+            QCOMPARE(list.measures().recNo(), 1);
+        };
+        unchanged("with the window open");
+        cev->close();
+        unchanged("after the window closed");
     }
 
     // The technology table shows each parameter name and value whole.
