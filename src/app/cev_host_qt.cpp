@@ -203,7 +203,7 @@ void CevHost::downloadFilteredList() {
     header.programCaption = m_window.windowTitle();
     Guarded([&] {
         const int rows = DownloadCevTableForList(m_window.session().connection(), keys, file, header);
-        m_window.statusBar()->showMessage(QStringLiteral("%1 CEV rows written to %2").arg(rows).arg(file));
+        m_window.showSaved(QStringLiteral("%1 CEV rows written to %2").arg(rows).arg(file));
     });
 }
 

@@ -66,7 +66,7 @@ CsvDownloadHooks CsvDownloads::hooks() {
     h.showError = [](const QString& text) { prompter().message(text, MsgIcon::Error); };
     h.showDbError = [](const DbError& e) { ShowDbError(e); };
     h.header = [this] { return header(); };
-    h.saved = [this](const QString& file) { m_window.statusBar()->showMessage(savedFileText(file)); };
+    h.saved = [this](const QString& file) { m_window.showSaved(savedFileText(file)); };
     return h;
 }
 

@@ -175,6 +175,11 @@ void MainWindow::buildStatusBar() {
     m_statusBar->setObjectName("StatusBar1");
     m_statusBar->setSizeGripEnabled(false);
     setStatusBar(m_statusBar);
+    m_saved = new QLabel(m_statusBar);
+    m_saved->setObjectName("lblSaved");
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_saved->hide();
+    m_statusBar->addPermanentWidget(m_saved);
     m_statusBar->setToolTip(loginmsg::initialHint);
     m_statusBar->setStatusTip(loginmsg::initialHint);
     DisplayHint(loginmsg::initialHint);
@@ -300,6 +305,12 @@ void MainWindow::colorButtonClick(ColorButton button) {
 void MainWindow::defaultColorsClick() {
     m_settings.colors = ColorScheme::defaults();
     SetColors();
+}
+
+void MainWindow::showSaved(const QString& text) {
+    m_saved->setText(text);
+    m_saved->show();
+    m_statusBar->showMessage(text);
 }
 
 void MainWindow::DisplayHint(const QString& hint) {

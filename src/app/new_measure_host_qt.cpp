@@ -129,7 +129,7 @@ void NewMeasureHost::btnSaveMeasureClick() {
         return;
     }
     EndNewMeasureWizard();
-    m_window.statusBar()->showMessage(savedFileText(file));
+    m_window.showSaved(savedFileText(file));
 }
 
 void NewMeasureHost::btnNewMsrCancelClick() {

@@ -194,8 +194,8 @@ void PageHub::importLocalFile(DataSet& target, const LocalLineLayout& layout) {
     try {
         const LocalImportSummary summary = ImportLocalCSV(file, target, layout, questions,
                                                           [&ask](const QString& text) { ask.message(text); });
-        m_window.statusBar()->showMessage(LocalImportSummaryText(summary) + QStringLiteral(" File: ") +
-                                          QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+        m_window.showSaved(LocalImportSummaryText(summary) + QStringLiteral(" File: ") +
+                           QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
     } catch (const LocalFileError& e) {
         ask.message(e.message, MsgIcon::Error);
     }

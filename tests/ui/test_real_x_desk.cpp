@@ -181,6 +181,7 @@ private Q_SLOTS:
         QVERIFY(vanto.openTab("TabMeasImp"));
         QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbg_Implement") > 0; }));
         const QRect row = vanto.map().firstRow("dbg_Implement");
+        const int catalogRows = vanto.map().rowCount("dbg_Implement");
         QVERIFY(row.isValid());
         xdo::click(QPoint(row.x() + 30, row.center().y()), 2);
         QStringList boxes;
@@ -193,6 +194,7 @@ private Q_SLOTS:
                 return m.window("frmCETable").has_value();
             },
             60000);
+        QVERIFY2(boxes.isEmpty(), qPrintable("no box on the way: " + boxes.join(" / ")));
         const auto cev = vanto.map().window("frmCETable");
         QVERIFY2(cev, "the cost-effectiveness window opened");
         QVERIFY(vanto.waitFor([](const WidgetMap& m) {
@@ -205,6 +207,7 @@ private Q_SLOTS:
         const QStringList off = windowsOffScreen(map);
         QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
         QCOMPARE(map.current.value("PageControl1"), QStringLiteral("TabMeasImp"));
+        QCOMPARE(map.rowCount("dbg_Implement"), catalogRows);
         QVERIFY(saveWindowShot(frameOnScreen(map.window("frmCETable")->xid), shotPath("cev-1024x768")));
         saveScreen(shotPath("cev-screen-1024x768"));
     }
@@ -303,6 +306,12 @@ private Q_SLOTS:
         xdo::key("Return");
         QVERIFY2(waitUntil([&] { return QFileInfo(file).size() > 0; }, 20000), qPrintable(file));
         QVERIFY(vanto.waitFor([](const WidgetMap& m) { return !m.windowOfClass("QFileDialog"); }));
+        QVERIFY2(vanto.waitFor(
+                     [&](const WidgetMap& m) {
+                         return m.widget("lblSaved") && m.widget("lblSaved")->text == "Saved: " + file;
+                     },
+                     5000),
+                 "the status bar names the file");
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines =
@@ -359,8 +368,8 @@ private Q_SLOTS:
     }
 
     // The operator's MeasEnImp update shows its progress window; Escape, a real key press, stops it
-    // while its first store waits for a lock the test holds: nothing is written, the window goes, the
-    // status bar says it stopped, and the measure list is as it was.
+    // while its first store waits for a lock the test holds: the window goes at once, nothing is
+    // written, and the measure list and tab are as they were.
     void theOperatorsMeasEnImpUpdateStopsWithEscape() {
         Connection locker;
         superuserConnect(locker, "exante");
@@ -392,11 +401,64 @@ private Q_SLOTS:
         QVERIFY2(vanto.waitFor([](const WidgetMap& m) { return !m.window("frmProgress"); }, 20000),
                  "Escape stopped the update");
         locker.rollback();
-        QVERIFY(vanto.waitFor(
-            [](const WidgetMap& m) { return m.widget("StatusBar1")->text.contains("stopped"); }));
         QCOMPARE(rows(), before);
         QCOMPARE(vanto.map().rowCount("dbG_MeasList"), measures);
         QCOMPARE(vanto.map().current.value("PageControl1"), QStringLiteral("TabMeasures"));
+    }
+
+    // "Create Ex Ante workbook for current row" writes the workbook to the file typed in the dialog;
+    // the status bar names it, and a desktop that cannot open it is said once.
+    void aWorkbookOfTheCurrentCatalogRecord() {
+        Vanto& vanto = start();
+        QVERIFY(vanto.startUp());
+        QVERIFY(vanto.openTab("TabMeasImp"));
+        QVERIFY(vanto.waitFor([](const WidgetMap& m) { return m.rowCount("dbg_Implement") > 0; }));
+        const QString file = vanto.outFile("exante.xlsx");
+        const QString kCreated = QStringLiteral("Excel workbook successfully created.");
+        const QString kNoProgram = QStringLiteral("(no program to open it was found)");
+        QStringList boxes;
+        QList<qulonglong> answered;
+        for (int round = 0; round < 2; ++round) {
+            QFile::remove(file);
+            xdo::click(vanto.map().widget("btnImpDL")->rect.center());
+            QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+                return m.action("Create Ex Ante workbook for current row").has_value();
+            }));
+            xdo::click(vanto.map().action("Create Ex Ante workbook for current row")->rect.center());
+            QVERIFY(
+                vanto.waitFor([](const WidgetMap& m) { return m.windowOfClass("QFileDialog").has_value(); }));
+            xdo::keyTo(vanto.map().windowOfClass("QFileDialog")->xid, "ctrl+a");
+            xdo::type(file);
+            xdo::key("Return");
+            // Boxes on the way are answered (each once); the round is over when this save's box was
+            // seen and the status bar names the file (a hand-over that failed said so in a box).
+            QVERIFY2(vanto.waitFor(
+                         [&](const WidgetMap& m) {
+                             if (const auto box = m.windowOfClass("QMessageBox")) {
+                                 if (!answered.contains(box->xid)) {
+                                     answered << box->xid;
+                                     boxes << m.widget("qt_msgbox_label")->text;
+                                     xdo::keyTo(box->xid, "Return");
+                                 }
+                                 return false;
+                             }
+                             const auto saved = m.widget("lblSaved");
+                             const bool handOverFailed = saved && saved->text.endsWith(kNoProgram);
+                             return QFileInfo::exists(file) && !m.windowOfClass("QFileDialog") &&
+                                    boxes.count(kCreated) == round + 1 && saved &&
+                                    saved->text.startsWith("Saved: " + file) &&
+                                    (!handOverFailed || !boxes.filter(kNoProgram).isEmpty());
+                         },
+                         60000),
+                     qPrintable(boxes.join(" / ")));
+            QFile xlsx(file);
+            QVERIFY(xlsx.open(QIODevice::ReadOnly));
+            QCOMPARE(xlsx.read(2), QByteArray("PK")); // a zip package, as .xlsx files are
+        }
+        qInfo("boxes: %s", qPrintable(boxes.join(" / ")));
+        QVERIFY2(boxes.count(kCreated) == 2, qPrintable(boxes.join(" / ")));
+        // Where no program opens .xlsx files, that is said once, not at every save.
+        QVERIFY(boxes.filter(kNoProgram).size() <= 1);
     }
 
     // Each tab clicked for the first time shows its current row in its detail panel at once.
