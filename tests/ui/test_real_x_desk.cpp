@@ -226,8 +226,10 @@ private Q_SLOTS:
             return m.current.value("PageControl1") == "TabMeasImp" && m.rowCount("dbg_Implement") > 0;
         }));
         QVERIFY(vanto.waitFor([](const WidgetMap& m) {
+            // The catalog may show all its rows for a moment before the type's filter applies.
             const int rows = m.rowCount("dbg_Implement");
-            return rows > 0 && m.widget("lblImpCount")->text == QStringLiteral("count: %1").arg(rows);
+            return rows > 0 && rows <= 20 &&
+                   m.widget("lblImpCount")->text == QStringLiteral("count: %1").arg(rows);
         }));
         const WidgetMap catalog = vanto.map();
         QVERIFY(!catalog.windowOfClass("QMessageBox"));
