@@ -1,5 +1,6 @@
 #include "app/new_measure_host_qt.h"
 
+#include "app/csv_downloads.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "authoring/new_measure.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QDate>
 #include <QLocale>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace vanto {
@@ -127,6 +129,7 @@ void NewMeasureHost::btnSaveMeasureClick() {
         return;
     }
     EndNewMeasureWizard();
+    m_window.showSaved(savedFileText(file));
 }
 
 void NewMeasureHost::btnNewMsrCancelClick() {

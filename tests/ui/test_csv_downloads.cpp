@@ -543,7 +543,7 @@ private Q_SLOTS:
         p.prompter.nextFileName(path);
         p.trigger("btnDownGroupImp");
         QCOMPARE(p.lastProposedName(), QString("EnergyImpacts_HVAC_Eq.csv")); // the first measure's group
-        QCOMPARE(p.window.statusBar()->currentMessage(), listStatus(n, n));
+        QCOMPARE(p.window.statusBar()->currentMessage(), "Saved: " + QFileInfo(path).absoluteFilePath());
         QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
         QCOMPARE(measures.recNo(), 0);
         QCOMPARE(p.pages().measures()->list().panel().measureId.text, ids.first());

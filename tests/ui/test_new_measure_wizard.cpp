@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -276,6 +278,7 @@ private Q_SLOTS:
         prompter.messages.clear();
         save->click();
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QCOMPARE(w.statusBar()->currentMessage(), "Saved: " + QFileInfo(path).absoluteFilePath());
         QVERIFY(!tabs->isTabVisible(addTab));
         QCOMPARE(tabs->currentWidget(), w.tab(MainTab::Measures));
         QCOMPARE(text("ledNewMsrTechID"), QString());
@@ -305,6 +308,9 @@ private Q_SLOTS:
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
         QCOMPARE(measures.recordCount(), before + 1);
         QVERIFY(measures.locate("MeasureID", "LOCAL-WIZ-001"));
+        QVERIFY2(w.statusBar()->currentMessage().endsWith("1 rows added. File: " +
+                                                          QFileInfo(path).absoluteFilePath()),
+                 qPrintable(w.statusBar()->currentMessage()));
         QCOMPARE(measures.field("Status").asString(), QString("LocalMeasure"));
         QCOMPARE(measures.field("MeasTechID").asString(), QString("LED-A19-12W"));
         QCOMPARE(measures.field("PA").asString(), QString("PGE"));
