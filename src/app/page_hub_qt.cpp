@@ -19,6 +19,7 @@
 #include "impacts/weights_page.h"
 #include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
+#include "model/selection_options.h"
 #include "session/page_services.h"
 #include "tech/support_page.h"
 #include "tech/technologies_page.h"
@@ -185,9 +186,8 @@ void PageHub::CreateNewMeasureClick() {
     if (list.panel().tech.msScaleVal.isEmpty())
         list.lookUpTechValues();
     const RowReader row(list.measures());
-    NewMeasureDefinition d =
-        NewMeasureFromPanel(list.panel(), row, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                            m_newMeasure->definition());
+    NewMeasureDefinition d = NewMeasureFromPanel(list.panel(), row, formatShortDate(QDate::currentDate()),
+                                                 m_newMeasure->definition());
     try {
         d.sector = LookUpMeasureSector(m_window.session().connection(), row);
     } catch (const DbError& e) {

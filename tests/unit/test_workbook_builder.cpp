@@ -102,8 +102,8 @@ TEST(ExAnteStatements, OneSheetPerSourceTable) {
 TEST(ExAnteNames, FileAndListSuffix) {
     EXPECT_EQ(exAnteWorkbookName("IMP-123").toStdString(), "ExAnte-IMP-123.xlsx");
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(exAnteListSuffix(true, QDate(2026, 12, 31), us).toStdString(), "Imp-12-31-26");
-    EXPECT_EQ(exAnteListSuffix(false, QDate(2026, 3, 4), us).toStdString(), "Msr-3-4-26");
+    EXPECT_EQ(exAnteListSuffix(true, QDate(2026, 12, 31), us).toStdString(), "Imp-12-31-2026");
+    EXPECT_EQ(exAnteListSuffix(false, QDate(2026, 3, 4), us).toStdString(), "Msr-3-4-2026");
     EXPECT_EQ(
         tooManyForExAnteMessage(50).toStdString(),
         "Too many records in the List to create a single Ex Ante workbook. Filter table to 50 or less rows");
