@@ -400,25 +400,30 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     measure.open();
     ASSERT_EQ(measure.recordCount(), 1);
     const QStringList& positions = vanto::test::localMeasurePositions();
-    QString line;
-    for (const QString& name : positions) {
-        if (name.isEmpty()) {
-            line += ",";
-            continue;
+    // The measure's line; `emptied` left empty.
+    const auto lineOf = [&](const QString& emptied) {
+        QString line;
+        for (const QString& name : positions) {
+            if (name.isEmpty() || name == emptied) {
+                line += ",";
+                continue;
+            }
+            const int c = measure.fieldIndex(name);
+            const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
+            QString value = measure.asString(0, c);
+            if (field.name == "MeasureID")
+                value = "LOCAL-9";
+            else if (field.name == "Description")
+                value = "Local \"copy\", scaled";
+            else if (value.isEmpty() && field.type == FieldType::Date)
+                value = "1/1/2020";
+            else if (value.isEmpty() && field.type != FieldType::Text)
+                value = field.type == FieldType::Boolean ? "False" : "0";
+            line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
         }
-        const int c = measure.fieldIndex(name);
-        const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
-        QString value = measure.asString(0, c);
-        if (field.name == "MeasureID")
-            value = "LOCAL-9";
-        else if (field.name == "Description")
-            value = "Local \"copy\", scaled";
-        else if (value.isEmpty() && field.type == FieldType::Date)
-            value = "1/1/2020";
-        else if (value.isEmpty() && field.type != FieldType::Text)
-            value = field.type == FieldType::Boolean ? "False" : "0";
-        line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
-    }
+        return line;
+    };
+    const QString line = lineOf({});
     write(path("local.csv"), "\"; VANTO local measure file\"\r\n\"; test\"\r\n\"; one\"\r\n" + line + "\r\n");
     CliRun run = cli({"import-check", path("local.csv"), "--as", "measures", "--no-settings"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -432,14 +437,23 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     EXPECT_EQ(db.queryValue("SELECT count(*) FROM meas.\"Measure\" WHERE \"MeasureID\" = 'LOCAL-9'").toInt(),
               0);
 
-    write(path("other.csv"),
-          "This is a plain text file,\nwith a few words on each line and no dates at all\n");
-    write(path("comments.csv"), "\"; VANTO local measure file\"\r\n");
-    for (const char* name : {"other.csv", "comments.csv"}) {
-        run = cli({"import-check", path(name), "--as", "measures", "--no-settings"});
-        EXPECT_EQ(run.exitCode, 1) << name;
-        EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
-    }
+    // A defaulted field is no question: the Boolean without a value is FALSE, and the file is read.
+    ASSERT_EQ(measure.fields()[static_cast<std::size_t>(measure.fieldIndex("TechBased"))].type,
+              FieldType::Boolean);
+    write(path("defaulted.csv"), "\"; VANTO local measure file\"\r\n" + lineOf("TechBased") + "\r\n");
+    run = cli({"import-check", path("defaulted.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(
+        run.err.find("Local data import: 1 lines read, 1 lines skipped, 1 fields defaulted, 1 rows added."),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("is not a local data file"), std::string::npos) << run.err;
+
+    // Only a file of which no line is read holds no local data.
+    write(path("comments.csv"), "\"; VANTO local measure file\"\r\nshort\r\n");
+    run = cli({"import-check", path("comments.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
     run = cli({"import-check", path("missing.csv"), "--as", "measures", "--no-settings"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Cannot read the file"), std::string::npos) << run.err;
@@ -475,10 +489,14 @@ TEST_F(Cli, ImportCheckReadsLocalEnergyImpacts) {
             .toInt(),
         0);
 
+    // Plain words are read as lines: every field they cannot fill takes its default, and the
+    // summary says so.
     write(path("words.csv"), "Plain words on a line of text,\nand another line of plain words\n");
     run = cli({"import-check", path("words.csv"), "--as", "impacts", "--no-settings"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Local data import: 2 lines read, 0 lines skipped, "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find(" 0 fields defaulted"), std::string::npos) << run.err;
 }
 
 TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
