@@ -41,6 +41,7 @@ void CevValues::setServices(CevServices services) {
 }
 
 void CevValues::report(const QString& text) {
+    m_statusText = text;
     if (m_services.status)
         m_services.status(text);
 }
@@ -81,7 +82,7 @@ void CevValues::calculate(bool quiet) {
             m_shown.stored = vanto::AddToCEVTable(*m_services.connection, m_services.userLevel,
                                                   m_shown.imp.ImpKey, m_shown.records, m_run);
             if (m_shown.stored.deleted > 0)
-                report(QStringLiteral("; DEL existing data"));
+                report(m_statusText + QStringLiteral("; DEL existing data"));
         }
         UpdateImplementationWithCEV(*m_services.connection, m_services.userLevel, m_shown.imp.ImpKey,
                                     m_run.status, m_run.comment);

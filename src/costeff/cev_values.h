@@ -90,6 +90,7 @@ private:
     CevTables m_tables;
     CevRun m_run;
     CevShown m_shown;
+    QString m_statusText; // the status-bar text last reported
 };
 
 // One record of a batch run.

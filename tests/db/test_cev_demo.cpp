@@ -256,6 +256,24 @@ TEST_F(DemoCevStorage, LifeRecordsAreOrderedByIdBuildingTypeAndStartDate) {
     EXPECT_EQ(order, (QStringList{"Any 2010-01-01", "Com 2001-01-01", "Com 2005-01-01"}));
 }
 
+// Replacing stored rows appends "; DEL existing data" to the status text of the run.
+TEST_F(DemoCevStorage, ReplacingStoredRowsAppendsToTheStatusText) {
+    CevServices services;
+    services.connection = &operatorDb;
+    services.userLevel = kCevOperatorLevel;
+    QStringList statuses;
+    services.status = [&statuses](const QString& text) { statuses << text; };
+    CevValues values(services, *inputs);
+    const QString forced = "Force recalc of CEV values from source tables: ImplementationID:" + imp.ImpID +
+                           ", PA: " + imp.ImpPA + ", StartDate: " + imp.StartDateStr;
+    ASSERT_TRUE(values.LoadCEValues(imp, true, true));
+    EXPECT_EQ(statuses, QStringList{forced});
+    ASSERT_GT(storedRows(), 0);
+    statuses.clear();
+    ASSERT_TRUE(values.LoadCEValues(imp, true, true));
+    EXPECT_EQ(statuses, (QStringList{forced, forced + "; DEL existing data"}));
+}
+
 TEST_F(DemoCevStorage, StoredRowsReloadAsTheSameGridAndReplaceTheOldOnes) {
     const CevResult result = calculate(imp);
     ASSERT_FALSE(result.rows.empty());
