@@ -28,6 +28,7 @@ public:
 
     MsgAnswer message(const QString& text, MsgIcon, MsgButtons buttons, const QString&) override {
         messages << text;
+        buttonsShown.push_back(buttons);
         if (!answers.empty()) {
             const MsgAnswer a = answers.front();
             answers.pop_front();
@@ -74,6 +75,7 @@ public:
     };
 
     QStringList messages;
+    std::vector<MsgButtons> buttonsShown; // of each message, in order
     QStringList dialogsShown;
     std::vector<SaveRequest> saveRequests;
 
