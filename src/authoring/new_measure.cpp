@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "export/csv_format.h"
+#include "settings/save_file.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -362,7 +363,7 @@ void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definit
                     const QStringList& measureFields) {
     const auto failed = [&fileName](const QFileDevice& file) {
         return NewMeasureFileError{QStringLiteral("Cannot write to the file: ") + fileName +
-                                   QStringLiteral(": ") + file.errorString()};
+                                   QStringLiteral(": ") + savedFileError(file)};
     };
     // Appending or creating, the file appears complete or not at all: the old content and the new
     // line are written to a temporary name that then replaces the file.
@@ -381,7 +382,7 @@ void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definit
         bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!openForSaving(file) || !writeFully(file, bytes) || !commitFully(file))
         throw failed(file);
 }
 

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <xlsxwriter.h>
@@ -298,12 +300,18 @@ void WorkbookBuilder::save() {
         throw WorkbookError("the workbook was saved already");
     for (const auto& s : m_sheets)
         s->applyWidths();
+    errno = 0;
     const lxw_error error = workbook_close(m_book);
+    // The library names its own step ("Zip generic error ..."); the system says why it failed.
+    const int systemError = errno;
     m_book = nullptr;
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_tempName);
-        throw WorkbookError(
-            ("Cannot write the file " + m_fileName + ": " + lxw_strerror(error)).toStdString());
+        QString reason = QString::fromUtf8(lxw_strerror(error));
+        if (systemError != 0)
+            reason +=
+                QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) + QLatin1Char(')');
+        throw WorkbookError(("Cannot write the file " + m_fileName + ": " + reason).toStdString());
     }
     // A workbook that replaces a file keeps that file's mode.
     if (QFileInfo::exists(m_fileName))

@@ -944,12 +944,25 @@ TEST_F(Cli, ControlCharactersOfArgumentsAreShownEscaped) {
     const CliRun run =
         cli({"export", QString::fromUtf8("cat\x1b[2J\ralog\nvanto-cli: done"), "--out", path("x.csv")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("unknown table cat\\x1b[2J\\x0dalog\\x0avanto-cli: done"), std::string::npos)
+    // A line break starts an indented line under the program's name: no line of the argument can
+    // pass for a message of the program's own.
+    EXPECT_NE(run.err.find("vanto-cli: unknown table cat\\x1b[2J\\x0dalog\nvanto-cli:   vanto-cli: done"),
+              std::string::npos)
         << run.err;
     for (const char control : {'\x1b', '\r'})
         EXPECT_EQ(run.err.find(control), std::string::npos);
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
-        << "the message and the hint, one line each";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << "the message of two lines and the hint";
+}
+
+// The server's error text of several lines reaches standard error as lines, not as escapes.
+TEST_F(Cli, AnErrorTextOfSeveralLinesIsWrittenAsLines) {
+    const CliRun run =
+        cli({"export", "comments", "--server", "127.0.0.1:1", "--no-settings", "--out", path("c.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.find("\\x0a"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Connection refused\nvanto-cli:   \tIs the server running"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
 }
 
 // --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
