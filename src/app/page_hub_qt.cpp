@@ -201,27 +201,11 @@ void PageHub::CreateNewMeasureClick() {
 }
 
 void PageHub::btnSaveMeasureClick() {
-    const QStringList messages = m_newMeasure->scaleValueExit();
-    Prompter& ask = m_window.prompter();
-    for (const QString& text : messages)
-        ask.message(text, MsgIcon::Warning);
-    const NewMeasureDefinition d = m_newMeasure->definition();
-    const QString file = ask.saveFileNameToAppend(
-        QStringLiteral("Save New Measure definition to local CSV file"),
-        m_window.settings().downLoadDir + QStringLiteral("/NewMsr_") + d.measure.id + QStringLiteral(".CSV"),
-        QStringLiteral("CSV (*.csv);;ALL (*.*)"));
-    if (file.isEmpty())
-        return;
     QStringList fields;
     for (const FieldInfo& field : m_measures->list().measures().fields())
         fields << field.name;
-    try {
-        SaveNewMeasure(file, d, fields);
-    } catch (const NewMeasureFileError& e) {
-        ask.message(e.message, MsgIcon::Error);
-        return;
-    }
-    EndNewMeasureWizard();
+    if (m_newMeasure->saveToFile(m_window.settings().downLoadDir, fields))
+        EndNewMeasureWizard();
 }
 
 void PageHub::btnNewMsrCancelClick() {

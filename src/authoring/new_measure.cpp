@@ -246,11 +246,12 @@ bool SuggestionLinked(const NewMeasureDefinition& d) {
 
 std::optional<QString> AcceptedScaleValue(const QString& text) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const QString trimmed = text.trimmed();
+    const double value = trimmed.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0 || text.trimmed().size() - point - 1 <= 2)
+    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+    if (point < 0 || trimmed.size() - point - 1 <= 2)
         return text;
     // Hundredths, ties to the even one: 12.345 gives 12.34.
     return QString::number(std::nearbyint(value * 100) / 100, 'f', 2);
