@@ -84,6 +84,11 @@ void CevValues::calculate(bool quiet) {
                                                   m_shown.imp.ImpKey, m_shown.records, m_run);
             if (m_shown.stored.deleted > 0)
                 report(m_statusText + QStringLiteral("; DEL existing data"));
+            // Rows the server refused: the record is not complete, whatever the calculation said.
+            if (m_shown.stored.failed > 0) {
+                m_run.logMessage(CevPartialStoreMessage(m_shown.stored), true);
+                m_run.status = m_shown.stored.stored > 0 ? kCevStatusPartial : kCevStatusFailed;
+            }
         }
         UpdateImplementationWithCEV(*m_services.connection, m_services.userLevel, m_shown.imp.ImpKey,
                                     m_run.status, m_run.comment);
@@ -174,7 +179,7 @@ CevBatchResult RunCevBatch(CevValues& values, DataSet& catalog, bool forceUpdate
         const CevShown& shown = values.shown();
         result.records.push_back({shown.imp.ImpID,
                                   shown.fromDatabase ? QStringLiteral("Stored") : shown.status, shown.comment,
-                                  static_cast<int>(shown.records.size())});
+                                  static_cast<int>(shown.records.size()), shown.stored.failed});
     }
     return result;
 }

@@ -99,6 +99,7 @@ struct CevBatchRecord {
     QString status; // "Success", "Partial", "Failed", or "Stored" when loaded from the table
     QString comment;
     int rows = 0;
+    int notStored = 0; // rows calculated that the server refused to store
 };
 
 struct CevBatchResult {
