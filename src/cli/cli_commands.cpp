@@ -21,6 +21,8 @@
 #include "export/csv_writer.h"
 #include "impacts/impact_list_export.h"
 #include "model/impact_query.h"
+#include "ops/impact_requests.h"
+#include "ops/measure_selection.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -335,7 +337,7 @@ void noticeOnStderr(const QString& message) {
 int exportOneMeasure(const ParsedArgs& args, CliSession& session, Connection& connection, MeasureList& list,
                      const QString& out) {
     locateMeasure(list, args);
-    const ImpactExportItem item = impactItemFor(list.panel(), session.options());
+    const ImpactExportItem item = lookedUpImpactItem(connection, list.panel(), session.options());
     DataSet impacts(&connection);
     const ImpactLoad load = loadEnergyImpacts(impacts, item, {});
     if (!load.notice.isEmpty())
@@ -364,17 +366,11 @@ void selectMeasures(const ParsedArgs& args, MeasureList& list) {
     if (!args.has(QStringLiteral("--measures-from")))
         return;
     const QSet<QString> ids = readMeasureIDs(args.value(QStringLiteral("--measures-from")));
-    const int column = measures.fieldIndex(QStringLiteral("MeasureID"));
-    keepRecords(measures, QStringLiteral("measures of a list"),
-                [ids, column](const DataSet& d, int r) { return ids.contains(d.asString(r, column)); });
-    QSet<QString> found;
-    for (int row = 0; row < measures.recordCount(); ++row)
-        found.insert(measures.asString(measures.recordAt(row), column));
-    for (const QString& id : ids)
-        if (!found.contains(id))
-            say(id + QStringLiteral(": ") + kMeasureNotAvailable);
+    const QStringList missing = keepMeasuresNamed(measures, QStringList(ids.begin(), ids.end()));
+    for (const QString& id : missing)
+        say(id + QStringLiteral(": ") + kMeasureNotAvailable);
     // A header-only file would pass for a finished export of nothing.
-    if (found.isEmpty())
+    if (missing.size() == ids.size())
         throw UsageError{QStringLiteral("none of the given measure IDs is in the measure list")};
 }
 
@@ -394,6 +390,9 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
         return !interrupted().load();
     };
     callbacks.notice = noticeOnStderr;
+    callbacks.request = [&connection](const MeasurePanel& panel, const ImpactRequest& request) {
+        return lookedUpRequest(connection, panel, request);
+    };
     DataSet impacts(&connection);
     BatchLoads batch(connection, session.batchConnections());
     const CancelOnInterrupt cancel(batch);
