@@ -27,7 +27,7 @@ struct CevStoreResult {
     bool attempted = false; // false: not an operator, nothing sent
     int deleted = 0;        // rows of the record replaced
     int stored = 0;
-    int failed = 0; // rows the server refused, skipped
+    int failed = 0;       // rows the server refused, skipped
     QString firstRefusal; // the server's reason for the first of them
     bool committed = false;
 };

@@ -649,6 +649,41 @@ TEST_F(Cli, CommentsExportFollowsTheReviewersRights) {
     }
 }
 
+// A reviewer whose rights cannot be read (the look-up's backend ended while it waits on a lock)
+// gets an error and exit 2, not the public rows in place of his.
+TEST_F(Cli, CommentsExportOfAReviewerWhoseRightsCannotBeReadFails) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    PasswordStore store(settingsDir(), false);
+    writeSettings("[LogIn]\nUser=" + test::demoReviewer("WriterUser") +
+                  "\nPassword=" + store.protect(test::demoReviewer("WriterPassword")) + "\n");
+    Connection locker;
+    test::connectTo(locker, "exante");
+    locker.exec("BEGIN");
+    locker.exec(R"(LOCK TABLE config."Commenters", config."LogInAccounts" IN ACCESS EXCLUSIVE MODE)");
+    QProcess process;
+    startCli(process, {"export", "comments", "--out", path("c.csv")});
+    int waiting = 0;
+    for (int i = 0; i < 600 && waiting == 0 && process.state() != QProcess::NotRunning; ++i) {
+        process.waitForFinished(100);
+        waiting = db.queryValue(R"(SELECT coalesce(max(pid), 0) FROM pg_stat_activity WHERE usename = $1
+            AND wait_event_type = 'Lock')",
+                                {test::demoAccount("RightsUser")})
+                      .toInt();
+    }
+    ASSERT_NE(waiting, 0) << "the rights look-up never waited on the lock";
+    db.queryValue("SELECT pg_terminate_backend($1)", {waiting});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    locker.exec("ROLLBACK");
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 2) << err;
+    EXPECT_NE(err.find("the comment rights of " + test::demoReviewer("WriterUser").toStdString() +
+                       " cannot be read"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
+}
+
 TEST_F(Cli, TheRememberedPasswordConnectsAndNoPasswordIsEverShown) {
     const QString publicPassword = test::demoAccount("PublicPassword");
     writePgpass({});
@@ -1463,6 +1498,52 @@ TEST_F(CliWeights, XmeasureLoadedAheadWritesAndStoresTheRowsOfOneStatementAtATim
     }
     EXPECT_NE(stored[0], before);
     EXPECT_EQ(stored[1], stored[0]);
+}
+
+// A second store of the same weighting runs as the first: a weighted row stored before that the
+// load does not show (PA "All", location "IOU") is overwritten, not added a second time (which
+// the table's key refused: "duplicate key ... already exists", exit 2).
+TEST_F(CliWeights, ASecondStoreOfTheSameWeightingOverwritesTheRowsItStoredBefore) {
+    const auto stored = [this] {
+        return db
+            .queryValue(
+                R"(SELECT count(*) FROM exante."EnergyImpact" WHERE "EnergyImpactID" LIKE 'RHPUMP-001-%')")
+            .toLongLong();
+    };
+    const QStringList weight{"weight", "--measure", "RHPUMP-001", "--all-vintages", "--store"};
+    const CliRun first = cli(weight);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const qlonglong once = stored();
+    ASSERT_GT(db.queryValue(R"(SELECT count(*) FROM exante."EnergyImpact" WHERE "EnergyImpactID" LIKE
+                'RHPUMP-001-%' AND "PA" = 'All' AND "Flag" = 2)")
+                  .toInt(),
+              0)
+        << "the run makes rows the next load does not show";
+    const CliRun second = cli(weight);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err.find("duplicate key"), std::string::npos) << second.err;
+    EXPECT_EQ(stored(), once) << "every row of the second run replaced one of the first";
+}
+
+// The default options leave Component measures out of the list: the cross-measure's components
+// are missing, so its impacts are left as they were and the run says so (exit 2).
+TEST_F(CliWeights, XmeasureWithoutItsComponentsReplacesNothing) {
+    const QString before = checksum();
+    const qlonglong rows =
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'XLEDPRG-001'")
+            .toLongLong();
+    ASSERT_GT(rows, 0);
+    const CliRun run = cli({"xmeasure", "--id", "XLEDPRG-001", "--store"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("Cross-measure impacts of XLEDPRG-001 not replaced: no impacts of the component "
+                           "measure(s) XLEDCMP-001, XLEDCMP-002, XLEDCMP-003"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(checksum(), before);
+    EXPECT_EQ(
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'XLEDPRG-001'")
+            .toLongLong(),
+        rows);
 }
 
 TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {

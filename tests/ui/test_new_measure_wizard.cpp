@@ -358,7 +358,7 @@ private Q_SLOTS:
         tabs->setCurrentWidget(w.tab(MainTab::Measures));
         QVERIFY(w.pages().measures()->list().measures().locate("MeasureID", "CLEDSIE-001"));
         prompter.answerNext(MsgAnswer::Ok);
-        w.pages().CreateNewMeasureClick();
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
         NewMeasurePage* wizard = w.pages().newMeasure();
         auto* steps = wizard->findChild<QTabWidget*>("PageControl4");
         QCOMPARE(steps->currentIndex(), 1);
