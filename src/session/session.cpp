@@ -46,9 +46,7 @@ void Session::close() {
 bool Session::logInToDB(bool startup, QString& msg) {
     msg.clear();
     m_connection.disconnectFromServer();
-    const ServerEndpoint server = endpoint(hostIndex);
-    m_connection.setServer(server.host);
-    m_connection.setPort(server.port);
+    useEndpoint(m_connection, endpoint(hostIndex), m_connection.userName() == publicUserName);
     // The dialog comes up when no password is remembered, also for a silent log-in. The rights are
     // looked up after the dialog only: a silent log-in keeps the account and rights already in use.
     if (!startup || password == noPassword) {
@@ -85,14 +83,13 @@ void Session::runLoginDialog() {
     user = v.user;
     password = v.password;
     hostIndex = v.hostIndex >= 0 && v.hostIndex < 3 ? v.hostIndex : 0;
-    const ServerEndpoint server = endpoint(hostIndex);
-    m_connection.setServer(server.host);
-    m_connection.setPort(server.port);
     m_connection.setDatabase(v.database);
     requireSSL = v.requireSSL;
 }
 
 void Session::tryConnect(bool startup) {
+    // After the rights look-up: the account decides which of several servers is taken.
+    useEndpoint(m_connection, endpoint(hostIndex), m_connection.userName() == publicUserName);
     m_connection.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
     // Without a deployment file there is no server; libpq would otherwise fall back to a local default.
     if (m_connection.server().isEmpty()) {
@@ -217,8 +214,7 @@ void Session::checkUserCreds() {
     m_connection.disconnectFromServer();
     Connection lookup;
     const ServerEndpoint server = endpoint(hostIndex);
-    lookup.setServer(server.host);
-    lookup.setPort(server.port);
+    useEndpoint(lookup, server, true);
     lookup.setDatabase(officialDb);
     lookup.setUserName(m_deploy.rightsUser);
     lookup.setPassword(m_deploy.rightsPassword);

@@ -1,5 +1,7 @@
+#include "db/connection.h"
 #include "settings/deploy_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,5 +90,73 @@ TEST(DeploySettings, ServerEntriesMayCarryAPort) {
         const ServerEndpoint e = parseServerEntry(c.entry);
         EXPECT_EQ(e.host, c.host);
         EXPECT_EQ(e.port, c.port);
+    }
+}
+
+// Without VANTO_DEPLOY the file comes from beside the program or from a system configuration
+// folder: /etc/xdg by default (where the package installs it), else each folder of XDG_CONFIG_DIRS
+// in order, also when a desktop lists folders of its own after /etc/xdg.
+TEST(DeploySettings, TheSystemConfigurationFoldersAreSearchedInOrder) {
+    QTemporaryDir tmp;
+    const QByteArray savedDirs = qgetenv("XDG_CONFIG_DIRS");
+    qunsetenv("VANTO_DEPLOY");
+    qunsetenv("XDG_CONFIG_DIRS");
+    const QStringList defaults = deploySearchPaths();
+    ASSERT_FALSE(defaults.isEmpty());
+    EXPECT_EQ(defaults.last(), "/etc/xdg/vanto-deploy.ini");
+
+    for (const QString folder : {"first", "second", "third"})
+        QDir(tmp.path()).mkpath(folder);
+    QFile f(tmp.filePath("second/vanto-deploy.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Servers]\nServer0=/run/second\n");
+    f.close();
+    qputenv(
+        "XDG_CONFIG_DIRS",
+        (tmp.filePath("first") + ':' + tmp.filePath("second") + ':' + tmp.filePath("third")).toLocal8Bit());
+    const QStringList paths = deploySearchPaths();
+    const DeploySettings d = loadDeploySettings();
+    if (savedDirs.isNull())
+        qunsetenv("XDG_CONFIG_DIRS");
+    else
+        qputenv("XDG_CONFIG_DIRS", savedDirs);
+
+    EXPECT_EQ(paths.mid(paths.size() - 3),
+              QStringList({tmp.filePath("first/vanto-deploy.ini"), tmp.filePath("second/vanto-deploy.ini"),
+                           tmp.filePath("third/vanto-deploy.ini")}));
+    ASSERT_TRUE(d.loaded()) << qPrintable(d.problem);
+    EXPECT_EQ(d.path, tmp.filePath("second/vanto-deploy.ini"));
+    EXPECT_EQ(d.servers[0], "/run/second");
+}
+
+// A primary and its standbys: the program asks libpq for the read-write one, except for the public
+// account on an entry that lets browsing go to a standby.
+TEST(DeploySettings, AListOfServersNamesEachHostWithItsPortAndTheServerToTake) {
+    struct Case {
+        const char* entry;
+        const char* hosts;
+        const char* ports;
+        const char* operatorAttrs;
+        const char* publicAttrs;
+    };
+    const Case cases[] = {
+        {"db1.example.org,db2.example.org", "db1.example.org,db2.example.org", "5432,5432", "read-write",
+         "read-write"},
+        {"10.0.0.1:6001, 10.0.0.2:6002;browse=standby", "10.0.0.1,10.0.0.2", "6001,6002", "read-write",
+         "prefer-standby"},
+        {"db.example.org:6543", "db.example.org", "", "", ""},
+        {"db.example.org;browse=standby", "db.example.org", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const ServerEndpoint e = parseServerEntry(c.entry);
+        EXPECT_EQ(e.host, c.hosts) << c.entry;
+        EXPECT_EQ(e.ports, c.ports) << c.entry;
+        Connection connection;
+        useEndpoint(connection, e, false);
+        EXPECT_EQ(connection.server(), c.hosts) << c.entry;
+        EXPECT_EQ(connection.portList(), c.ports) << c.entry;
+        EXPECT_EQ(connection.targetSessionAttrs(), c.operatorAttrs) << c.entry;
+        useEndpoint(connection, e, true);
+        EXPECT_EQ(connection.targetSessionAttrs(), c.publicAttrs) << c.entry;
     }
 }
