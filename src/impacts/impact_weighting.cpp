@@ -302,7 +302,7 @@ ImpactWeighting::Result ImpactWeighting::ApplyWeightGroup(const QString& G, cons
     }
     result.outcome = Outcome::Applied;
     if (m_hooks.start)
-        m_hooks.start(static_cast<int>(definitions.size()), G + QStringLiteral(" for ") + measureID);
+        m_hooks.start(G, static_cast<int>(definitions.size()), G + QStringLiteral(" for ") + measureID);
     QElapsedTimer timer;
     timer.start();
     const std::optional<int> averaged = averagedPosition(group->wtField);
