@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <stdexcept>
@@ -23,8 +24,10 @@ qsizetype skipBlanks(QStringView line, qsizetype position) {
 // A date format that also takes one-digit days and months ("d" for "dd", "M" for "MM") and a
 // year of four digits or, with `twoDigitYear`, of two.
 QString lenientDateFormat(QString format, bool twoDigitYear) {
-    format.replace(QStringLiteral("dd"), QStringLiteral("d"))
-        .replace(QStringLiteral("MM"), QStringLiteral("M"));
+    // Only the numeric two-letter fields: "MMM" (a month's name) and "ddd" (a day's) stay.
+    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
+    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
+    format.replace(twoDigitDay, QStringLiteral("d")).replace(twoDigitMonth, QStringLiteral("M"));
     format.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
     if (!twoDigitYear)
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));

@@ -174,6 +174,7 @@ TEST(LocalImport, DatesInTheUsersFormatMonthDayYearOrIso) {
         {"en_GB", "01/04/2027", QDate(2027, 4, 1)}, {"en_GB", "4/1/27", QDate(2027, 1, 4)},
         {"en_GB", "1/13/2013", QDate(2013, 1, 13)}, // not d/M: month/day/year
         {"de_DE", "5.1.13", QDate(2013, 1, 5)},     {"de_DE", "1/1/2013", QDate(2013, 1, 1)},
+        {"C", "4 Sep 1999", QDate(1999, 9, 4)}, // a month's name stays one
         {"en_US", "31/31/2020", QDate()},           {"en_US", "1/4", QDate()},
     };
     const std::vector<FieldInfo> fields{{"Start", FieldType::Date}};
