@@ -108,15 +108,15 @@ private:
 };
 
 // The size check before a batch over the measure list: too many measures are refused, a large list
-// is questioned (Yes: filter the list first). True when the batch may run.
+// is questioned (OK: filter the list first, Ignore: go on). True when the batch may run.
 inline bool MeasureListSizeAccepted(int count, int most, bool oneTypeOrSubCategory) {
     switch (impactListSize(count, most, oneTypeOrSubCategory)) {
     case ImpactListSize::TooMany:
         prompter().message(tooManyMeasuresMessage(most));
         return false;
     case ImpactListSize::Large:
-        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::YesNo) ==
-               MsgAnswer::No;
+        return prompter().message(manyMeasuresWarning(count), MsgIcon::Warning, MsgButtons::OkIgnore) ==
+               MsgAnswer::Ignore;
     case ImpactListSize::Fine:
         break;
     }

@@ -159,11 +159,9 @@ int ImpactBatches::btnGroupWeightClick() {
 }
 
 QString ImpactBatches::componentQualifier(bool qualifierRequested) {
-    if (!m_calcQualifier.isEmpty() && m_calcQualifier != QLatin1String("None"))
-        return m_calcQualifier;
-    return qualifierRequested
-               ? m_pages.measures()->list().measures().field(QStringLiteral("MsrQualifier")).asString()
-               : QString();
+    return componentQualifierFor(
+        m_calcQualifier, qualifierRequested,
+        m_pages.measures()->list().measures().field(QStringLiteral("MsrQualifier")).asString());
 }
 
 std::optional<BatchStatement> ImpactBatches::componentStatement(const CrossMeasureComponent& component,
@@ -232,6 +230,10 @@ bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run, BatchLoads& batc
             m_window.statusBar()->showMessage(QStringLiteral("%1 cross-measure impact rows written for %2.")
                                                   .arg(result.rows)
                                                   .arg(run.impactID));
+        if (result.outcome == CrossMeasureResult::Outcome::Incomplete) {
+            m_window.prompter().message(result.refusal, MsgIcon::Error);
+            written = false;
+        }
     } catch (const DbError& e) {
         ShowPGErrorMsg(e.message(), e.code(), e.detail());
         written = false;

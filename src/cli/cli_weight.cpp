@@ -327,6 +327,7 @@ int runXmeasure(const ParsedArgs& args) {
     };
     CollectedRows rows;
     DataSet staging(&connection);
+    int incomplete = 0;
     for (const CrossMeasurePair& pair : pairs) {
         say(QStringLiteral("cross-measure %1: impact ID %2, group %3")
                 .arg(pair.measureID, pair.energyImpactID, pair.weightGroupID));
@@ -347,6 +348,12 @@ int runXmeasure(const ParsedArgs& args) {
             say(QStringLiteral("interrupted at %1; nothing of it written").arg(pair.measureID));
             return kInterrupted;
         }
+        // Its rows are neither stored nor written.
+        if (result.outcome == CrossMeasureResult::Outcome::Incomplete) {
+            say(result.refusal);
+            ++incomplete;
+            continue;
+        }
         rows.add(staging, false);
     }
     if (!out.isEmpty())
@@ -354,6 +361,12 @@ int runXmeasure(const ParsedArgs& args) {
     say(QStringLiteral("%1 cross-measure rows %2%3")
             .arg(rows.count())
             .arg(storedOrNot(store), out.isEmpty() ? QString() : QStringLiteral(", written to ") + out));
+    if (incomplete > 0) {
+        say(QStringLiteral("%1 of %2 cross-measures left as they were: components missing")
+                .arg(incomplete)
+                .arg(pairs.size()));
+        return kDatabase;
+    }
     return kDone;
 }
 

@@ -40,6 +40,8 @@ QMessageBox::StandardButtons toQt(MsgButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::OkIgnore:
+        return QMessageBox::Ok | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -66,6 +68,8 @@ MsgAnswer PrompterQt::message(const QString& text, MsgIcon icon, MsgButtons butt
         return MsgAnswer::Yes;
     case QMessageBox::No:
         return MsgAnswer::No;
+    case QMessageBox::Ignore:
+        return MsgAnswer::Ignore;
     default:
         return MsgAnswer::Cancel;
     }
