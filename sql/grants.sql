@@ -74,6 +74,7 @@ REVOKE EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint),
 -- Nobody deletes: a withdrawal sets flag -1.
 
 REVOKE ALL ON comment."Comments" FROM vanto_data_readers;
+GRANT USAGE ON SCHEMA comment TO vanto_comment_writers, vanto_all_comments;
 GRANT SELECT ("table", fn1val, fn2val, "timestamp", "public", "comment", "flag", ipaddress)
     ON comment."Comments" TO vanto_data_readers;
 GRANT SELECT ON comment."Comments" TO vanto_all_comments;

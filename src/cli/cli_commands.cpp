@@ -265,7 +265,8 @@ int runExport(const ParsedArgs& args) {
 
     CliSession session(args);
     Connection& connection = session.connect();
-    const Rights commentRights = table == QLatin1String("comments") ? lookUpCommentRights(connection) : Rights{};
+    const Rights commentRights =
+        table == QLatin1String("comments") ? lookUpCommentRights(connection) : Rights{};
     CancelOnInterrupt cancel(connection);
     Progress progress;
     const CsvStreamControl control = streamControl(progress, out);

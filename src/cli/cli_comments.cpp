@@ -2,7 +2,6 @@
 
 #include "comments/comment_statements.h"
 
-
 namespace vanto::cli {
 
 Rights lookUpCommentRights(Connection& connection) {

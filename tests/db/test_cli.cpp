@@ -96,11 +96,8 @@ protected:
         QLocale::setDefault(QLocale::c());
         QDir().mkpath(settingsDir());
         writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
-        QString deploy = QString::fromUtf8(read(test::demoDeployFile()).c_str());
-        deploy.replace("@SERVER@", test::pgHost());
-        write(path("deploy.ini"), deploy);
+        write(path("deploy.ini"), test::demoDeployText());
         writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
-                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
                      {test::kScratchRole, test::kScratchPassword}});
         test::connectTo(db, QStringLiteral("exante"));
         demoData = db.queryValue("SELECT count(*) FROM meas.\"MeasureExt\"").toLongLong() > 0;
@@ -562,8 +559,8 @@ TEST_F(Cli, DatabaseErrorsExitWithTwoAndTheServersMessage) {
     EXPECT_NE(run.err.find("database \"nosuchdb\" does not exist"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(path("x.csv")));
 
-    // The rights account may read nothing but the reviewer table.
-    run = cli({"export", "catalog", "--user", test::demoAccount("RightsUser"), "--out", path("x.csv")});
+    // A role outside the data readers is refused by the server.
+    run = cli({"export", "catalog", "--user", test::kScratchRole, "--out", path("x.csv")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("database error: permission denied for"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("(42501)"), std::string::npos) << run.err;
@@ -594,9 +591,9 @@ std::size_t commentLines(const std::string& text) {
     return lines;
 }
 
-// With a reviewer's settings the export holds what the program shows that reviewer: every
-// comment with its author for a reader of all, the public ones only through the shared
-// reviewer account for a proxy reviewer without that right.
+// With a reviewer's settings the export holds what the program shows that reviewer, who logs in
+// as his own role: every comment with its author for a reader of all, the public ones only for a
+// writer without that right.
 TEST_F(Cli, CommentsExportFollowsTheReviewersRights) {
     if (!demoData)
         GTEST_SKIP() << "no demo data";
@@ -1130,8 +1127,7 @@ protected:
             GTEST_SKIP() << "no demo data";
         writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
         writePgpass({{"TARNop", test::demoAccount("OperatorPassword")},
-                     {test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
-                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")}});
+                     {test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")}});
         db.exec("CREATE TEMP TABLE kept AS SELECT * FROM meas.\"MeasEnImp\"");
         // Every listed measure starts with one old row that an update replaces.
         db.exec("INSERT INTO meas.\"MeasEnImp\" (\"MeasureID\", \"MeasQualifier\") SELECT DISTINCT "
@@ -1284,7 +1280,6 @@ protected:
         if (!demoData)
             GTEST_SKIP() << "no demo data";
         writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
-                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
                      {"TARNop", test::demoAccount("OperatorPassword")}});
         writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
         db.exec("CREATE TEMP TABLE cli_backup AS SELECT * FROM exante.\"EnergyImpact\" "

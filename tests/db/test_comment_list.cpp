@@ -18,7 +18,7 @@ const char* const kTestRecords = "VT-CMT-%";
 
 struct Reviewer {
     const char* name;
-    QString user;    // the log-in name, the author of what he writes
+    QString user; // the log-in name, the author of what he writes
     QString password;
     Rights rights;
 };
@@ -28,12 +28,21 @@ struct Reviewer {
 std::vector<Reviewer> reviewers() {
     return {
         {"public", "rezavavev", test::demoAccount("PublicPassword"), {}},
-        {"reader of all", test::demoReviewer("HalfProxyUser"), test::demoReviewer("HalfProxyPassword"),
+        {"reader of all",
+         test::demoReviewer("HalfProxyUser"),
+         test::demoReviewer("HalfProxyPassword"),
          {false, true, true}},
-        {"public reader", test::demoReviewer("ReaderUser"), test::demoReviewer("ReaderPassword"),
+        {"public reader",
+         test::demoReviewer("ReaderUser"),
+         test::demoReviewer("ReaderPassword"),
          {false, true, false}},
-        {"writer", test::demoReviewer("WriterUser"), test::demoReviewer("WriterPassword"), {true, true, true}},
-        {"writer of public comments", test::demoReviewer("ProxyUser"), test::demoReviewer("ProxyPassword"),
+        {"writer",
+         test::demoReviewer("WriterUser"),
+         test::demoReviewer("WriterPassword"),
+         {true, true, true}},
+        {"writer of public comments",
+         test::demoReviewer("ProxyUser"),
+         test::demoReviewer("ProxyPassword"),
          {true, true, false}},
     };
 }

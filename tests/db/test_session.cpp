@@ -115,7 +115,11 @@ TEST_F(SessionTest, ReviewersConnectAsTheirOwnRoleWithTheRightsOfItsGroups) {
         int level;
         const char* summaryEnd;
     } cases[] = {
-        {reviewerUser, reviewerPassword, {true, true, false}, 3, "User name: vt_reviewer (can write comments)"},
+        {reviewerUser,
+         reviewerPassword,
+         {true, true, false},
+         3,
+         "User name: vt_reviewer (can write comments)"},
         {proxyUser, proxyPassword, {true, true, true}, 3, "User name: vt_proxy (can write comments)"},
         {halfProxyUser, halfProxyPassword, {false, true, false}, 1, "User name: vt_halfproxy"},
     };
@@ -275,7 +279,8 @@ TEST_F(SessionTest, AReviewerOverTcpVerifiesTheServerOrBindsTheChannel) {
         ASSERT_TRUE(reviewer.logInToDB(true, msg)) << qPrintable(view.messages.join("\n"));
         EXPECT_EQ(msg, "Secure and encrypted connection to the database established.");
         EXPECT_TRUE(reviewer.connection().sslInUse());
-        EXPECT_EQ(reviewer.connection().sslMode(), rootCert.isEmpty() ? SslMode::Require : SslMode::VerifyFull);
+        EXPECT_EQ(reviewer.connection().sslMode(),
+                  rootCert.isEmpty() ? SslMode::Require : SslMode::VerifyFull);
         EXPECT_EQ(reviewer.connection().channelBindingRequired(), rootCert.isEmpty());
         EXPECT_EQ(reviewer.rights(), (Rights{true, true, false}));
         EXPECT_EQ(serverUser(reviewer), reviewerUser);

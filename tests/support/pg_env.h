@@ -39,6 +39,18 @@ inline QString demoDeployFile() {
     return QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-deploy.ini");
 }
 
+// The demo deployment file as scripts/demo fills it in for the local server.
+inline QString demoDeployText() {
+    QFile file(demoDeployFile());
+    file.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(file.readAll());
+    QSettings accounts(QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-accounts.ini"), QSettings::IniFormat);
+    text.replace(QStringLiteral("@SERVER@"), pgHost());
+    text.replace(QStringLiteral("@PUBLIC_PASSWORD@"), accounts.value("Accounts/PublicPassword").toString());
+    text.replace(QStringLiteral("@ROOTCERT@"), pgRootCert());
+    return text;
+}
+
 // The demo accounts' passwords: the public account's, the operator's and the reviewers'.
 inline QString demoAccountsFile() {
     return QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-accounts.ini");

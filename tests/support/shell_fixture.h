@@ -40,7 +40,8 @@ inline DeploySettings testDeploy() {
 }
 
 // A log-in role with the given group roles of sql/roles.sql (its rights), and only those.
-inline void ensureRole(Connection& c, const QString& role, const QString& password, const QStringList& groups) {
+inline void ensureRole(Connection& c, const QString& role, const QString& password,
+                       const QStringList& groups) {
     c.exec(
         QStringLiteral("DO $$BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation "
                        "THEN NULL; END$$")
@@ -59,8 +60,9 @@ inline void prepareLogInDataOnce(const QString& db) {
     // Roles are the server's, shared by both databases.
     ensureRole(c, reviewerUser, reviewerPassword,
                {"vanto_data_readers", "vanto_comment_readers", "vanto_comment_writers"});
-    ensureRole(c, proxyUser, proxyPassword,
-               {"vanto_data_readers", "vanto_comment_readers", "vanto_comment_writers", "vanto_all_comments"});
+    ensureRole(
+        c, proxyUser, proxyPassword,
+        {"vanto_data_readers", "vanto_comment_readers", "vanto_comment_writers", "vanto_all_comments"});
     ensureRole(c, halfProxyUser, halfProxyPassword, {"vanto_data_readers", "vanto_comment_readers"});
     c.exec(R"(INSERT INTO spt."rezavavev" ("version", "index", "compindex", "updateURL", "comment")
               SELECT '2.4.7', 247, 24, 'https://example.org/vanto/download/', 'current release'
