@@ -40,7 +40,10 @@ bool isUnsafeLinkRefusal(const DbError& error) {
 
 QString unsafeLinkMessage(const QString& user, const LinkSecurity& link, const DbError& error) {
     QString reason;
-    if (mentions(error, "channel binding"))
+    if (mentions(error, "channel binding check failed"))
+        reason = QStringLiteral("The SCRAM channel binding check failed: something between the server and "
+                                "this computer ended the encrypted connection.");
+    else if (mentions(error, "channel binding"))
         reason = QStringLiteral("The server did not offer SCRAM channel binding, so it could not prove that "
                                 "nothing stands between it and this computer.");
     else if (mentions(error, "does not support SSL") || mentions(error, "SSL was required"))
