@@ -1019,7 +1019,7 @@ TEST_F(Cli, FormulaCommentsExportAsTextsAndTheSpreadsheetComputesNothing) {
     if (!skip.isEmpty())
         GTEST_SKIP() << skip.toStdString();
     const QStringList hostile{"=1+41",      "=HYPERLINK(\"http://evil.example/steal\",\"click\")",
-                              "+1+41",      "-1+41+A1",
+                              "+1+41",      "-A1+41",
                               "@SUM(1;41)", "\t=1+41"};
     db.exec(R"(DELETE FROM comment."Comments" WHERE fn1val = 'VT-FORMULA')");
     for (const QString& text : hostile)
