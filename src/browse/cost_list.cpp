@@ -1,6 +1,7 @@
 #include "browse/cost_list.h"
 
 #include "browse/catalog_columns.h"
+#include "db/dataset_guards.h"
 #include "grid/dataset_row.h"
 #include "grid/filter_expression.h"
 #include "model/selection_options.h"
@@ -12,18 +13,6 @@ namespace vanto {
 namespace {
 
 const QString kCostIdField = QStringLiteral("MeasCostID");
-
-// Mutes the data set's signals for the block, however it is left.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(DataSet& data) : m_data(data) { m_data.disableControls(); }
-    ~ControlsDisabled() { m_data.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    DataSet& m_data;
-};
 
 DataSet::RecordPredicate compiledFilter(const DataSet& data, const QString& text) {
     if (text.isEmpty())

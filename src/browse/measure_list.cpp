@@ -2,6 +2,7 @@
 
 #include "browse/catalog_columns.h"
 #include "browse/measure_query.h"
+#include "db/dataset_guards.h"
 #include "model/scale_lookup.h"
 
 #include <algorithm>
@@ -28,18 +29,6 @@ QStringList loadedGroups(const DataSet& qualifiers) {
         groups << qualifiers.asString(qualifiers.recordAt(r), column);
     return groups;
 }
-
-// Disables the data set's bound controls for the block.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(DataSet& data) : m_data(data) { m_data.disableControls(); }
-    ~ControlsDisabled() { m_data.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    DataSet& m_data;
-};
 
 bool withoutQualifierGroup(const QString& group) {
     return group.isEmpty() || group.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0;

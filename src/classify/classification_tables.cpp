@@ -34,18 +34,6 @@ PageFields fieldsOf(ClassPage page) {
 const QString kIndexField = QStringLiteral("Index");
 const QString kNumMeasField = QStringLiteral("NumMeas");
 
-// Switches the data set's bound controls off for the lifetime of the object.
-class ControlsOff {
-public:
-    explicit ControlsOff(DataSet& data) : m_data(data) { m_data.disableControls(); }
-    ~ControlsOff() { m_data.enableControls(); }
-    ControlsOff(const ControlsOff&) = delete;
-    ControlsOff& operator=(const ControlsOff&) = delete;
-
-private:
-    DataSet& m_data;
-};
-
 // Clears TreeSyncOn for its lifetime and then restores it.
 class SyncOff {
 public:

@@ -1,6 +1,7 @@
 #include "classify/tree_builder.h"
 
 #include "db/dataset.h"
+#include "db/dataset_guards.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -169,18 +170,6 @@ private:
     int m_indexColumn;
     int m_measColumn;
     int m_techColumn;
-};
-
-// Keeps the bound controls disabled for its lifetime.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(DataSet& data) : m_data(data) { m_data.disableControls(); }
-    ~ControlsDisabled() { m_data.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    DataSet& m_data;
 };
 
 } // namespace

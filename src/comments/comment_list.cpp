@@ -1,5 +1,6 @@
 #include "comments/comment_list.h"
 
+#include "db/dataset_guards.h"
 #include "grid/record_filter.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ const QString kCommentField = QStringLiteral("comment");
 const QString kLocateFields = QStringLiteral("table;timestamp;fn1val");
 constexpr int kUserColumnWidth = 110;
 constexpr int kUserColumnWidest = 200;
-
-// Mutes the data set's signals for the block, however it is left.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(DataSet& data) : m_data(data) { m_data.disableControls(); }
-    ~ControlsDisabled() { m_data.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    DataSet& m_data;
-};
 
 QString text(const DataSet& data, int record, const QString& field) {
     const int column = data.fieldIndex(field);

@@ -2,7 +2,6 @@
 
 #include "costeff/cev_catalog_record.h"
 #include "costeff/cev_store.h"
-#include "db/db_error.h"
 
 #include <algorithm>
 
@@ -10,66 +9,40 @@ namespace vanto {
 
 CevLoadsAhead::CevLoadsAhead(CevInputs& inputs, DataSet& catalog, BatchLoads& batch, Connection& connection,
                              bool skipStored)
-    : m_inputs(inputs), m_catalog(catalog), m_batch(batch), m_connection(connection),
-      m_skipStored(skipStored) {}
-
-CevLoadsAhead::~CevLoadsAhead() {
-    m_batch.clear();
-}
-
-void CevLoadsAhead::dropLoad() {
-    try {
-        m_batch.take();
-    } catch (const DbError&) {
-        // The calculation did not ask for these rows; how their load ended does not matter.
-    }
-}
-
-// Records planned are kept within the look-ahead too, also those without loads.
-bool CevLoadsAhead::roomAhead() const {
-    return m_nextRow < m_catalog.recordCount() && m_batch.canSubmit() &&
-           static_cast<int>(m_planned.size()) < m_batch.lookAhead();
-}
+    : m_inputs(inputs), m_catalog(catalog), m_connection(connection), m_skipStored(skipStored),
+      m_ahead(batch, catalog.recordCount(),
+              [this](int row, PlannedLoads& loads) { return plan(row, loads); }) {}
 
 void CevLoadsAhead::startRecord(int row) {
-    while (!m_planned.empty() && m_planned.front().row < row) {
-        for (std::size_t i = 0; i < m_planned.front().loads.size(); ++i)
-            dropLoad();
-        m_planned.pop_front();
-    }
-    m_nextRow = std::max(m_nextRow, row);
-    if (m_planned.empty() && m_nextRow < m_catalog.recordCount())
-        planNext();
-    while (roomAhead())
-        planNext();
+    m_ahead.moveTo(row);
     m_catalog.setRecNo(row);
     m_shownLoaded = false;
 }
 
 // The measure list is walked as LoadApplicValues walks it; the calculation walks it again itself.
-void CevLoadsAhead::planNext() {
-    PlannedRecord& record = m_planned.emplace_back();
-    record.row = m_nextRow++;
-    m_catalog.setRecNo(record.row);
+std::vector<BatchStatement> CevLoadsAhead::plan(int row, PlannedLoads& loads) {
+    std::vector<BatchStatement> statements;
+    m_catalog.setRecNo(row);
     const IMPdata imp = impDataFor(m_catalog);
     if (m_skipStored && storedCevRowCount(m_connection, imp.ImpKey) > 0)
-        return;
+        return statements;
     QStringList qualifiers;
     QString message;
     if (!m_inputs.getMeasureQuals(imp.MeasureID, imp.MeasQual, imp.StartDateStr, imp.ExpiryDateStr,
                                   qualifiers, message))
-        return;
+        return statements;
     if (qualifiers.isEmpty())
         qualifiers << imp.MeasQual;
     for (const QString& qualifier : qualifiers) {
         if (!m_inputs.loadImpMeasure(imp.MeasureID, qualifier, message))
             continue;
-        const std::optional<BatchStatement> statement = m_inputs.impactStatement();
+        std::optional<BatchStatement> statement = m_inputs.impactStatement();
         if (!statement)
             continue;
-        m_batch.submit(statement->sql, statement->params);
-        record.loads.push_back({imp.MeasureID, qualifier});
+        statements.push_back(std::move(*statement));
+        loads.push_back({imp.MeasureID, qualifier});
     }
+    return statements;
 }
 
 bool CevLoadsAhead::getMeasureQuals(const QString& msrId, const QString& qualId, const QString& impStart,
@@ -89,19 +62,18 @@ CevPeriod CevLoadsAhead::measurePeriod() const {
 
 // Loads planned before the one asked for are not wanted by the calculation: they are dropped.
 const DataSet* CevLoadsAhead::loadEnergyImpacts() {
-    if (!m_shownLoaded || m_planned.empty() || m_planned.front().row != m_catalog.recNo())
+    PlannedLoads* loads = m_shownLoaded ? m_ahead.current(m_catalog.recNo()) : nullptr;
+    if (!loads)
         return m_inputs.loadEnergyImpacts();
-    std::deque<PlannedLoad>& loads = m_planned.front().loads;
-    const auto wanted = std::find_if(loads.begin(), loads.end(), [this](const PlannedLoad& load) {
+    const auto wanted = std::find_if(loads->begin(), loads->end(), [this](const PlannedLoad& load) {
         return load.measure == m_shown.measure && load.qualifier == m_shown.qualifier;
     });
-    if (wanted == loads.end())
+    if (wanted == loads->end())
         return m_inputs.loadEnergyImpacts();
-    const auto before = wanted - loads.begin();
-    for (auto i = before; i > 0; --i)
-        dropLoad();
-    loads.erase(loads.begin(), loads.begin() + before + 1);
-    return m_inputs.openImpacts(m_batch.take());
+    const auto before = wanted - loads->begin();
+    m_ahead.drop(static_cast<int>(before));
+    loads->erase(loads->begin(), wanted + 1);
+    return m_inputs.openImpacts(m_ahead.take());
 }
 
 const DataSet& CevLoadsAhead::costs() {

@@ -2,6 +2,7 @@
 
 #include "costeff/cev_inputs.h"
 #include "db/batch_loads.h"
+#include "db/loads_ahead.h"
 
 #include <deque>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     CevLoadsAhead(CevInputs& inputs, DataSet& catalog, BatchLoads& batch, Connection& connection,
                   bool skipStored);
     // The loads planned and not taken are dropped from the batch.
-    ~CevLoadsAhead() override;
+    ~CevLoadsAhead() override = default;
     CevLoadsAhead(const CevLoadsAhead&) = delete;
     CevLoadsAhead& operator=(const CevLoadsAhead&) = delete;
 
@@ -47,22 +48,15 @@ private:
         QString measure;
         QString qualifier;
     };
-    struct PlannedRecord {
-        int row = 0;
-        std::deque<PlannedLoad> loads; // submitted, in order
-    };
+    using PlannedLoads = std::deque<PlannedLoad>; // submitted, in order
 
-    void planNext();
-    void dropLoad();
-    bool roomAhead() const;
+    std::vector<BatchStatement> plan(int row, PlannedLoads& loads);
 
     CevInputs& m_inputs;
     DataSet& m_catalog;
-    BatchLoads& m_batch;
     Connection& m_connection;
     bool m_skipStored;
-    int m_nextRow = 0;
-    std::deque<PlannedRecord> m_planned;
+    LoadsAhead<PlannedLoads> m_ahead;
     PlannedLoad m_shown;        // the measure and qualifier the calculation loaded last
     bool m_shownLoaded = false; // ... and whether that succeeded
 };

@@ -5,6 +5,7 @@
 #include "costeff/cev_table.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/dataset_guards.h"
 #include "db/db_error.h"
 
 #include <QDir>
@@ -122,25 +123,6 @@ QString cevBatchSuffix(int i, int n) {
 
 namespace {
 
-// The catalog's controls stay disabled while the batch walks it, however the walk ends.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(DataSet& dataSet) : m_dataSet(dataSet), m_start(dataSet.recNo()) {
-        m_dataSet.disableControls();
-    }
-    ~ControlsDisabled() {
-        if (m_start >= 0 && m_start < m_dataSet.recordCount())
-            m_dataSet.setRecNo(m_start);
-        m_dataSet.enableControls();
-    }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    DataSet& m_dataSet;
-    int m_start;
-};
-
 // The values calculate with the batch's inputs while it runs, however it ends.
 class InputsInUse {
 public:
@@ -162,7 +144,9 @@ CevBatchResult RunCevBatch(CevValues& values, DataSet& catalog, bool forceUpdate
                            const std::function<bool(int i, int n)>& progress, BatchLoads* batch) {
     CevBatchResult result;
     const int n = catalog.recordCount();
+    // The catalog shows its row again once the walk ends, however it ends.
     const ControlsDisabled disabled(catalog);
+    const RowKept row(catalog);
     std::optional<CevLoadsAhead> ahead;
     std::optional<InputsInUse> inUse;
     if (batch && batch->connections() > 0) {

@@ -1,6 +1,7 @@
 #include "db/batch_loads.h"
 
 #include "db/db_error.h"
+#include "db/loads_ahead.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -277,45 +278,21 @@ std::vector<int> BatchLoads::backendPids() const {
 }
 
 ItemLoadsAhead::ItemLoadsAhead(BatchLoads& batch, int count, Plan plan)
-    : m_batch(batch), m_count(count), m_plan(std::move(plan)) {}
+    : m_ahead(
+          std::make_unique<LoadsAhead<>>(batch, count, [plan = std::move(plan)](int item, std::monostate&) {
+              std::vector<BatchStatement> statements;
+              if (std::optional<BatchStatement> statement = plan(item))
+                  statements.push_back(std::move(*statement));
+              return statements;
+          })) {}
 
-ItemLoadsAhead::~ItemLoadsAhead() {
-    m_batch.clear();
-}
-
-void ItemLoadsAhead::planNext() {
-    Planned& planned = m_planned.emplace_back();
-    planned.item = m_next++;
-    const std::optional<BatchStatement> statement = m_plan(planned.item);
-    if (!statement)
-        return;
-    m_batch.submit(statement->sql, statement->params);
-    planned.submitted = true;
-}
+ItemLoadsAhead::~ItemLoadsAhead() = default;
 
 std::optional<LoadedRows> ItemLoadsAhead::take(int item) {
-    for (; !m_planned.empty() && m_planned.front().item < item; m_planned.pop_front()) {
-        if (!m_planned.front().submitted)
-            continue;
-        try {
-            m_batch.take();
-        } catch (const DbError&) {
-            // The item was passed over; how its load ended does not matter.
-        }
-    }
-    m_next = std::max(m_next, item);
-    if (m_planned.empty() && m_next < m_count)
-        planNext();
-    while (m_next < m_count && m_batch.canSubmit() &&
-           static_cast<int>(m_planned.size()) < m_batch.lookAhead())
-        planNext();
-    if (m_planned.empty() || m_planned.front().item != item)
+    m_ahead->moveTo(item);
+    if (!m_ahead->current(item) || m_ahead->untaken() == 0)
         return std::nullopt;
-    const Planned planned = m_planned.front();
-    m_planned.pop_front();
-    if (!planned.submitted)
-        return std::nullopt;
-    return m_batch.take();
+    return m_ahead->take();
 }
 
 } // namespace vanto

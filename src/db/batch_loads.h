@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 class QEventLoop;
@@ -135,12 +136,14 @@ struct BatchStatement {
     SqlParams params;
 };
 
-// The loads of a list's items through a batch, each item's statement submitted as far ahead of the
-// item taken as the batch's look-ahead goes. plan(i) names item i's statement (nothing: the item
-// loads nothing); it is called once per item, in list order, and may move whatever the caller
-// walks the list with, so the caller sets its own position after take(). Without extra
-// connections an item is planned when it is taken and its statement runs then on the main
-// connection.
+template <typename Payload> class LoadsAhead;
+
+// The loads of a list's items through a batch, one statement at most per item, each submitted as
+// far ahead of the item taken as the batch's look-ahead goes. plan(i) names item i's statement
+// (nothing: the item loads nothing); it is called once per item, in list order, and may move
+// whatever the caller walks the list with, so the caller sets its own position after take().
+// Without extra connections an item is planned when it is taken and its statement runs then on
+// the main connection.
 class ItemLoadsAhead {
 public:
     using Plan = std::function<std::optional<BatchStatement>(int item)>;
@@ -161,17 +164,7 @@ public:
     bool stale(const QString& key) const { return m_written.contains(key); }
 
 private:
-    struct Planned {
-        int item = 0;
-        bool submitted = false;
-    };
-    void planNext();
-
-    BatchLoads& m_batch;
-    int m_count;
-    Plan m_plan;
-    int m_next = 0;
-    std::deque<Planned> m_planned;
+    std::unique_ptr<LoadsAhead<std::monostate>> m_ahead;
     QSet<QString> m_written;
 };
 

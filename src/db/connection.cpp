@@ -785,12 +785,13 @@ QString Connection::escapeIdentifier(const QString& name) const {
     return fromUtf8(quoted.get());
 }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) {
-    m_connection.startTransaction();
+Transaction::Transaction(Connection& connection, Begin begin) : m_connection(connection) {
+    if (begin == Begin::Now)
+        m_connection.startTransaction();
 }
 
 Transaction::~Transaction() {
-    if (!m_open || !m_connection.isConnected())
+    if (!m_open || !m_connection.inTransaction())
         return;
     try {
         m_connection.rollback();
@@ -799,9 +800,11 @@ Transaction::~Transaction() {
     }
 }
 
+// A commit that fails with the transaction still open (a savepoint that could not be released)
+// leaves it to the destructor to roll back.
 void Transaction::commit() {
-    m_open = false;
     m_connection.commit();
+    m_open = false;
 }
 
 } // namespace vanto

@@ -274,10 +274,15 @@ private:
     std::vector<EndCallback> m_endCallbacks;
 };
 
-// Runs a block in a transaction: rolls back on destruction unless commit() was called.
+// Runs a block in a transaction: rolls back on destruction unless commit() was called (nothing
+// to do when the server has ended the transaction already, as when the link broke).
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    // Now: starts the transaction (a savepoint inside an open one). InFirstStatement: the caller
+    // sends BEGIN with its first statement, to spare a round trip; the connection is not in a
+    // transaction then.
+    enum class Begin { Now, InFirstStatement };
+    explicit Transaction(Connection& connection, Begin begin = Begin::Now);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,5 +1,6 @@
 #include "export/csv_writer.h"
 
+#include "db/dataset_guards.h"
 #include "db/pg_text.h"
 #include "db/pg_types.h"
 #include "model/selection_options.h"
@@ -393,21 +394,6 @@ CsvRowFormatter formatterFor(const DataSet& dataSet, const CsvExportRules& rules
     return CsvRowFormatter(dataSet.fieldNames(), kinds, rules);
 }
 
-// Restores the data set's controls and puts it on its first row on every way out.
-class ControlsSuspended {
-public:
-    explicit ControlsSuspended(DataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.disableControls(); }
-    ~ControlsSuspended() {
-        m_dataSet.enableControls();
-        m_dataSet.first();
-    }
-    ControlsSuspended(const ControlsSuspended&) = delete;
-    ControlsSuspended& operator=(const ControlsSuspended&) = delete;
-
-private:
-    DataSet& m_dataSet;
-};
-
 class CsvStreamSink final : public RowSink {
 public:
     CsvStreamSink(const QString& fileName, bool append, const QString& tableLabel,
@@ -472,7 +458,8 @@ void ExportDataSetToCSV(const QString& fileName, bool append, DataSet& dataSet, 
     CsvRowFormatter formatter = formatterFor(dataSet, rules);
     CsvOutputFile file(fileName, append);
     writeFileStart(file, header, tableLabel, formatter);
-    ControlsSuspended suspended(dataSet);
+    const FirstRowOnExit firstRow(dataSet);
+    const ControlsDisabled disabled(dataSet);
     for (int row = 0; row < dataSet.recordCount(); ++row) {
         formatter.appendRow(file.text(), dataSet, dataSet.recordAt(row));
         file.endLine();

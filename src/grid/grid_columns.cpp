@@ -1,6 +1,7 @@
 #include "grid/grid_columns.h"
 
 #include "db/dataset.h"
+#include "db/dataset_guards.h"
 #include "grid/column_rules.h"
 #include "model/folded_text.h"
 
@@ -171,7 +172,8 @@ void FillColumnPickLists(GridColumns& columns, DataSet& dataSet, int first, bool
     if (!dataSet.isOpen()) {
         return;
     }
-    dataSet.disableControls();
+    const FirstRowOnExit firstRow(dataSet);
+    const ControlsDisabled disabled(dataSet);
     const int rows = dataSet.recordCount();
     for (int row = 0; row < rows; ++row) {
         const int record = dataSet.recordAt(row);
@@ -182,8 +184,6 @@ void FillColumnPickLists(GridColumns& columns, DataSet& dataSet, int first, bool
     for (PickListBuilder& builder : builders) {
         columns[static_cast<std::size_t>(builder.column())].pickList = builder.values(sorted);
     }
-    dataSet.enableControls();
-    dataSet.first();
 }
 
 void RefillAllPickLists(GridColumns& columns, DataSet& dataSet) {

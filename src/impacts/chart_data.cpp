@@ -1,6 +1,7 @@
 #include "impacts/chart_data.h"
 
 #include "db/dataset.h"
+#include "db/dataset_guards.h"
 #include "model/catalog_row.h"
 
 #include <algorithm>
@@ -70,23 +71,20 @@ struct ImpactChart::Row {
 
 namespace {
 
-// Every loaded row: the filter is switched off while they are read, then restored, with the
-// grid's controls held so that it is not redrawn in between.
+// Every loaded row: the filter is off while they are read, with the grid's controls held so that
+// it is not redrawn in between; both come back however the read ends.
 template <typename Row> std::vector<Row> readRows(DataSet& impacts, const QString& yColumn) {
     std::vector<Row> rows;
     if (!impacts.isOpen())
         return rows;
-    const bool filtered = impacts.isFiltered();
-    impacts.disableControls();
-    impacts.setFiltered(false);
+    const ControlsDisabled disabled(impacts);
+    const FilterOff unfiltered(impacts);
     const QByteArray y = yColumn.toLatin1();
     for (int i = 0; i < impacts.recordCount(); ++i) {
         const RowReader row(impacts, impacts.recordAt(i));
         rows.push_back({row.text("PA"), row.text("BldgType"), row.text("BldgVint"), row.text("BldgLoc"),
                         row.text("BldgHVAC"), row.number(y.constData())});
     }
-    impacts.setFiltered(filtered);
-    impacts.enableControls();
     return rows;
 }
 

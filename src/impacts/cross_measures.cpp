@@ -1,5 +1,6 @@
 #include "impacts/cross_measures.h"
 
+#include "db/dataset_guards.h"
 #include "db/sql_quote.h"
 
 #include <stdexcept>
@@ -81,12 +82,10 @@ void setUpCrossMeasureTables(TableDataSet& definitions, TableDataSet& weights) {
 
 CrossMeasureTables readCrossMeasureTables(DataSet& definitions, DataSet& weights) {
     CrossMeasureTables tables;
-    const bool definitionsFiltered = definitions.isFiltered();
-    const bool weightsFiltered = weights.isFiltered();
-    definitions.disableControls();
-    weights.disableControls();
-    definitions.setFiltered(false);
-    weights.setFiltered(false);
+    const ControlsDisabled definitionsDisabled(definitions);
+    const ControlsDisabled weightsDisabled(weights);
+    const FilterOff definitionsUnfiltered(definitions);
+    const FilterOff weightsUnfiltered(weights);
     for (int row = 0; row < definitions.recordCount(); ++row) {
         const int r = definitions.recordAt(row);
         const auto text = [&](const char* name) {
@@ -104,10 +103,6 @@ CrossMeasureTables readCrossMeasureTables(DataSet& definitions, DataSet& weights
         w.msrQualifier = weights.field(QStringLiteral("MsrQualifier")).asString(r);
         tables.weights.push_back(w);
     }
-    definitions.setFiltered(definitionsFiltered);
-    weights.setFiltered(weightsFiltered);
-    definitions.enableControls();
-    weights.enableControls();
     return tables;
 }
 
@@ -321,30 +316,17 @@ void replaceCrossMeasureImpacts(DataSet& staging, const QString& impactID, const
     if (!connection)
         throw std::logic_error("staging rows have no connection");
     staging.setUpdateTarget(kImpactTable, kImpactKey, storedImpactColumns());
-    connection->startTransaction();
-    try {
-        if (version.isEmpty())
-            connection->exec(
-                QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1"),
-                {impactID});
-        else
-            connection->exec(
-                QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1 "
-                               "AND \"Version\" = $2"),
-                {impactID, version});
-        staging.applyUpdates();
-        connection->commit();
-    } catch (...) {
-        if (connection->isConnected() && connection->inTransaction()) {
-            try {
-                connection->rollback();
-            } catch (const DbError&) {
-                // The first error is the one to report.
-            }
-        }
-        // The rows count as saved only once the COMMIT succeeded: a failed one leaves them pending.
-        throw;
-    }
+    // The rows count as saved only once the COMMIT succeeded: a failed one leaves them pending.
+    Transaction transaction(*connection);
+    if (version.isEmpty())
+        connection->exec(QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1"),
+                         {impactID});
+    else
+        connection->exec(QStringLiteral("DELETE FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = $1 "
+                                        "AND \"Version\" = $2"),
+                         {impactID, version});
+    staging.applyUpdates();
+    transaction.commit();
 }
 
 } // namespace vanto

@@ -1,5 +1,6 @@
 #include "impacts/impact_list_export.h"
 
+#include "db/dataset_guards.h"
 #include "impacts/impact_loads_ahead.h"
 
 namespace vanto {
@@ -12,12 +13,11 @@ void appendImpactRows(std::string& out, DataSet& impacts, const CsvExportRules& 
     for (const FieldInfo& field : impacts.fields())
         kinds.push_back(CsvRowFormatter::kindForFieldType(field.type, rules));
     CsvRowFormatter formatter(impacts.fieldNames(), kinds, rules);
-    impacts.disableControls();
+    const ControlsDisabled disabled(impacts);
     for (int row = 0; row < impacts.recordCount(); ++row) {
         formatter.appendRow(out, impacts, impacts.recordAt(row));
         out += "\r\n";
     }
-    impacts.enableControls();
 }
 
 // Every field is written, floats rounded.
@@ -35,18 +35,6 @@ void writeTitleLine(CsvOutputFile& file, bool extendedInfo) {
     titles.appendTitles(file.text());
     file.endLine();
 }
-
-// Returns the measure list to its first row on every way out.
-class FirstRowOnExit {
-public:
-    explicit FirstRowOnExit(DataSet& dataSet) : m_dataSet(dataSet) {}
-    ~FirstRowOnExit() { m_dataSet.first(); }
-    FirstRowOnExit(const FirstRowOnExit&) = delete;
-    FirstRowOnExit& operator=(const FirstRowOnExit&) = delete;
-
-private:
-    DataSet& m_dataSet;
-};
 
 } // namespace
 

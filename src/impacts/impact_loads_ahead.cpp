@@ -8,49 +8,28 @@ namespace vanto {
 
 ImpactLoadsAhead::ImpactLoadsAhead(DataSet& measures, DataSet& qualifiers, BatchLoads& batch,
                                    ImpactLoadRules rules)
-    : m_measures(measures), m_qualifiers(qualifiers), m_batch(batch), m_rules(std::move(rules)),
-      m_count(measures.recordCount()) {}
+    : m_measures(measures), m_qualifiers(qualifiers), m_rules(std::move(rules)),
+      m_count(measures.recordCount()),
+      m_ahead(batch, m_count, [this](int row, PlannedMeasure& measure) { return plan(row, measure); }) {}
 
-ImpactLoadsAhead::~ImpactLoadsAhead() {
-    m_batch.clear();
-}
-
-// Planned measures are kept within the look-ahead too, also when their loads are not submitted.
-bool ImpactLoadsAhead::roomAhead() const {
-    return m_nextRow < m_count && m_batch.canSubmit() &&
-           static_cast<int>(m_planned.size()) < m_batch.lookAhead();
-}
-
+// Batch loads of the measure handed out before that were not opened are dropped by the move.
 std::optional<PlannedMeasure> ImpactLoadsAhead::next() {
-    for (; m_unopened > 0; --m_unopened) {
-        try {
-            m_batch.take();
-        } catch (const DbError&) {
-            // The measure failed already; its other loads do not matter.
-        }
-    }
-    if (m_planned.empty() && m_nextRow < m_count)
-        planNext();
-    while (roomAhead())
-        planNext();
-    if (m_planned.empty())
+    const int row = m_nextRow++;
+    m_ahead.moveTo(row);
+    PlannedMeasure* measure = m_ahead.current(row);
+    if (!measure)
         return std::nullopt;
-    PlannedMeasure measure = std::move(m_planned.front());
-    m_planned.pop_front();
-    m_unopened =
-        static_cast<int>(std::count_if(measure.loads.begin(), measure.loads.end(),
-                                       [](const auto& l) { return l.via == PlannedImpactLoad::Via::Batch; }));
-    return measure;
+    return std::move(*measure);
 }
 
-void ImpactLoadsAhead::planNext() {
-    PlannedMeasure& measure = m_planned.emplace_back();
-    measure.row = m_nextRow++;
+std::vector<BatchStatement> ImpactLoadsAhead::plan(int row, PlannedMeasure& measure) {
+    std::vector<BatchStatement> statements;
+    measure.row = row;
     m_measures.setRecNo(measure.row);
     measure.panel = measurePanelFor(m_measures, m_qualifiers, m_rules.preferredQualifiers, false);
     if (m_rules.skip && m_rules.skip(measure.panel)) {
         measure.skipped = true;
-        return;
+        return statements;
     }
     const int m = measure.row + 1;
     const QDate measureExpiry = RowReader(m_measures).date("ExpiryDate");
@@ -77,8 +56,9 @@ void ImpactLoadsAhead::planNext() {
         if (statement.outcome != ImpactStatement::Outcome::Ready)
             continue;
         load.via = PlannedImpactLoad::Via::Batch;
-        m_batch.submit(statement.statement.sql(), statement.statement.paramValues());
+        statements.push_back({statement.statement.sql(), statement.statement.paramValues()});
     }
+    return statements;
 }
 
 ImpactLoad ImpactLoadsAhead::open(const PlannedImpactLoad& load, DataSet& impacts, const QString& filterText,
@@ -89,8 +69,7 @@ ImpactLoad ImpactLoadsAhead::open(const PlannedImpactLoad& load, DataSet& impact
         closeImpacts(impacts);
         return result;
     }
-    --m_unopened;
-    impacts.openLoaded(m_batch.take());
+    impacts.openLoaded(m_ahead.take());
     filterImpacts(impacts, filterText, filter);
     result.opened = true;
     return result;

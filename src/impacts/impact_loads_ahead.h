@@ -2,13 +2,13 @@
 
 #include "db/batch_loads.h"
 #include "db/dataset.h"
+#include "db/loads_ahead.h"
 #include "impacts/impact_list_export.h"
 #include "model/measure_panel.h"
 #include "model/measure_qualifiers.h"
 #include "model/selection_options.h"
 
 #include <QString>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,7 +66,6 @@ class ImpactLoadsAhead {
 public:
     ImpactLoadsAhead(DataSet& measures, DataSet& qualifiers, BatchLoads& batch, ImpactLoadRules rules);
     // The loads planned and not opened are dropped from the batch.
-    ~ImpactLoadsAhead();
     ImpactLoadsAhead(const ImpactLoadsAhead&) = delete;
     ImpactLoadsAhead& operator=(const ImpactLoadsAhead&) = delete;
 
@@ -81,17 +80,14 @@ public:
                     const DataSet::RecordPredicate& filter);
 
 private:
-    void planNext();
-    bool roomAhead() const;
+    std::vector<BatchStatement> plan(int row, PlannedMeasure& measure);
 
     DataSet& m_measures;
     DataSet& m_qualifiers;
-    BatchLoads& m_batch;
     ImpactLoadRules m_rules;
-    int m_nextRow = 0;
     int m_count = 0;
-    int m_unopened = 0; // batch loads of the measure handed out last that were not opened
-    std::deque<PlannedMeasure> m_planned;
+    int m_nextRow = 0; // the row next() hands out
+    LoadsAhead<PlannedMeasure> m_ahead;
 };
 
 } // namespace vanto

@@ -1,5 +1,6 @@
 #include "impacts/impact_weighting.h"
 
+#include "db/dataset_guards.h"
 #include "grid/grid_columns.h"
 #include "impacts/impact_grid.h"
 
@@ -55,13 +56,10 @@ int requiredField(const DataSet& dataSet, const QString& name) {
 template <typename Visit> void forEveryRow(DataSet& dataSet, Visit&& visit) {
     if (!dataSet.isOpen())
         return;
-    const bool filtered = dataSet.isFiltered();
-    dataSet.disableControls();
-    dataSet.setFiltered(false);
+    const ControlsDisabled disabled(dataSet);
+    const FilterOff unfiltered(dataSet);
     for (int row = 0; row < dataSet.recordCount(); ++row)
         visit(dataSet.recordAt(row));
-    dataSet.setFiltered(filtered);
-    dataSet.enableControls();
 }
 
 // A locate finds the first row in view order: later rows of the same key do not replace it.
@@ -304,21 +302,22 @@ ImpactWeighting::Result ImpactWeighting::ApplyWeightGroup(const QString& G, cons
     QElapsedTimer timer;
     timer.start();
     const std::optional<int> averaged = averagedPosition(group->wtField);
-    m_impacts.disableControls();
-    for (const WeightDefinition& definition : definitions) {
-        if (!averaged) {
-            say(QStringLiteral("Weight field not in list of possible codes"));
-        } else {
-            const WeightingCounts c =
-                applyDefinition(definition, *averaged, tables.weightsOf(definition.wtSet), now);
-            result.counts.made += c.made;
-            result.counts.added += c.added;
-            result.counts.updated += c.updated;
+    {
+        const ControlsDisabled disabled(m_impacts);
+        for (const WeightDefinition& definition : definitions) {
+            if (!averaged) {
+                say(QStringLiteral("Weight field not in list of possible codes"));
+            } else {
+                const WeightingCounts c =
+                    applyDefinition(definition, *averaged, tables.weightsOf(definition.wtSet), now);
+                result.counts.made += c.made;
+                result.counts.added += c.added;
+                result.counts.updated += c.updated;
+            }
+            if (m_hooks.definitionDone)
+                m_hooks.definitionDone();
         }
-        if (m_hooks.definitionDone)
-            m_hooks.definitionDone();
     }
-    m_impacts.enableControls();
     if (m_hooks.logLine)
         for (const QString& line : weightingReport(result.counts, measureID, G, timer.elapsed()))
             m_hooks.logLine(line);

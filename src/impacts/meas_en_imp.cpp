@@ -1,5 +1,6 @@
 #include "impacts/meas_en_imp.h"
 
+#include "db/dataset_guards.h"
 #include "export/csv_file.h"
 #include "export/csv_format.h"
 #include "impacts/impact_loads_ahead.h"
@@ -65,21 +66,6 @@ QDate panelDate(const QString& shown) {
 void appendUtf8(std::string& out, const QString& text) {
     out += text.toUtf8().toStdString();
 }
-
-// Returns the measure list to its first row on every way out.
-class FirstRowOnExit {
-public:
-    explicit FirstRowOnExit(DataSet& dataSet) : m_dataSet(dataSet) {}
-    ~FirstRowOnExit() {
-        if (m_dataSet.isOpen())
-            m_dataSet.first();
-    }
-    FirstRowOnExit(const FirstRowOnExit&) = delete;
-    FirstRowOnExit& operator=(const FirstRowOnExit&) = delete;
-
-private:
-    DataSet& m_dataSet;
-};
 
 // The walk both commands share: each visible measure with its panel, and the impact loads of
 // each of its qualifier entries, planned ahead through the batch.
@@ -165,32 +151,6 @@ QString errorText(const DbError& error) {
     return text;
 }
 
-// Rolls the transaction back when the measure's work fails; the server has done so already when
-// the link broke.
-class RollbackUnlessCommitted {
-public:
-    explicit RollbackUnlessCommitted(Connection& connection) : m_connection(connection) {}
-    ~RollbackUnlessCommitted() {
-        if (m_committed || !m_connection.inTransaction())
-            return;
-        try {
-            m_connection.rollback();
-        } catch (const DbError&) {
-            // The link broke meanwhile: nothing was kept.
-        }
-    }
-    RollbackUnlessCommitted(const RollbackUnlessCommitted&) = delete;
-    RollbackUnlessCommitted& operator=(const RollbackUnlessCommitted&) = delete;
-    void commit() {
-        m_committed = true;
-        m_connection.commit();
-    }
-
-private:
-    Connection& m_connection;
-    bool m_committed = false;
-};
-
 // One measure's new rows on their way to the table, written while the next measure loads.
 struct MeasureWrite {
     QString measureID;
@@ -203,13 +163,13 @@ struct MeasureWrite {
 // transaction's start and the delete travel with the rows. Runs on the batch's writing thread:
 // it touches nothing but the write and the connection (stopRequested must be safe there).
 void replaceRows(Connection& connection, MeasureWrite& write, const std::function<bool()>& stopRequested) {
-    RollbackUnlessCommitted transaction(connection);
+    Transaction transaction(connection, Transaction::Begin::InFirstStatement);
     const QString del = QStringLiteral("BEGIN; DELETE FROM meas.\"MeasEnImp\" WHERE \"MeasureID\" = ") +
                         connection.escapeLiteral(write.measureID) + QStringLiteral("; ");
     write.written = connection.copyIn(del + copyStatement(), write.rows.stream(), &write.rejectedLine);
     // Stopped while the rows were on their way: the measure keeps its old rows.
     if (stopRequested && stopRequested())
-        throw DbError(QStringLiteral("canceling statement due to user request"), QStringLiteral("57014"));
+        throw DbError::cancelledByUser();
     transaction.commit();
 }
 

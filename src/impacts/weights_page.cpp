@@ -1,5 +1,6 @@
 #include "impacts/weights_page.h"
 
+#include "db/dataset_guards.h"
 #include "db/sql_log.h"
 #include "widgets/data_grid_view.h"
 #include "widgets/detail_field_widget.h"
@@ -271,7 +272,7 @@ bool WeightsPage::btnAddStdWtsClick() {
     bool written = true;
     bool groupMissing = false;
     if (m_tab.isOpen()) {
-        m_tab.weights().disableControls();
+        const ControlsDisabled disabled(m_tab.weights());
         try {
             const ApplyWeightsResult result =
                 applyWeights(impacts, calcType, tickedGroups(), m_tab.tables(), m_impacts.header().measureID,
@@ -281,7 +282,6 @@ bool WeightsPage::btnAddStdWtsClick() {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
             written = false;
         }
-        m_tab.weights().enableControls();
     }
     endWeighting(!groupMissing);
     m_impacts.ImpactScrollEnabled = true;

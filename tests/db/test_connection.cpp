@@ -319,6 +319,33 @@ TEST_F(ConnectionTest, TransactionGuardRollsBackWhenLeftUncommitted) {
     EXPECT_EQ(conn.queryValue("SELECT count(*) FROM conn_tx_guard").toInt(), 0);
 }
 
+// BEGIN sent with the first statement: a failure after it rolls back, a failure before it (no
+// transaction yet) leaves nothing to roll back, and a commit keeps the rows.
+TEST_F(ConnectionTest, TransactionBegunInTheFirstStatementRollsBackOnlyWhatItBegan) {
+    conn.exec("CREATE TABLE IF NOT EXISTS conn_tx_first (v int)");
+    conn.exec("TRUNCATE conn_tx_first");
+    for (const bool sent : {true, false}) {
+        SCOPED_TRACE(sent);
+        try {
+            Transaction tx(conn, Transaction::Begin::InFirstStatement);
+            if (sent) {
+                conn.exec("BEGIN; INSERT INTO conn_tx_first VALUES (1)");
+                EXPECT_TRUE(conn.inTransaction());
+            }
+            throw std::runtime_error("interrupted");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(conn.inTransaction());
+        EXPECT_EQ(conn.queryValue("SELECT count(*) FROM conn_tx_first").toInt(), 0);
+    }
+    {
+        Transaction tx(conn, Transaction::Begin::InFirstStatement);
+        conn.exec("BEGIN; INSERT INTO conn_tx_first VALUES (2)");
+        tx.commit();
+    }
+    EXPECT_EQ(conn.queryValue("SELECT sum(v) FROM conn_tx_first").toInt(), 2);
+}
+
 TEST_F(ConnectionTest, CancelStopsARunningStatement) {
     std::thread canceller([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
