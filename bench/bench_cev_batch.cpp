@@ -8,7 +8,6 @@
 // VANTO_BENCH_RUNS (default 3), VANTO_BENCH_CONNECTIONS (the batch's extra connections, default 4;
 // 0: one statement at a time on the main connection). Times are the best of the runs; the two measurements
 // alternate within each run.
-#include "app/cev_inputs_adapter.h"
 #include "bench_support.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
@@ -18,6 +17,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "impacts/impact_list_export.h"
+#include "ops/cev_list_inputs.h"
 
 #include <QCoreApplication>
 #include <QFile>

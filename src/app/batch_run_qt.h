@@ -4,12 +4,17 @@
 #include "db/batch_loads.h"
 #include "db/dataset.h"
 #include "model/prompter.h"
+#include "ops/operation_feedback.h"
 #include "widgets/busy_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 // What the main window's batch runs over the measure list share while they let events through
 // once per measure.
@@ -23,7 +28,14 @@ namespace vanto {
 class EscapeWatch : public QObject {
 public:
     EscapeWatch(QWidget& window, Connection& connection, BatchLoads* batch = nullptr)
-        : m_window(window), m_connection(connection), m_batch(batch) {
+        : EscapeWatch(window, [&connection, batch] {
+              if (batch)
+                  batch->cancel();
+              else
+                  connection.cancel();
+          }) {}
+    EscapeWatch(QWidget& window, std::function<void()> cancel)
+        : m_window(window), m_cancel(std::move(cancel)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -39,10 +51,7 @@ protected:
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_pressed = true;
-            if (m_batch)
-                m_batch->cancel();
-            else
-                m_connection.cancel();
+            m_cancel();
         }
         event->ignore(); // a close that is not accepted leaves the window open
         return true;
@@ -50,9 +59,38 @@ protected:
 
 private:
     QWidget& m_window;
-    Connection& m_connection;
-    BatchLoads* m_batch;
+    std::function<void()> m_cancel;
     bool m_pressed = false;
+};
+
+// An operation's feedback in the main window: each item lets events through and shows its status
+// in the status bar; Escape stops the run before the next item and cancels what is in flight.
+class StatusBarFeedback : public OperationFeedback {
+public:
+    StatusBarFeedback(QMainWindow& window, std::function<bool()> reconnect)
+        : m_window(window), m_reconnect(std::move(reconnect)) {}
+
+    bool progress(int, int, const QString& status) override {
+        QCoreApplication::processEvents();
+        if (stopRequested())
+            return false;
+        m_window.statusBar()->showMessage(status);
+        return true;
+    }
+    void status(const QString& text) override { m_window.statusBar()->showMessage(text); }
+    void notice(const QString& message) override { m_window.statusBar()->showMessage(message); }
+    void cancelThrough(std::function<void()> cancel) override {
+        m_escape.reset();
+        if (cancel)
+            m_escape.emplace(m_window, std::move(cancel));
+    }
+    bool stopRequested() const override { return m_escape && m_escape->pressed(); }
+    bool reconnect() override { return m_reconnect(); }
+
+private:
+    QMainWindow& m_window;
+    std::function<bool()> m_reconnect;
+    std::optional<EscapeWatch> m_escape;
 };
 
 // The measure list's row changes are muted while the export walks it (the export computes each

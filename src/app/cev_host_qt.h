@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/cev_inputs_adapter.h"
 #include "costeff/cev_values.h"
+#include "ops/cev_list_inputs.h"
 
 #include <QObject>
 #include <QPointer>

@@ -13,6 +13,7 @@
 #include "impacts/weights_page.h"
 #include "impacts/xm_weights_page.h"
 #include "model/prompter.h"
+#include "ops/impact_requests.h"
 #include "tech/support_page.h"
 #include "tech/technologies_page.h"
 #include "widgets/data_grid_view.h"
@@ -256,15 +257,13 @@ void CsvDownloads::exportImpactList() {
         m_window.statusBar()->showMessage(status);
         return true;
     };
-    callbacks.load = [&](const MeasurePanel& panel, const ImpactExportItem&, const QString& prefix) {
-        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, filterText, prefix);
+    callbacks.load = [&](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
+        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, item.request.options, filterText, prefix);
         showMeasuresTab();
         return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
     };
-    callbacks.request = [&page](const MeasurePanel& panel, const ImpactRequest& request) {
-        MeasureImpactSource source = impactSourceFor(panel, request.options);
-        source.request = request;
-        return page.impacts().requestFor(source);
+    callbacks.request = [&connection](const MeasurePanel& panel, const ImpactRequest& request) {
+        return lookedUpRequest(connection, panel, request);
     };
     const std::optional<ImpactListResult> result = m_downloader.downloadImpactList(
         *file, list.measures(), list.qualifiers(), page.impactDataSet(), settings, callbacks, &batch);

@@ -11,6 +11,7 @@
 #include "model/catalog_row.h"
 #include "model/measure_panel.h"
 #include "model/prompter.h"
+#include "ops/impact_requests.h"
 #include "widgets/error_message_qt.h"
 
 #include <QCoreApplication>
@@ -97,10 +98,11 @@ bool ImpactBatches::operatorLevel() const {
 }
 
 std::optional<BatchStatement> ImpactBatches::statementFor(const MeasurePanel& panel, const QString& prefix) {
-    const MeasureImpactSource source = impactSourceFor(panel, m_window.selectionOptions());
-    if (source.request.energyImpactID.isEmpty())
+    const ImpactExportItem item =
+        lookedUpImpactItem(m_window.session().connection(), panel, m_window.selectionOptions());
+    if (item.request.energyImpactID.isEmpty())
         return std::nullopt;
-    return batchStatementOf(energyImpactStatement(m_pages.impacts()->impacts().requestFor(source), prefix));
+    return batchStatementOf(energyImpactStatement(item.request, prefix));
 }
 
 int ImpactBatches::btnGroupWeightClick() {
@@ -132,7 +134,8 @@ int ImpactBatches::btnGroupWeightClick() {
             if (ahead.stale(
                     impactSourceFor(list.panel(), m_window.selectionOptions()).request.energyImpactID))
                 loaded.reset();
-            m_pages.loadImpacts(list.panel(), {}, progressPrefix(i + 1, n), std::move(loaded));
+            m_pages.loadImpacts(list.panel(), m_window.selectionOptions(), {}, progressPrefix(i + 1, n),
+                                std::move(loaded));
         } catch (const DbError& e) {
             ShowPGErrorMsg(e.message(), e.code(), e.detail());
             return done;

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/program_icon_qt.h"
 #include "app/splash_window.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/program_style_qt.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
 #include <cstdio>
@@ -37,24 +39,48 @@ int saveScreenshot(vanto::MainWindow& window, const QString& path) {
     return 0;
 }
 
-} // namespace
+const QCommandLineOption
+    screenshot("screenshot",
+               "Take the start-up defaults, save a picture of the main window once the first page is loaded, "
+               "print its path and quit.",
+               "file");
 
-int main(int argc, char* argv[]) {
-    vanto::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName("VANTO");
-    QApplication::setApplicationVersion(VANTO_VERSION);
-    QApplication::setStyle(new vanto::ProgramStyle);
-
-    QCommandLineParser parser;
+void describeCommandLine(QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName("VANTO");
+    QCoreApplication::setApplicationVersion(VANTO_VERSION);
     parser.setApplicationDescription("Client for the ex-ante energy-efficiency measure database.");
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption screenshot(
-        "screenshot",
-        "Take the start-up defaults, save a picture of the main window once the first page is loaded, "
-        "print its path and quit.",
-        "file");
     parser.addOption(screenshot);
+}
+
+// --help and --version need no window system, so they answer on a machine without a display too
+// (the manual page is made from them at build time).
+bool asksOnlyForText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (asksOnlyForText(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        parser.process(core);
+        return 0;
+    }
+    vanto::GuardedApplication app(argc, argv);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    QApplication::setStyle(new vanto::ProgramStyle);
+    QApplication::setWindowIcon(vanto::programIcon());
+    QApplication::setDesktopFileName(VANTO_APP_ID); // the desktop entry, so docks show its icon
     parser.process(app);
 
     UnattendedPrompter unattended;

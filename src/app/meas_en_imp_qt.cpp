@@ -8,6 +8,7 @@
 #include "browse/measures_page.h"
 #include "impacts/impacts_page.h"
 #include "model/prompter.h"
+#include "ops/meas_en_imp_run.h"
 #include "widgets/error_message_qt.h"
 
 #include <QAction>
@@ -19,20 +20,6 @@
 namespace vanto {
 
 namespace {
-
-// The loads of a run change "AllVintages" by the measure's calculation type; it is back as it
-// was however the run ends.
-class AllVintagesKept {
-public:
-    explicit AllVintagesKept(SelectionOptions& options) : m_options(options), m_kept(options.allVintages) {}
-    ~AllVintagesKept() { m_options.allVintages = m_kept; }
-    AllVintagesKept(const AllVintagesKept&) = delete;
-    AllVintagesKept& operator=(const AllVintagesKept&) = delete;
-
-private:
-    SelectionOptions& m_options;
-    bool m_kept;
-};
 
 bool oneTypeOrSubCategory(const GridColumns& columns) {
     for (const char* field : {"TechType", "UseSubCategory"}) {
@@ -78,29 +65,21 @@ MeasEnImpSettings MeasEnImpCommands::runSettings() {
     return settings;
 }
 
-MeasEnImpCallbacks MeasEnImpCommands::callbacks(const EscapeWatch& escape) {
-    MeasEnImpCallbacks c;
-    c.progress = [this, &escape](int, int, const QString& status) {
-        QCoreApplication::processEvents();
-        if (escape.pressed())
-            return false;
-        m_window.statusBar()->showMessage(status);
-        return true;
-    };
-    c.status = [this](const QString& status) { m_window.statusBar()->showMessage(status); };
-    c.load = [this](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
-        m_window.selectionOptions().allVintages = item.request.options.allVintages;
-        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, {}, prefix);
+MeasEnImpRun MeasEnImpCommands::run() {
+    MeasureList& list = m_pages.measures()->list();
+    MeasEnImpRun run{m_window.session().connection(),
+                     m_window.settings().batchConnections,
+                     list.measures(),
+                     list.qualifiers(),
+                     m_pages.impacts()->impactDataSet(),
+                     runSettings(),
+                     {}};
+    run.load = [this](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
+        const ImpactLoadResult loaded = m_pages.loadImpacts(panel, item.request.options, {}, prefix);
         showMeasuresTab();
         return ImpactLoad{loaded == ImpactLoadResult::Opened, {}};
     };
-    c.request = [this](const MeasurePanel& panel, const ImpactRequest& request) {
-        MeasureImpactSource source = impactSourceFor(panel, request.options);
-        source.request = request;
-        return m_pages.impacts()->impacts().requestFor(source);
-    };
-    c.reconnect = [this] { return m_window.EnsureConnected(); };
-    return c;
+    return run;
 }
 
 void MeasEnImpCommands::menCreateMeasEnImpClick() {
@@ -123,18 +102,12 @@ void MeasEnImpCommands::menCreateMeasEnImpClick() {
     MeasureList& list = m_pages.measures()->list();
     if (!list.isOpen())
         return;
-    const MeasEnImpSettings settings = runSettings();
     MeasEnImpResult result;
     {
-        const AllVintagesKept vintages(m_window.selectionOptions());
-        Connection& connection = m_window.session().connection();
-        BatchLoads batch(connection, m_window.settings().batchConnections);
-        const EscapeWatch escape(m_window, connection, &batch);
+        StatusBarFeedback feedback(m_window, [this] { return m_window.EnsureConnected(); });
         const MeasureListPaused paused(list.measures());
         try {
-            result = updateMeasEnImp(connection, list.measures(), list.qualifiers(),
-                                     m_pages.impacts()->impactDataSet(), settings, *log, callbacks(escape),
-                                     &batch);
+            result = runMeasEnImpUpdate(run(), *log, feedback);
         } catch (const DbError& e) {
             ShowDbError(e);
         }
@@ -166,17 +139,11 @@ void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
         m_pages.downloads()->downloader().chooseFile(measEnImpProposedFileName(QDate::currentDate()), false);
     if (!file)
         return;
-    const MeasEnImpSettings settings = runSettings();
     {
-        const AllVintagesKept vintages(m_window.selectionOptions());
-        Connection& connection = m_window.session().connection();
-        BatchLoads batch(connection, m_window.settings().batchConnections);
-        const EscapeWatch escape(m_window, connection, &batch);
+        StatusBarFeedback feedback(m_window, [this] { return m_window.EnsureConnected(); });
         const MeasureListPaused paused(list.measures());
         try {
-            const MeasEnImpResult result =
-                downloadMeasEnImp(*file, list.measures(), list.qualifiers(),
-                                  m_pages.impacts()->impactDataSet(), settings, callbacks(escape), &batch);
+            const MeasEnImpResult result = runMeasEnImpDownload(run(), *file, feedback);
             if (result.stopped)
                 m_window.statusBar()->showMessage(stoppedNotWrittenText(*file));
         } catch (const DbError& e) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "impacts/meas_en_imp.h"
+#include "ops/meas_en_imp_run.h"
 
 #include <QObject>
 
@@ -8,7 +8,6 @@ class QAction;
 
 namespace vanto {
 
-class EscapeWatch;
 class MainWindow;
 class PageHub;
 
@@ -29,7 +28,8 @@ public:
 private:
     bool listSizeAccepted();
     MeasEnImpSettings runSettings();
-    MeasEnImpCallbacks callbacks(const EscapeWatch& escape);
+    // The run over the measure list; its loads show in the impacts tab as they come.
+    MeasEnImpRun run();
     void showMeasuresTab();
 
     MainWindow& m_window;

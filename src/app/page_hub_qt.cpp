@@ -1,9 +1,11 @@
 #include "app/page_hub_qt.h"
 
 #include "app/cev_host_qt.h"
+#include "app/comments_host_qt.h"
 #include "app/csv_downloads_qt.h"
 #include "app/impact_batches_qt.h"
 #include "app/main_window.h"
+#include "app/new_measure_host_qt.h"
 #include "app/tech_type_tree_qt.h"
 #include "app/workbook_downloads_qt.h"
 #include "authoring/local_csv_reader.h"
@@ -49,7 +51,8 @@ PageHub::PageHub(MainWindow& window) : QObject(&window), m_window(window) {
     connectWeights();
     connectLookUps();
     connectTechnologies();
-    connectCommentsWindow();
+    m_commentsHost = new CommentsHost(m_window, *this);
+    m_newMeasureHost = new NewMeasureHost(m_window, *this);
     m_downloads = new CsvDownloads(m_window, *this);
     new WorkbookDownloads(m_window, *this);
     m_batches = new ImpactBatches(m_window, *this);
@@ -112,7 +115,8 @@ void PageHub::buildPages() {
     comments.ensureConnected = [this] { return m_window.EnsureConnected(); };
     comments.report = [this](const QString& text) { m_window.prompter().message(text); };
     m_comments = place(MainTab::Comments, new CommentsPage(std::move(comments)));
-    connect(m_comments, &CommentsPage::goToRecordRequested, this, &PageHub::goToCommentedRecord);
+    connect(m_comments, &CommentsPage::goToRecordRequested, this,
+            [this](const CommentedRecord& record) { m_commentsHost->goToCommentedRecord(record); });
     m_technologies = place(MainTab::Technologies, new TechnologiesPage(services));
     m_technologies->setTypeTree(
         std::make_unique<TechTypeTreeQt>(*m_classification, m_treeSwitches, [this](bool classification) {
@@ -120,125 +124,6 @@ void PageHub::buildPages() {
         }));
     m_technologies->setStartupTypeIndex([this] { return m_window.settings().startUpTechID; });
     m_newMeasure = place(MainTab::AddMeasure, new NewMeasurePage(m_window.prompter()));
-    connectNewMeasure();
-}
-
-void PageHub::connectNewMeasure() {
-    connect(m_measures, &MeasuresPage::createScaledMeasureRequested, this,
-            [this] { Guarded([this] { CreateNewMeasureClick(); }); });
-    if (auto* menu = m_window.findChild<QAction*>(QStringLiteral("TMenNewScaledMsr"))) {
-        connect(menu, &QAction::triggered, this, [this] { Guarded([this] { CreateNewMeasureClick(); }); });
-        connect(m_measures, &MeasuresPage::createScaledEnabledChanged, menu, &QAction::setEnabled);
-    }
-    connect(m_newMeasure, &NewMeasurePage::saveRequested, this,
-            [this] { Guarded([this] { btnSaveMeasureClick(); }); });
-    connect(m_newMeasure, &NewMeasurePage::cancelRequested, this,
-            [this] { Guarded([this] { btnNewMsrCancelClick(); }); });
-    connect(m_newMeasure, &NewMeasurePage::messagesRaised, this, [this](const QStringList& messages) {
-        for (const QString& text : messages)
-            m_window.prompter().message(text, MsgIcon::Warning);
-    });
-    m_newMeasure->setCodeTechnologyFinder(
-        [this](const QString& techId, const QString& codeStandardId) -> std::optional<QStringList> {
-            try {
-                return FindCodeTechnologies(m_window.session().connection(), techId, codeStandardId);
-            } catch (const DbError& e) {
-                ShowDbError(e);
-                return std::nullopt;
-            }
-        });
-    connect(m_technologies, &TechnologiesPage::technologyPicked, this,
-            [this](const TechnologyPick& pick) { Guarded([this, &pick] { menSelectMsrTechClick(pick); }); });
-    connect(m_newMeasure, &NewMeasurePage::technologyShowRequested, this,
-            [this](const TechnologyShowRequest& request) {
-                Guarded([this, &request] {
-                    m_technologies->GoToTechnology(request.groupDesc, request.typeDesc, request.techId);
-                    if (request.pick && m_technologies->list().currentTechnology() == request.techId)
-                        menSelectMsrTechClick(m_technologies->currentPick(request.pickAs));
-                });
-            });
-    connect(m_newMeasure, &NewMeasurePage::chosenTechnologiesChanged, this, [this](const QStringList& ids) {
-        if (m_technologies->wizardRunning())
-            m_technologies->setWizardTechnologies({true, ids});
-    });
-}
-
-void PageHub::menSelectMsrTechClick(const TechnologyPick& pick) {
-    if (m_newMeasure->menSelectMsrTechClick(pick))
-        showTab(MainTab::AddMeasure);
-}
-
-void PageHub::CreateNewMeasureClick() {
-    Prompter& ask = m_window.prompter();
-    if (ask.message(QStringLiteral("You are about to create a new measure based on the currently selected "
-                                   "Scaled measure. Would you like to continue?"),
-                    MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
-        return;
-    QTabWidget* tabs = m_window.pageControl();
-    const int addTab = tabs->indexOf(m_window.tab(MainTab::AddMeasure));
-    if (tabs->isTabVisible(addTab) &&
-        ask.message(QStringLiteral("The current measure definition that you are working on will be lost. "
-                                   "Would you like to continue?"),
-                    MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
-        return;
-    MeasureList& list = m_measures->list();
-    if (list.panel().tech.msScaleVal.isEmpty())
-        list.lookUpTechValues();
-    const RowReader row(list.measures());
-    NewMeasureDefinition d =
-        NewMeasureFromPanel(list.panel(), row, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                            m_newMeasure->definition());
-    try {
-        d.sector = LookUpMeasureSector(m_window.session().connection(), row);
-    } catch (const DbError& e) {
-        ShowDbError(e);
-    }
-    m_newMeasure->start(d, NewMeasureClassNamesOf(row));
-    m_measures->setCreatingMeasure(true);
-    m_technologies->setWizardTechnologies({true, m_newMeasure->chosenTechnologies()});
-    tabs->setTabVisible(addTab, true);
-    showTab(MainTab::AddMeasure);
-}
-
-void PageHub::btnSaveMeasureClick() {
-    const QStringList messages = m_newMeasure->scaleValueExit();
-    Prompter& ask = m_window.prompter();
-    for (const QString& text : messages)
-        ask.message(text, MsgIcon::Warning);
-    const NewMeasureDefinition d = m_newMeasure->definition();
-    const QString file = ask.saveFileNameToAppend(
-        QStringLiteral("Save New Measure definition to local CSV file"),
-        m_window.settings().downLoadDir + QStringLiteral("/NewMsr_") + d.measure.id + QStringLiteral(".CSV"),
-        QStringLiteral("CSV (*.csv);;ALL (*.*)"));
-    if (file.isEmpty())
-        return;
-    QStringList fields;
-    for (const FieldInfo& field : m_measures->list().measures().fields())
-        fields << field.name;
-    try {
-        SaveNewMeasure(file, d, fields);
-    } catch (const NewMeasureFileError& e) {
-        ask.message(e.message, MsgIcon::Error);
-        return;
-    }
-    EndNewMeasureWizard();
-}
-
-void PageHub::btnNewMsrCancelClick() {
-    if (m_window.prompter().message(
-            QStringLiteral("You are about to cancel the current New Measure definition. All current "
-                           "specifications will be lost. Continue with Cancel?"),
-            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-        EndNewMeasureWizard();
-}
-
-void PageHub::EndNewMeasureWizard() {
-    showTab(MainTab::Measures);
-    QTabWidget* tabs = m_window.pageControl();
-    tabs->setTabVisible(tabs->indexOf(m_window.tab(MainTab::AddMeasure)), false);
-    m_newMeasure->end();
-    m_technologies->setWizardTechnologies({});
-    m_measures->setCreatingMeasure(false);
 }
 
 void PageHub::connectTechnologies() {
@@ -350,20 +235,21 @@ void PageHub::markUnbuiltTabs() {
     }
 }
 
-MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel) {
-    m_loadedMeasureInfo = impactItemFor(panel, m_window.selectionOptions()).info;
-    return impactSourceFor(panel, m_window.selectionOptions());
+MeasureImpactSource PageHub::sourceFor(const MeasurePanel& panel, const SelectionOptions& options) {
+    m_loadedMeasureInfo = impactItemFor(panel, options).info;
+    return impactSourceFor(panel, options);
 }
 
 void PageHub::connectImpacts() {
     connect(m_measures, &MeasuresPage::impactsRequested, this, [this](const ImpactRequest&, bool viewButton) {
         // The load shows the impacts tab before its rows arrive; that is no visit to an empty tab.
         const QScopedValueRollback loading(m_loadingImpacts, true);
-        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel()), viewButton);
+        m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel(), m_window.selectionOptions()),
+                                       viewButton);
     });
     connect(m_impacts, &ImpactsPage::currentSourceRequested, this,
             [this](MeasureImpactSource* source, bool* answered) {
-                *source = sourceFor(m_measures->list().panel());
+                *source = sourceFor(m_measures->list().panel(), m_window.selectionOptions());
                 *answered = true;
             });
     connect(m_impacts, &ImpactsPage::impactsTabRequested, this, [this] {
@@ -385,14 +271,15 @@ void PageHub::connectWeights() {
 
 void PageHub::showCurrentImpacts() {
     const QScopedValueRollback loading(m_loadingImpacts, true);
-    m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel()), false);
+    m_impacts->sbGetEnImpactsClick(sourceFor(m_measures->list().panel(), m_window.selectionOptions()), false);
 }
 
-ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const QString& filterText,
-                                      const QString& progressPrefix, std::optional<LoadedRows> loadedAhead) {
+ImpactLoadResult PageHub::loadImpacts(const MeasurePanel& panel, const SelectionOptions& options,
+                                      const QString& filterText, const QString& progressPrefix,
+                                      std::optional<LoadedRows> loadedAhead) {
     const QScopedValueRollback loading(m_loadingImpacts, true);
-    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel), false, filterText, progressPrefix, true,
-                                                  std::move(loadedAhead));
+    return m_impacts->impacts().LoadEnergyImpacts(sourceFor(panel, options), false, filterText,
+                                                  progressPrefix, true, std::move(loadedAhead));
 }
 
 // The notice stays for 2.5 s without holding up the event loop; a user who has moved to another
@@ -518,125 +405,11 @@ void PageHub::connectLookUps() {
 }
 
 ReviewCommentsWindow* PageHub::commentsWindow() const {
-    return m_commentsWindow.data();
-}
-
-void PageHub::connectCommentsWindow() {
-    connect(m_catalog, &CatalogPage::recordChanged, this, [this](const QString& id, const QString& pa) {
-        followInCommentsWindow({kCommentOnCatalog, id, pa});
-    });
-    connect(m_measures, &MeasuresPage::recordChanged, this, [this](const QString& id, const QString& pa) {
-        followInCommentsWindow({kCommentOnMeasure, id, pa});
-    });
-    connect(m_costs, &CostsPage::recordChanged, this, [this](const QString& id, const QString& pa) {
-        followInCommentsWindow({kCommentOnCost, id, pa});
-    });
-}
-
-void PageHub::followInCommentsWindow(const CommentedRecord& record) {
-    if (!m_window.UpdateCommentTable || !m_commentsWindow)
-        return;
-    // After a change of database the comments are read again for the window.
-    CommentList& comments = m_comments->list();
-    if (!comments.isOpen() && comments.user().rights.canReadComments)
-        Guarded([this] { m_comments->showPage(); });
-    m_commentsWindow->follow(record);
+    return m_commentsHost->window();
 }
 
 void PageHub::menViewCommentsClick() {
-    if (!m_commentsWindow) {
-        ReviewCommentsHooks hooks;
-        hooks.followedRecord = [this] { return commentableRecord(); };
-        hooks.advanceFollowed = [this] { advanceCommentedTab(); };
-        m_commentsWindow = new ReviewCommentsWindow(m_comments->list(), std::move(hooks), &m_window);
-        connect(m_commentsWindow, &ReviewCommentsWindow::shown, this,
-                [this] { m_window.UpdateCommentTable = true; });
-        connect(m_commentsWindow, &ReviewCommentsWindow::closed, this,
-                [this] { m_window.UpdateCommentTable = false; });
-    }
-    m_commentsWindow->show();
-    m_commentsWindow->raise();
-    m_window.settings().customTabs[MainTab::Comments] = true;
-    m_window.SetUpProgramScreenTab();
-    Guarded([this] { m_comments->showPage(); });
-    m_window.UpdateCommentTable = true;
-    if (const std::optional<CommentedRecord> record = commentableRecord())
-        m_commentsWindow->follow(*record);
-}
-
-std::optional<CommentedRecord> PageHub::commentableRecord() const {
-    const auto recordOf = [](const DataSet& data, const QString& table,
-                             const QString& idField) -> std::optional<CommentedRecord> {
-        if (!data.isOpen() || data.isEmpty())
-            return std::nullopt;
-        return CommentedRecord{table, data.field(idField).asString(),
-                               data.field(QStringLiteral("PA")).asString()};
-    };
-    switch (static_cast<MainTab>(m_window.pageControl()->currentIndex())) {
-    case MainTab::Implementations:
-        return recordOf(m_catalog->list().dataSet(), kCommentOnCatalog, QStringLiteral("ImplementationID"));
-    case MainTab::Measures:
-        return recordOf(m_measures->list().measures(), kCommentOnMeasure, QStringLiteral("MeasureID"));
-    case MainTab::TechnologyCosts:
-        return recordOf(m_costs->list().dataSet(), kCommentOnCost, QStringLiteral("MeasCostID"));
-    default:
-        return std::nullopt;
-    }
-}
-
-void PageHub::advanceCommentedTab() {
-    switch (static_cast<MainTab>(m_window.pageControl()->currentIndex())) {
-    case MainTab::Implementations:
-        m_catalog->list().dataSet().next();
-        break;
-    case MainTab::Measures:
-        m_measures->list().measures().next();
-        break;
-    case MainTab::TechnologyCosts:
-        m_costs->list().dataSet().next();
-        break;
-    default:
-        break;
-    }
-    m_window.activateWindow();
-}
-
-void PageHub::goToCommentedRecord(const CommentedRecord& record) {
-    if (record.table == kCommentOnCatalog) {
-        showTab(MainTab::Implementations);
-        m_catalog->removeFilters();
-        if (!m_catalog->list().dataSet().locate(QStringLiteral("ImplementationID"), record.id))
-            m_window.prompter().message(kCommentedRecordNotFound);
-    } else if (record.table == kCommentOnMeasure) {
-        showTab(MainTab::Measures);
-        m_measures->resetFilters();
-        if (!m_measures->list().measures().locate(QStringLiteral("MeasureID"), record.id))
-            m_window.prompter().message(kCommentedRecordNotFound);
-    } else if (record.table == kCommentOnCost) {
-        goToCommentedCost(record.id);
-    } else {
-        m_window.prompter().message(CommentedTableNotRecognized(record.table));
-    }
-}
-
-void PageHub::goToCommentedCost(const QString& costId) {
-    showTab(MainTab::TechnologyCosts);
-    CostList& list = m_costs->list();
-    m_costs->removeFilters();
-    const QString field = QStringLiteral("MeasCostID");
-    if (list.dataSet().locate(field, costId))
-        return;
-    if (list.showAllCostRecords()) {
-        m_window.prompter().message(kCommentedRecordNotFound);
-        return;
-    }
-    list.setShowAllCostRecords(true);
-    m_costs->removeFilters();
-    if (list.dataSet().locate(field, costId))
-        return;
-    m_window.prompter().message(kCommentedCostNotFound);
-    list.setShowAllCostRecords(false);
-    m_costs->removeFilters();
+    m_commentsHost->menViewCommentsClick();
 }
 
 void PageHub::showTab(MainTab tab) {

@@ -17,6 +17,8 @@ namespace vanto {
 class CatalogPage;
 class CevHost;
 class CommentsPage;
+class CommentsHost;
+class NewMeasureHost;
 class ReviewCommentsWindow;
 class ClassificationPage;
 class CostsPage;
@@ -69,11 +71,12 @@ public:
 
     // sbGetEnImpactsClick for the measure the measures tab shows.
     void showCurrentImpacts();
-    // LoadEnergyImpacts for a measure panel from a batch operation: the tab is shown as the load
-    // wants, without the notice for a visit before any load. loadedAhead: as for LoadEnergyImpacts.
-    // Throws DbError.
-    ImpactLoadResult loadImpacts(const MeasurePanel& panel, const QString& filterText,
-                                 const QString& progressPrefix, std::optional<LoadedRows> loadedAhead = {});
+    // LoadEnergyImpacts for a measure panel from a batch operation, under the operation's options:
+    // the tab is shown as the load wants, without the notice for a visit before any load.
+    // loadedAhead: as for LoadEnergyImpacts. Throws DbError.
+    ImpactLoadResult loadImpacts(const MeasurePanel& panel, const SelectionOptions& options,
+                                 const QString& filterText, const QString& progressPrefix,
+                                 std::optional<LoadedRows> loadedAhead = {});
     // The measure panel's values for the impacts loaded last, their extended info in a download.
     const ExtendedMeasureInfo& loadedMeasureInfo() const { return m_loadedMeasureInfo; }
 
@@ -83,8 +86,7 @@ public:
     // "Import Local Data" -> "Implementations": the same into the measure catalog.
     void MenuReadImplFromCSVClick();
     NewMeasurePage* newMeasure() const { return m_newMeasure; }
-    // "Create New Scaled Measure": the wizard started from the measure the measures tab shows.
-    void CreateNewMeasureClick();
+    NewMeasureHost* newMeasureHost() const { return m_newMeasureHost; }
 
     // PageControl1Change for the tab now shown.
     void tabShown(MainTab tab);
@@ -115,16 +117,10 @@ private:
     void connectWeights();
     void connectLookUps();
     void connectTechnologies();
-    void connectNewMeasure();
-    void btnSaveMeasureClick();
-    // A technology picked for the wizard; the "Add Measure" page shown when it was taken.
-    void menSelectMsrTechClick(const TechnologyPick& pick);
-    void btnNewMsrCancelClick();
     // ImportLocalCSV with its open dialog and messages, the summary in the status bar.
     void importLocalFile(DataSet& target, const LocalLineLayout& layout);
-    void EndNewMeasureWizard();
     // The source of a load from the panel, whose values the loaded impacts then carry.
-    MeasureImpactSource sourceFor(const MeasurePanel& panel);
+    MeasureImpactSource sourceFor(const MeasurePanel& panel, const SelectionOptions& options);
     // " Energy Impacts " shown before any impacts were loaded.
     void impactsNotLoaded();
     // After a silent reconnect the rows the tab in view showed came from the lost session: once the
@@ -139,13 +135,6 @@ private:
     void loadMeasure(MeasureLoadRequest* request);
     void showSupportTable(const SupportTableRequest& request);
     void showTab(MainTab tab);
-    // The catalog, measure and cost tabs' row changes shown in the comments window.
-    void connectCommentsWindow();
-    void followInCommentsWindow(const CommentedRecord& record);
-    std::optional<CommentedRecord> commentableRecord() const;
-    void advanceCommentedTab();
-    void goToCommentedRecord(const CommentedRecord& record);
-    void goToCommentedCost(const QString& costId);
     void navigate(const NavigationRequest& request);
 
     MainWindow& m_window;
@@ -163,7 +152,8 @@ private:
     XMWeightsPage* m_xmWeights = nullptr;
     ImpactBatches* m_batches = nullptr;
     CommentsPage* m_comments = nullptr;
-    QPointer<ReviewCommentsWindow> m_commentsWindow;
+    CommentsHost* m_commentsHost = nullptr;
+    NewMeasureHost* m_newMeasureHost = nullptr;
     CsvDownloads* m_downloads = nullptr;
     CevHost* m_cev = nullptr;
     bool m_loadingImpacts = false;

@@ -9,7 +9,7 @@
 #include "costeff/cev_table.h"
 #include "costeff/cev_values.h"
 #include "export/csv_file.h"
-#include "impacts/impact_list_export.h"
+#include "ops/cev_list_inputs.h"
 #include "session/session.h"
 
 #include <QFile>
@@ -19,55 +19,6 @@
 namespace vanto::cli {
 
 namespace {
-
-// The calculation's inputs over the command line's own measure and cost lists.
-class CliCevInputs : public CevInputs {
-public:
-    CliCevInputs(MeasureList& measures, CostList& costs, const SelectionOptions& options)
-        : m_measures(measures), m_costs(costs), m_options(options),
-          m_impacts(measures.services().connection) {}
-
-    bool getMeasureQuals(const QString& msrId, const QString& qualId, const QString& impStart,
-                         const QString& impExpiry, QStringList& qList, QString& msg) override {
-        return m_measures.getMeasureQuals(msrId, qualId, impStart, impExpiry, qList, msg);
-    }
-    bool loadImpMeasure(const QString& msrId, const QString& qualId, QString& msg) override {
-        return m_measures.loadImpMeasure(msrId, qualId, msg);
-    }
-    CevPeriod measurePeriod() const override {
-        return {parseShortDate(m_measures.panel().startDate.text),
-                parseShortDate(m_measures.panel().expiryDate.text)};
-    }
-    const DataSet* loadEnergyImpacts() override {
-        const ImpactLoad load =
-            vanto::loadEnergyImpacts(m_impacts, impactItemFor(m_measures.panel(), m_options), {});
-        return load.opened ? &m_impacts : nullptr;
-    }
-    std::optional<BatchStatement> impactStatement() override {
-        return batchStatementOf(energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request));
-    }
-    const DataSet* openImpacts(LoadedRows rows) override {
-        m_impacts.openLoaded(std::move(rows));
-        return &m_impacts;
-    }
-    const DataSet& costs() override {
-        if (!m_costs.isOpen())
-            m_costs.load();
-        return m_costs.dataSet();
-    }
-    std::optional<QString> baseLaborRate(const QString& category) const override {
-        return m_costs.caches().laborRates.baseRate(category);
-    }
-    std::optional<QString> costAdjustment(const QString& key) const override {
-        return m_costs.caches().adjustments.value(key);
-    }
-
-private:
-    MeasureList& m_measures;
-    CostList& m_costs;
-    const SelectionOptions& m_options;
-    DataSet m_impacts;
-};
 
 // The lists the program has loaded when a catalog record is calculated.
 struct CevLists {
@@ -79,13 +30,13 @@ struct CevLists {
         measures = std::make_unique<MeasureList>(services);
         costs = std::make_unique<CostList>(services);
         catalog->load(800);
-        inputs = std::make_unique<CliCevInputs>(*measures, *costs, options);
+        inputs = std::make_unique<CatalogCevInputs>(*measures, *costs, options);
     }
     BrowseServices services;
     std::unique_ptr<CatalogList> catalog;
     std::unique_ptr<MeasureList> measures;
     std::unique_ptr<CostList> costs;
-    std::unique_ptr<CliCevInputs> inputs;
+    std::unique_ptr<CatalogCevInputs> inputs;
 };
 
 // Lines to the file (written under a temporary name, then renamed) or to standard output.

@@ -7,6 +7,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_cev.h"
 #include "cli/cli_comments.h"
+#include "cli/cli_completion.h"
 #include "cli/cli_import_check.h"
 #include "cli/cli_meas_en_imp.h"
 #include "cli/cli_session.h"
@@ -21,6 +22,9 @@
 #include "export/csv_writer.h"
 #include "impacts/impact_list_export.h"
 #include "model/impact_query.h"
+#include "ops/impact_requests.h"
+#include "ops/measure_selection.h"
+#include "settings/settings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,9 +110,10 @@ const QString kGeneralHelp = QStringLiteral(
     "register's verdict\n"
     "  cev --catalog ID | --all                                         cost-effectiveness values\n"
     "\n"
-    "'vanto-cli COMMAND --help' describes a command. The connection comes from the deployment\n"
-    "settings (VANTO_DEPLOY) and VANTO.ini; the password from the settings' remembered password,\n"
-    "libpq's password file (PGPASSFILE, ~/.pgpass) or the terminal, never from the command line.\n"
+    "'vanto-cli COMMAND --help' describes a command, 'vanto-cli --version' prints the version.\n"
+    "The connection comes from the deployment settings (VANTO_DEPLOY) and VANTO.ini; the password\n"
+    "from the settings' remembered password, libpq's password file (PGPASSFILE, ~/.pgpass) or the\n"
+    "terminal, never from the command line.\n"
     "Exit codes: 0 done, 1 usage, 2 connection or database error, 3 file not written, 130 Ctrl+C.\n");
 
 QString exportHelp() {
@@ -321,7 +326,7 @@ void noticeOnStderr(const QString& message) {
 int exportOneMeasure(const ParsedArgs& args, CliSession& session, Connection& connection, MeasureList& list,
                      const QString& out) {
     locateMeasure(list, args);
-    const ImpactExportItem item = impactItemFor(list.panel(), session.options());
+    const ImpactExportItem item = lookedUpImpactItem(connection, list.panel(), session.options());
     DataSet impacts(&connection);
     const ImpactLoad load = loadEnergyImpacts(impacts, item, {});
     if (!load.notice.isEmpty())
@@ -350,17 +355,11 @@ void selectMeasures(const ParsedArgs& args, MeasureList& list) {
     if (!args.has(QStringLiteral("--measures-from")))
         return;
     const QSet<QString> ids = readMeasureIDs(args.value(QStringLiteral("--measures-from")));
-    const int column = measures.fieldIndex(QStringLiteral("MeasureID"));
-    keepRecords(measures, QStringLiteral("measures of a list"),
-                [ids, column](const DataSet& d, int r) { return ids.contains(d.asString(r, column)); });
-    QSet<QString> found;
-    for (int row = 0; row < measures.recordCount(); ++row)
-        found.insert(measures.asString(measures.recordAt(row), column));
-    for (const QString& id : ids)
-        if (!found.contains(id))
-            say(id + QStringLiteral(": ") + kMeasureNotAvailable);
+    const QStringList missing = keepMeasuresNamed(measures, QStringList(ids.begin(), ids.end()));
+    for (const QString& id : missing)
+        say(id + QStringLiteral(": ") + kMeasureNotAvailable);
     // A header-only file would pass for a finished export of nothing.
-    if (found.isEmpty())
+    if (missing.size() == ids.size())
         throw UsageError{QStringLiteral("none of the given measure IDs is in the measure list")};
 }
 
@@ -380,6 +379,9 @@ int exportMeasureList(const ParsedArgs& args, CliSession& session, Connection& c
         return !interrupted().load();
     };
     callbacks.notice = noticeOnStderr;
+    callbacks.request = [&connection](const MeasurePanel& panel, const ImpactRequest& request) {
+        return lookedUpRequest(connection, panel, request);
+    };
     DataSet impacts(&connection);
     BatchLoads batch(connection, session.batchConnections());
     const CancelOnInterrupt cancel(batch);
@@ -505,6 +507,25 @@ const std::vector<Command>& commands() {
     return list;
 }
 
+// The hidden command 'completion': the shell completion script, or the command names for the
+// manual page, both from the table the parser uses.
+int runCompletion(const QStringList& args) {
+    std::vector<CommandOptions> table;
+    for (const Command& command : commands())
+        table.push_back({command.name, command.options});
+    if (args == QStringList{QStringLiteral("bash")}) {
+        print(bashCompletionScript(table));
+        return kDone;
+    }
+    if (args == QStringList{QStringLiteral("commands")}) {
+        for (const CommandOptions& command : table)
+            print(command.name + QLatin1Char('\n'));
+        return kDone;
+    }
+    say(QStringLiteral("completion needs bash or commands"));
+    return kUsage;
+}
+
 int usage(const QString& message, const QString& command) {
     say(message);
     std::fprintf(stderr, "Try 'vanto-cli %s--help'.\n",
@@ -570,6 +591,12 @@ int run(const QStringList& args) {
         print(kGeneralHelp);
         return kDone;
     }
+    if (args[0] == QLatin1String("--version")) {
+        print(QStringLiteral("vanto-cli %1\n").arg(programVersion));
+        return kDone;
+    }
+    if (args[0] == QLatin1String("completion"))
+        return runCompletion(args.mid(1));
     for (const Command& command : commands())
         if (command.name == args[0])
             return runCommand(command, args.mid(1));

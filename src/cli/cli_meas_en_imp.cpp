@@ -3,13 +3,12 @@
 #include "browse/measure_list.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
-#include "impacts/meas_en_imp.h"
+#include "ops/meas_en_imp_run.h"
+#include "ops/measure_selection.h"
 #include "session/session.h"
 #include "settings/settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QSet>
 #include <cstdio>
 #include <memory>
 
@@ -37,19 +36,9 @@ std::unique_ptr<MeasureList> loadList(Connection& connection, const SelectionOpt
     list->load();
     if (ids.isEmpty())
         return list;
-    DataSet& measures = list->measures();
-    const int column = measures.fieldIndex(QStringLiteral("MeasureID"));
-    const QSet<QString> wanted(ids.begin(), ids.end());
-    measures.setFilter(QStringLiteral("measures named"), [wanted, column](const DataSet& d, int r) {
-        return wanted.contains(d.asString(r, column));
-    });
-    measures.setFiltered(true);
-    QSet<QString> found;
-    for (int row = 0; row < measures.recordCount(); ++row)
-        found.insert(measures.asString(measures.recordAt(row), column));
-    for (const QString& id : ids)
-        if (!found.contains(id))
-            throw UsageError{id + QStringLiteral(": ") + kMeasureNotAvailable};
+    const QStringList missing = keepMeasuresNamed(list->measures(), ids);
+    if (!missing.isEmpty())
+        throw UsageError{missing.first() + QStringLiteral(": ") + kMeasureNotAvailable};
     return list;
 }
 
@@ -69,41 +58,8 @@ MeasEnImpSettings runSettings(const CliSession& session) {
     return settings;
 }
 
-// Progress on stderr at most once a second, the first measure at once.
-class Progress {
-public:
-    Progress() { m_timer.start(); }
-    void report(int i, int n) {
-        if (m_last >= 0 && m_timer.elapsed() - m_last < 1000 && i != n)
-            return;
-        m_last = m_timer.elapsed();
-        say(QStringLiteral("measure %1 of %2").arg(i).arg(n));
-    }
-
-private:
-    QElapsedTimer m_timer;
-    qint64 m_last = -1;
-};
-
-MeasEnImpCallbacks callbacksFor(Progress& progress, Connection& connection) {
-    MeasEnImpCallbacks callbacks;
-    callbacks.progress = [&progress](int i, int n, const QString&) {
-        if (interrupted().load())
-            return false;
-        progress.report(i, n);
-        return true;
-    };
-    callbacks.notice = [](const QString& message) { say(message); };
-    callbacks.stopRequested = [] { return interrupted().load(); };
-    callbacks.reconnect = [&connection] {
-        try {
-            connection.connectToServer();
-            return true;
-        } catch (const DbError&) {
-            return false;
-        }
-    };
-    return callbacks;
+QString progressLine(int i, int n) {
+    return QStringLiteral("measure %1 of %2").arg(i).arg(n);
 }
 
 int update(CliSession& session, const QStringList& ids) {
@@ -115,13 +71,16 @@ int update(CliSession& session, const QStringList& ids) {
     const QString folder = SettingsFile(SettingsFile::defaultFolder()).layoutFolder(session.database());
     QDir().mkpath(folder);
     MeasEnImpErrorLog log(QDir(folder).filePath(kMeasEnImpErrorLogName));
-    Progress progress;
     DataSet impacts(&connection);
-    BatchLoads batch(connection, session.batchConnections());
-    const CancelOnInterrupt cancelBatch(batch);
-    const MeasEnImpResult result =
-        updateMeasEnImp(connection, list->measures(), list->qualifiers(), impacts, runSettings(session), log,
-                        callbacksFor(progress, connection), &batch);
+    StderrFeedback feedback(connection, progressLine);
+    const MeasEnImpRun run{connection,
+                           session.batchConnections(),
+                           list->measures(),
+                           list->qualifiers(),
+                           impacts,
+                           runSettings(session),
+                           {}};
+    const MeasEnImpResult result = runMeasEnImpUpdate(run, log, feedback);
     const QString done = QStringLiteral("%1 measures updated with %2 rows, %3 NotAvailable left alone")
                              .arg(result.measures)
                              .arg(result.rows)
@@ -143,13 +102,16 @@ int download(CliSession& session, const QStringList& ids, const QString& out) {
     Connection& connection = session.connect();
     CancelOnInterrupt cancel(connection);
     const std::unique_ptr<MeasureList> list = loadList(connection, session.options(), ids);
-    Progress progress;
     DataSet impacts(&connection);
-    BatchLoads batch(connection, session.batchConnections());
-    const CancelOnInterrupt cancelBatch(batch);
-    const MeasEnImpResult result =
-        downloadMeasEnImp(out, list->measures(), list->qualifiers(), impacts, runSettings(session),
-                          callbacksFor(progress, connection), &batch);
+    StderrFeedback feedback(connection, progressLine);
+    const MeasEnImpRun run{connection,
+                           session.batchConnections(),
+                           list->measures(),
+                           list->qualifiers(),
+                           impacts,
+                           runSettings(session),
+                           {}};
+    const MeasEnImpResult result = runMeasEnImpDownload(run, out, feedback);
     const QString written =
         QStringLiteral("%1 rows of %2 measures written to %3").arg(result.rows).arg(result.measures).arg(out);
     if (result.stopped) {

@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 
+#include "cli/cli_commands.h"
 #include "session/link_security.h"
 #include "settings/ini_file.h"
 #include "settings/password_store.h"
@@ -23,49 +24,6 @@ std::atomic_bool g_interrupted{false};
 
 void onInterrupt(int) {
     g_interrupted.store(true);
-}
-
-struct BoolKey {
-    const char* section;
-    const char* key;
-    bool SelectionOptions::*field;
-};
-
-// The keys of the data-selection options in VANTO.ini.
-constexpr BoolKey selectionKeys[] = {
-    {"MeasureOptions", "Standard", &SelectionOptions::standard},
-    {"MeasureOptions", "Component", &SelectionOptions::component},
-    {"MeasureOptions", "Basis", &SelectionOptions::basis},
-    {"MeasureOptions", "Other", &SelectionOptions::measTypeOther},
-    {"MeasureOptions", "ValidDates", &SelectionOptions::validDates},
-    {"MeasureOptions", "ValidThru", &SelectionOptions::validThru},
-    {"StatusOptions", "Available", &SelectionOptions::available},
-    {"StatusOptions", "Proposed", &SelectionOptions::proposed},
-    {"StatusOptions", "NotAvailable", &SelectionOptions::notAvailable},
-    {"StatusOptions", "Other", &SelectionOptions::statusOther},
-    {"ExAnteOptions", "PGE", &SelectionOptions::pge},
-    {"ExAnteOptions", "SCE", &SelectionOptions::sce},
-    {"ExAnteOptions", "SDG", &SelectionOptions::sdg},
-    {"ExAnteOptions", "SCG", &SelectionOptions::scg},
-    {"ExAnteOptions", "Other", &SelectionOptions::paOther},
-    {"ExAnteOptions", "Src_TARN", &SelectionOptions::srcTARN},
-    {"ExAnteOptions", "Src_NonTARN", &SelectionOptions::srcNonTARN},
-    {"ImpactOptions", "AllVintages", &SelectionOptions::allVintages},
-    {"ImpactOptions", "AllHVAC", &SelectionOptions::allHVAC},
-};
-
-QDate readDate(const IniFile& ini, const QString& key, const QDate& fallback) {
-    const QDate date = parseShortDate(ini.readString(QStringLiteral("MeasureOptions"), key));
-    return date.isValid() ? date : fallback;
-}
-
-void readSelection(const IniFile& ini, SelectionOptions& o) {
-    for (const BoolKey& k : selectionKeys)
-        o.*k.field = ini.readBool(QLatin1String(k.section), QLatin1String(k.key), o.*k.field);
-    o.startDate = readDate(ini, QStringLiteral("StartDate"), o.startDate);
-    const QString section = QStringLiteral("MeasureOptions");
-    o.endDate = readDate(ini, ini.contains(section, endDateKey) ? endDateKey : endDateOldKey, o.endDate);
-    o.recomputeAllPAs();
 }
 
 std::optional<QString> rememberedPassword(const IniFile& ini, const QString& folder,
@@ -164,7 +122,7 @@ CliSettings readSettings(const QString& folder, const DeploySettings& deploy) {
     s.statementTimeout = readTimeOut(ini, QStringLiteral("StatementTimeout"), s.statementTimeout);
     s.lockTimeout = readTimeOut(ini, QStringLiteral("LockTimeout"), s.lockTimeout);
     s.batchConnections = readBatchConnections(ini, s.batchConnections);
-    readSelection(ini, s.selection);
+    readSelectionOptions(ini, s.selection);
     return s;
 }
 
@@ -375,6 +333,40 @@ CancelOnInterrupt::CancelOnInterrupt(std::function<void()> cancel)
 CancelOnInterrupt::~CancelOnInterrupt() {
     m_done.store(true);
     m_watcher.join();
+}
+
+StderrFeedback::StderrFeedback(Connection& connection, std::function<QString(int, int)> progressLine)
+    : m_connection(connection), m_line(std::move(progressLine)) {
+    m_timer.start();
+}
+
+bool StderrFeedback::progress(int done, int total, const QString&) {
+    if (interrupted().load())
+        return false;
+    if (m_last < 0 || m_timer.elapsed() - m_last >= 1000 || done == total) {
+        m_last = m_timer.elapsed();
+        say(m_line(done, total));
+    }
+    return true;
+}
+
+void StderrFeedback::notice(const QString& message) {
+    say(message);
+}
+
+void StderrFeedback::cancelThrough(std::function<void()> cancel) {
+    m_cancel.reset();
+    if (cancel)
+        m_cancel.emplace(std::move(cancel));
+}
+
+bool StderrFeedback::reconnect() {
+    try {
+        m_connection.connectToServer();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 } // namespace vanto::cli

@@ -5,8 +5,10 @@
 #include "db/connection.h"
 #include "export/csv_writer.h"
 #include "model/selection_options.h"
+#include "ops/operation_feedback.h"
 #include "settings/deploy_settings.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -90,15 +92,36 @@ public:
     explicit CancelOnInterrupt(Connection& connection);
     // The batch's statements in flight, on every connection.
     explicit CancelOnInterrupt(BatchLoads& batch);
+    explicit CancelOnInterrupt(std::function<void()> cancel);
     ~CancelOnInterrupt();
     CancelOnInterrupt(const CancelOnInterrupt&) = delete;
     CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
 
 private:
-    explicit CancelOnInterrupt(std::function<void()> cancel);
-
     std::atomic_bool m_done{false};
     std::thread m_watcher;
+};
+
+// An operation's feedback on standard error: the progress line of the first item at once, then at
+// most once a second and the last one; notices as they come. Ctrl+C stops the run between items
+// and cancels the statements in flight; a broken link is connected again once per failure.
+class StderrFeedback : public OperationFeedback {
+public:
+    StderrFeedback(Connection& connection, std::function<QString(int done, int total)> progressLine);
+
+    bool progress(int done, int total, const QString& status) override;
+    void status(const QString&) override {}
+    void notice(const QString& message) override;
+    void cancelThrough(std::function<void()> cancel) override;
+    bool stopRequested() const override { return interrupted().load(); }
+    bool reconnect() override;
+
+private:
+    Connection& m_connection;
+    std::function<QString(int, int)> m_line;
+    QElapsedTimer m_timer;
+    qint64 m_last = -1;
+    std::optional<CancelOnInterrupt> m_cancel;
 };
 
 } // namespace vanto::cli

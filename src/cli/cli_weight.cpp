@@ -8,6 +8,8 @@
 #include "impacts/cross_measures.h"
 #include "impacts/impact_list_export.h"
 #include "impacts/impact_weighting.h"
+#include "ops/impact_requests.h"
+#include "ops/measure_selection.h"
 #include "session/session.h"
 
 #include <QElapsedTimer>
@@ -52,18 +54,8 @@ bool decideStore(const ParsedArgs& args, const Connection& connection, const QSt
 void keepMeasures(DataSet& measures, const QStringList& ids) {
     if (ids.isEmpty())
         return;
-    const QSet<QString> wanted(ids.begin(), ids.end());
-    const int column = measures.fieldIndex(QStringLiteral("MeasureID"));
-    measures.setFilter(QStringLiteral("measures named"), [wanted, column](const DataSet& d, int r) {
-        return wanted.contains(d.asString(r, column));
-    });
-    measures.setFiltered(true);
-    QSet<QString> found;
-    for (int row = 0; row < measures.recordCount(); ++row)
-        found.insert(measures.asString(measures.recordAt(row), column));
-    for (const QString& id : ids)
-        if (!found.contains(id))
-            say(id + QStringLiteral(": not in the measure list under the options"));
+    for (const QString& id : keepMeasuresNamed(measures, ids))
+        say(id + QStringLiteral(": not in the measure list under the options"));
 }
 
 // Rows collected over the run, written at its end as one export file.
@@ -200,7 +192,7 @@ int runWeight(const ParsedArgs& args) {
     const auto itemAt = [&](int i) {
         measures.setRecNo(i);
         list->refreshPanel();
-        return impactItemFor(list->panel(), session.options());
+        return lookedUpImpactItem(connection, list->panel(), session.options());
     };
     // The next measures' impacts load on the batch's extra connections while one is weighted.
     ItemLoadsAhead ahead(batch, n, [&](int i) -> std::optional<BatchStatement> {

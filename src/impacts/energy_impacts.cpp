@@ -119,16 +119,26 @@ void EnergyImpacts::closeImpacts() {
     m_graphEnabled = false;
 }
 
-ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) {
+ImpactRequest scaleLookedUpRequest(Connection* connection, const MeasureImpactSource& source,
+                                   std::optional<TechScaleLookup>* found) {
     ImpactRequest request = source.request;
-    if (!osNeedsScaleLookup(request) || !m_services.connection)
+    if (!osNeedsScaleLookup(request) || !connection)
         return request;
-    if (const auto values = btnLookUpTechValsClick(*m_services.connection, source.technologies)) {
+    if (const auto values = btnLookUpTechValsClick(*connection, source.technologies)) {
         request.measScaleValue = values->measure.value;
         request.preScale = values->factors.preExisting;
         request.codeScale = values->factors.codeStd;
-        Q_EMIT scaleValuesLookedUp(*values);
+        if (found)
+            *found = values;
     }
+    return request;
+}
+
+ImpactRequest EnergyImpacts::lookedUpRequest(const MeasureImpactSource& source) {
+    std::optional<TechScaleLookup> found;
+    const ImpactRequest request = scaleLookedUpRequest(m_services.connection, source, &found);
+    if (found)
+        Q_EMIT scaleValuesLookedUp(*found);
     return request;
 }
 

@@ -26,6 +26,12 @@ struct MeasureImpactSource {
 // The source for the measure and qualifier the measure panel shows.
 MeasureImpactSource impactSourceFor(const MeasurePanel& panel, const SelectionOptions& options);
 
+// The request a load of the source sends: for the "_OS" variant whose measure scale is no number,
+// the technologies' scale values looked up first (into *found when given). Without a connection
+// the source's own request. Throws DbError.
+ImpactRequest scaleLookedUpRequest(Connection* connection, const MeasureImpactSource& source,
+                                   std::optional<TechScaleLookup>* found = nullptr);
+
 // The impact grid's filter text as the data set's filter, bound to its fields (every impact
 // statement has the same ones). Throws std::invalid_argument for a text naming a field it lacks.
 DataSet::RecordPredicate impactFilterFor(const DataSet& impacts, const QString& text);

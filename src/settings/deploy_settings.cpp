@@ -73,9 +73,12 @@ QStringList deploySearchPaths() {
     QStringList paths;
     if (QCoreApplication::instance() != nullptr)
         paths << QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-    const QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    if (!system.isEmpty())
-        paths << QDir(system.last()).filePath(fileName);
+    // Every system configuration folder in order (XDG_CONFIG_DIRS, by default /etc/xdg, where the
+    // package puts the file): desktops list folders of their own before and after /etc/xdg. The
+    // first location is the user's own folder, not a system one.
+    const QStringList config = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString& folder : config.mid(1))
+        paths << QDir(folder).filePath(fileName);
     return paths;
 }
 

@@ -33,7 +33,8 @@ struct DeploySettings {
     bool loaded() const { return problem.isEmpty(); }
 };
 
-// The places looked at, in order: VANTO_DEPLOY, beside the executable, the system configuration folder.
+// The places looked at, in order: VANTO_DEPLOY, beside the executable, the system configuration
+// folders (XDG_CONFIG_DIRS, by default /etc/xdg).
 QStringList deploySearchPaths();
 DeploySettings loadDeploySettings();
 DeploySettings loadDeploySettingsFrom(const QString& path);

@@ -195,14 +195,6 @@ void readScreen(const IniFile& ini, Settings& s) {
         s.colors.*k.field = readColor(ini, k.key, s.colors.*k.field);
 }
 
-void readSelection(const IniFile& ini, SelectionOptions& o) {
-    readBools(ini, o, measureTypeKeys);
-    o.startDate = readDate(ini, secMeasure, "StartDate", o.startDate);
-    o.endDate = readEndDate(ini, o.endDate);
-    readBools(ini, o, laterOptionKeys);
-    o.recomputeAllPAs();
-}
-
 void writeUserAndLogIn(IniFile& ini, const Settings& s, bool rememberPassword, PasswordStore& store) {
     writeDate(ini, secUser, "LastVisit", QDate::currentDate());
     ini.writeString(secUser, "DefaultIOU", s.defaultIOU);
@@ -248,6 +240,14 @@ void writeSelection(IniFile& ini, const SelectionOptions& o) {
 
 } // namespace
 
+void readSelectionOptions(const IniFile& ini, SelectionOptions& o) {
+    readBools(ini, o, measureTypeKeys);
+    o.startDate = readDate(ini, secMeasure, "StartDate", o.startDate);
+    o.endDate = readEndDate(ini, o.endDate);
+    readBools(ini, o, laterOptionKeys);
+    o.recomputeAllPAs();
+}
+
 SettingsFile::SettingsFile(QString folder) : m_folder(std::move(folder)) {}
 
 QString SettingsFile::defaultFolder() {
@@ -273,7 +273,7 @@ Settings SettingsFile::load(const SettingsDefaults& defaults) {
     Settings s;
     readUserAndLogIn(m_ini, s, defaults, store);
     readScreen(m_ini, s);
-    readSelection(m_ini, s.selection);
+    readSelectionOptions(m_ini, s.selection);
     s.mainWindow = readPlacement(m_ini, "", defaults.mainWindow);
     s.ceWindow = readPlacement(m_ini, "CE_", s.mainWindow);
     s.maxImpForEA = m_ini.readInt(secDeveloper, "MaxImpForEA", s.maxImpForEA);

@@ -109,6 +109,10 @@ private:
     IniFile m_ini;
 };
 
+// The data-selection options of the settings file over those given: the program and vanto-cli
+// read them alike.
+void readSelectionOptions(const IniFile& ini, SelectionOptions& options);
+
 // The key spellings used for the two settings older versions read and wrote under different names.
 inline const QString fontSizeSection = QStringLiteral("ScreenOptions");
 inline const QString fontSizeOldSection = QStringLiteral("Options");

@@ -1,6 +1,5 @@
 // The cost-effectiveness batch with the next records' energy impacts loaded ahead on extra
 // connections, against the same batch one statement at a time on the main connection.
-#include "app/cev_inputs_adapter.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
@@ -10,6 +9,7 @@
 #include "db/batch_loads.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "ops/cev_list_inputs.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 

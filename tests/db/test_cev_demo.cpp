@@ -1,4 +1,3 @@
-#include "app/cev_inputs_adapter.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
 #include "browse/measure_list.h"
@@ -10,6 +9,7 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "model/rounding.h"
+#include "ops/cev_list_inputs.h"
 #include "support/demo_connection.h"
 #include "support/pg_env.h"
 

@@ -5,6 +5,7 @@
 #include "db/dataset.h"
 #include "db/scratch_db.h"
 #include "export/csv_writer.h"
+#include "impacts/energy_impacts.h"
 #include "impacts/meas_en_imp.h"
 #include "settings/password_store.h"
 #include "settings/startup_options.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -1573,4 +1575,62 @@ TEST_F(CliVersion, HelpAndUsage) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("unexpected argument extra"), std::string::npos) << run.err;
     EXPECT_NE(cli({"--help"}).out.find("  version "), std::string::npos);
+}
+
+// The window's impacts tab loads through EnergyImpacts, vanto-cli impacts through the operations
+// layer: for a measure of each calculation type both give the same rows, written out the same way.
+TEST_F(Cli, TheWindowsImpactLoadAndTheCommandLineGiveTheSameRowsForEveryCalculationType) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    // Every status and measure type, as --status and --types below ask of vanto-cli.
+    SelectionOptions options;
+    options.notAvailable = options.statusOther = true;
+    options.component = options.basis = options.measTypeOther = true;
+    const QStringList shown{"--status", "Available,Proposed,NotAvailable,Other", "--types",
+                            "Standard,Component,Basis,Other"};
+    BrowseServices services;
+    services.connection = &db;
+    services.options = &options;
+    MeasureList list(services);
+    ASSERT_TRUE(list.load());
+    EnergyImpacts window(services);
+    const std::vector<std::array<QString, 3>> cases{
+        {"RCLW-001", "Tier2", "Standard"},         {"CCHILL-001", "Post2016", "Scaled"},
+        {"CLEDLMP-001", "Std_OS", "Scaled"},       {"CCASE-001", "None", "DirectIE"},
+        {"CLEDSIE-001", "None", "ScaledDirectIE"}, {"XLEDPRG-001", "None", "CrossMeasWtd"},
+    };
+    for (const auto& [measure, qualifier, calcType] : cases) {
+        SCOPED_TRACE(measure.toStdString());
+        QString message;
+        ASSERT_TRUE(list.loadImpMeasure(measure, qualifier, message)) << message.toStdString();
+        const MeasureImpactSource source = impactSourceFor(list.panel(), options);
+        ASSERT_EQ(source.request.enImpCalcType, calcType);
+        ASSERT_EQ(window.LoadEnergyImpacts(source, false, {}, {}, false), ImpactLoadResult::Opened);
+        ASSERT_GT(window.dataSet().recordCount(), 0);
+        ExportDataSetToCSV(path("window.csv"), false, window.dataSet(), "EnImpact", header(options),
+                           CsvExportRules::energyImpacts(std::nullopt));
+        QStringList args = QStringList{"impacts", "--measure", measure, "--out", path("cli.csv")} + shown;
+        if (qualifier != QLatin1String("None"))
+            args << "--qualifier" << qualifier;
+        const CliRun run = cli(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(withoutTimestamp(read(path("cli.csv"))), withoutTimestamp(read(path("window.csv"))));
+    }
+
+    // The stored rows a Standard measure shows, counted on the server: its PA and "Any", the
+    // vintages New, Ex and Any, flagged rows of known building types, vintages and locations.
+    const qint64 stored =
+        db.queryValue(
+              "SELECT count(*) FROM exante.\"EnergyImpact\" e JOIN spt.\"PA\" p ON p.\"PA\" = e.\"PA\" "
+              "JOIN applic.\"BldgType\" t ON t.\"BldgType\" = e.\"BldgType\" "
+              "JOIN applic.\"BldgVint\" v ON v.\"BldgVint\" = e.\"BldgVint\" "
+              "JOIN applic.\"BldgLoc\" l ON l.\"BldgLoc\" = e.\"BldgLoc\" "
+              "WHERE \"EnergyImpactID\" = 'RCLW-001-T2' AND \"Version\" = 'ExAnte2015' AND \"Flag\" > 0 "
+              "AND e.\"BldgVint\" IN ('New', 'Ex', 'Any') AND e.\"PA\" IN ('SDG', 'Any')")
+            .toLongLong();
+    ASSERT_TRUE(cli({"impacts", "--measure", "RCLW-001", "--qualifier", "Tier2", "--out", path("std.csv")})
+                    .exitCode == 0);
+    const std::string rows = dataLines(read(path("std.csv")));
+    EXPECT_EQ(static_cast<qint64>(std::count(rows.begin(), rows.end(), '\n')), stored);
+    EXPECT_GT(stored, 10);
 }

@@ -3,6 +3,7 @@
 #include "app/page_hub_qt.h"
 #include "browse/catalog_page.h"
 #include "costeff/cev_table_window.h"
+#include "settings/settings.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
 #include "support/widget_reach.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -68,6 +70,17 @@ QString cell(QTableWidget* grid, int row, const QString& title) {
         if (grid->horizontalHeaderItem(c) && grid->horizontalHeaderItem(c)->text() == title)
             return grid->item(row, c) ? grid->item(row, c)->text() : QString();
     qFatal("no column %s", qPrintable(title));
+}
+
+// A download's lines without the second, whose time stamp differs from file to file.
+QStringList linesWithoutTimestamp(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
+    if (lines.value(1).contains("This file created on "))
+        lines.removeAt(1);
+    return lines;
 }
 
 } // namespace
@@ -142,6 +155,53 @@ private Q_SLOTS:
         QVERIFY(lines.value(3).startsWith("ImplementationID,StartDate,ExpiryDate,PA,Bldg Type,"));
         QCOMPARE(lines.size(), 4 + grid->rowCount());
         QVERIFY(lines.value(4).startsWith("SCE00041," + cell(grid, 0, "StartDate") + ","));
+    }
+
+    // "Download Table as CSV" of the window and vanto-cli cev --catalog write the same file for a
+    // calculated record, a stored one and one whose costs do not suit it (its messages answered).
+    void theWindowsDownloadAndTheCommandLineWriteTheSameFile() {
+        Program p;
+        QVERIFY(p.started);
+        QFile pgpass(p.out.filePath("pgpass"));
+        QVERIFY(pgpass.open(QIODevice::WriteOnly));
+        pgpass.write(QStringLiteral("*:*:*:%1:%2\n")
+                         .arg(demoAccount("PublicUser"), demoAccount("PublicPassword"))
+                         .toUtf8());
+        pgpass.close();
+        pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // vanto-cli reads the options the window holds now from the settings file, and writes
+        // dates as the window's user does.
+        QVERIFY(SettingsFile(p.env.settingsDir()).save(p.window.settings(), false, false));
+        for (const QString& id :
+             {QStringLiteral("SCE00041"), QStringLiteral("SCE00001"), QStringLiteral("SCE00047")}) {
+            p.doubleClickCatalog(id);
+            CevTableWindow* w = p.window.pages().cev()->window();
+            QVERIFY(w != nullptr);
+            QVERIFY(w->grid()->rowCount() > 0);
+            const QString windowFile = p.out.filePath(id + "-window.csv");
+            p.prompter.nextFileName(windowFile);
+            child<QAction>(*w, "miDownloadCEV")->trigger();
+
+            const QString cliFile = p.out.filePath(id + "-cli.csv");
+            QProcess cli;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("PGPASSFILE", pgpass.fileName());
+            env.remove("PGPASSWORD");
+            env.insert("LC_ALL", "en_US.UTF-8");
+            cli.setProcessEnvironment(env);
+            cli.start(VANTO_CLI,
+                      {"cev", "--catalog", id, "--user", demoAccount("PublicUser"), "--out", cliFile});
+            QVERIFY(cli.waitForFinished(120000));
+            QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+
+            const QStringList fromWindow = linesWithoutTimestamp(windowFile);
+            QVERIFY(fromWindow.size() > 5);
+            QCOMPARE(linesWithoutTimestamp(cliFile), fromWindow);
+            QCOMPARE(fromWindow.value(0), "exante Implementation Cost Effectiveness Values for: " + id);
+            // Title, description, empty line, column titles, the rows, nothing after the last CR LF.
+            QCOMPARE(fromWindow.size(), 4 + w->grid()->rowCount() + 1);
+            QCOMPARE(fromWindow.back(), QString());
+        }
     }
 
     void aStoredRecordIsShownFromTheTableAndTheToggleKeepsTheWindowOnTop() {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "browse/measures_page.h"
+#include "impacts/impacts_page.h"
 #include "impacts/meas_en_imp.h"
 #include "support/pg_env.h"
 #include "ui/support/scripted_prompter.h"
@@ -116,29 +117,33 @@ private Q_SLOTS:
         saveShot(p.window, "meas_en_imp_updated");
     }
 
-    void escapeStopsBeforeTheNextMeasureAndAllVintagesComesBack() {
+    void escapeStopsBeforeTheNextMeasureAndAllVintagesStaysAsSet() {
         OperatorProgram p;
         QVERIFY(p.started);
         DataSet& measures = p.ledMeasures();
         QCOMPARE(measures.recordCount(), 2);
         const QString first = measureAt(measures, 0);
         const QString second = measureAt(measures, 1);
-        // Escape pressed while the first measure writes its rows, with "AllVintages" switched off
-        // for its loads: the write in flight is cancelled on the server and rolled back, so the
-        // first measure keeps its old rows, and the run stops before the second.
+        // Escape pressed while the first measure writes its rows, loaded with "AllVintages" off:
+        // the write in flight is cancelled on the server and rolled back, so the first measure
+        // keeps its old rows, and the run stops before the second. The program's own option is
+        // never touched: the loads carry their options with them.
         bool pressed = false;
-        bool allVintagesWhileRunning = true;
+        bool allVintagesWhileRunning = false;
+        bool loadedWithAllVintages = true;
         QObject::connect(p.window.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
             if (pressed || !text.contains("Write Impacts: " + first))
                 return;
             pressed = true;
             allVintagesWhileRunning = p.window.selectionOptions().allVintages;
+            loadedWithAllVintages = p.window.pages().impacts()->impacts().request().options.allVintages;
             QCoreApplication::postEvent(&p.window,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         p.action("menUpdateMeasEnImp")->trigger();
         QVERIFY(pressed);
-        QVERIFY(!allVintagesWhileRunning);
+        QVERIFY(allVintagesWhileRunning);
+        QVERIFY(!loadedWithAllVintages);
         QCOMPARE(p.rows(first, "\"MeasQualifier\" = 'old'"), 1);
         QCOMPARE(p.rows(first), 1);
         QCOMPARE(p.rows(second), 1);

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/new_measure_host_qt.h"
 #include "app/page_hub_qt.h"
 #include "authoring/new_measure_page.h"
 #include "browse/measures_page.h"
@@ -72,12 +73,12 @@ private Q_SLOTS:
 
         // Cancel at the first question changes nothing.
         prompter.answerNext(MsgAnswer::Cancel);
-        w.pages().CreateNewMeasureClick();
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
         QVERIFY(!tabs->isTabVisible(addTab));
 
         prompter.messages.clear();
         prompter.answerNext(MsgAnswer::Ok);
-        w.pages().CreateNewMeasureClick();
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
         QCOMPARE(prompter.messages,
                  QStringList{"You are about to create a new measure based on the currently selected Scaled "
                              "measure. Would you like to continue?"});
@@ -325,7 +326,7 @@ private Q_SLOTS:
         page->list().refreshPanel();
         QCOMPARE(panel.tech.msScaleVal, QString());
         prompter.answerNext(MsgAnswer::Ok);
-        w.pages().CreateNewMeasureClick();
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
         QCOMPARE(text("ledNewMsrScalVal"), QString("12"));
         QCOMPARE(text("ledNewStdScalVal"), QString("43"));
         QCOMPARE(text("ledNewMsrPreScale"), QString("48.00"));
@@ -344,12 +345,12 @@ private Q_SLOTS:
         QVERIFY(w.pages().measures()->list().measures().locate("MeasureID", "CLEDSIE-001"));
         const int addTab = tabs->indexOf(w.tab(MainTab::AddMeasure));
         prompter.answerNext(MsgAnswer::Ok);
-        w.pages().CreateNewMeasureClick();
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
         // Started again while running: the second question, Cancel keeps the wizard as it is.
         prompter.messages.clear();
         prompter.answerNext(MsgAnswer::Ok);
         prompter.answerNext(MsgAnswer::Cancel);
-        w.pages().CreateNewMeasureClick();
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
         QCOMPARE(prompter.messages.size(), 2);
         QCOMPARE(prompter.messages[1],
                  QString("The current measure definition that you are working on will be "

@@ -6,6 +6,7 @@
 #include "db/sql_log.h"
 #include "impacts/impacts_page.h"
 #include "impacts/weights_page.h"
+#include "settings/settings.h"
 #include "support/pg_env.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
@@ -16,12 +17,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -273,6 +276,83 @@ private Q_SLOTS:
     }
 
     // The rows a batch stores are the same whether the next measures load ahead or not.
+    // Group IM Weight in the window stores, for every measure of the list, the rows vanto-cli weight
+    // --out writes without storing: the same keys with the same weighted values.
+    void groupImWeightStoresTheRowsOfTheCommandLinesDryRun() {
+        ImpactBackup backup("RHPUMP-001-%,CLEDFIX-002");
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QCOMPARE(o.list().filterColumn("MeasureID", {"RHPUMP-001", "CLEDFIX-002"}), 2);
+        o.tickWeightGroups();
+
+        // The command line as the same operator with the window's options, before the window stores.
+        QTemporaryDir dir;
+        QVERIFY(SettingsFile(o.env.settingsDir()).save(o.w.settings(), false, false));
+        QFile pgpass(dir.filePath("pgpass"));
+        QVERIFY(pgpass.open(QIODevice::WriteOnly));
+        pgpass.write(QString("*:*:*:TARNop:%1\n").arg(demoAccount("OperatorPassword")).toUtf8());
+        pgpass.close();
+        pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSFILE", pgpass.fileName());
+        env.remove("PGPASSWORD");
+        cli.setProcessEnvironment(env);
+        const QString dry = dir.filePath("dry.csv");
+        cli.start(VANTO_CLI, {"weight", "--measure", "RHPUMP-001,CLEDFIX-002", "--groups",
+                              "ResVintEx,ComBldgAvg", "--user", "TARNop", "--out", dry});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QCOMPARE(backup.writtenToday(2), 0LL);
+
+        QTest::mouseClick(o.w.findChild<QPushButton*>("btnGroupWeight"), Qt::LeftButton);
+        QCOMPARE(o.status(), QString("Group IM Weight done for 2 measures."));
+
+        // Each line of the file against the row the window stored under its keys, read on the server.
+        QFile file(dry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        const int titleLine =
+            int(std::find_if(lines.begin(), lines.end(),
+                             [](const QString& l) { return l.startsWith("\"EnergyImpactID\""); }) -
+                lines.begin());
+        QVERIFY(titleLine < lines.size());
+        const auto cells = [](const QString& line) {
+            QStringList fields = line.split(',');
+            for (QString& f : fields)
+                f = f.remove('"');
+            return fields;
+        };
+        const QStringList titles = cells(lines[titleLine]);
+        const QStringList keys{"EnergyImpactID", "PA", "BldgType", "BldgVint", "BldgLoc", "BldgHVAC"};
+        const QStringList values{"APreWBkWh", "AStdWBkW", "APreWBtherm"};
+        QSet<QString> ids;
+        for (int i = titleLine + 1; i < lines.size(); ++i) {
+            const QStringList row = cells(lines[i]);
+            QVariantList params;
+            QString where = "\"LastMod\" = current_date AND \"Flag\" = 2";
+            for (const QString& key : keys) {
+                params << row.value(int(titles.indexOf(key)));
+                where += QString(" AND \"%1\" = $%2").arg(key).arg(params.size());
+            }
+            ids.insert(params.first().toString());
+            for (const QString& value : values) {
+                const double stored =
+                    backup.admin
+                        .queryValue(QString("SELECT \"%1\" FROM exante.\"EnergyImpact\" WHERE ").arg(value) +
+                                        where,
+                                    params)
+                        .toDouble();
+                const double written = row.value(int(titles.indexOf(value))).toDouble();
+                // The file shows three significant digits.
+                QVERIFY2(std::abs(stored - written) <= 0.005 * std::abs(stored) + 1e-9,
+                         qPrintable(lines[i] + " " + value + ": " + QString::number(stored)));
+            }
+        }
+        QCOMPARE(lines.size() - titleLine - 1, int(backup.writtenToday(2)));
+        QCOMPARE(ids.size(), 2);
+    }
+
     void windowBatchesStoreTheSameRowsWithLoadsAhead_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("impactSets");

@@ -1,5 +1,6 @@
 #include "settings/deploy_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,4 +89,40 @@ TEST(DeploySettings, ServerEntriesMayCarryAPort) {
         EXPECT_EQ(e.host, c.host);
         EXPECT_EQ(e.port, c.port);
     }
+}
+
+// Without VANTO_DEPLOY the file comes from beside the program or from a system configuration
+// folder: /etc/xdg by default (where the package installs it), else each folder of XDG_CONFIG_DIRS
+// in order, also when a desktop lists folders of its own after /etc/xdg.
+TEST(DeploySettings, TheSystemConfigurationFoldersAreSearchedInOrder) {
+    QTemporaryDir tmp;
+    const QByteArray savedDirs = qgetenv("XDG_CONFIG_DIRS");
+    qunsetenv("VANTO_DEPLOY");
+    qunsetenv("XDG_CONFIG_DIRS");
+    const QStringList defaults = deploySearchPaths();
+    ASSERT_FALSE(defaults.isEmpty());
+    EXPECT_EQ(defaults.last(), "/etc/xdg/vanto-deploy.ini");
+
+    for (const QString folder : {"first", "second", "third"})
+        QDir(tmp.path()).mkpath(folder);
+    QFile f(tmp.filePath("second/vanto-deploy.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Servers]\nServer0=/run/second\n");
+    f.close();
+    qputenv(
+        "XDG_CONFIG_DIRS",
+        (tmp.filePath("first") + ':' + tmp.filePath("second") + ':' + tmp.filePath("third")).toLocal8Bit());
+    const QStringList paths = deploySearchPaths();
+    const DeploySettings d = loadDeploySettings();
+    if (savedDirs.isNull())
+        qunsetenv("XDG_CONFIG_DIRS");
+    else
+        qputenv("XDG_CONFIG_DIRS", savedDirs);
+
+    EXPECT_EQ(paths.mid(paths.size() - 3),
+              QStringList({tmp.filePath("first/vanto-deploy.ini"), tmp.filePath("second/vanto-deploy.ini"),
+                           tmp.filePath("third/vanto-deploy.ini")}));
+    ASSERT_TRUE(d.loaded()) << qPrintable(d.problem);
+    EXPECT_EQ(d.path, tmp.filePath("second/vanto-deploy.ini"));
+    EXPECT_EQ(d.servers[0], "/run/second");
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,44 @@ QStringList ForbiddenEdges(const LayerTable& table, const std::vector<Include>& 
     return faults;
 }
 
+// A file and its header are one component ("app/main_window"); a component depends on another of
+// its folder when either of its files includes the other's header. Returns one circle of
+// components inside the folder, empty when there is none.
+QStringList IncludeCircle(const QString& folder, const std::vector<Include>& includes) {
+    const auto component = [](const QString& path) { return path.section(QLatin1Char('.'), 0, 0); };
+    QMap<QString, QSet<QString>> edges;
+    for (const Include& include : includes) {
+        const QString from = component(include.file);
+        const QString to = component(include.target);
+        if (FolderOf(include.file) == folder && FolderOf(include.target) == folder && from != to)
+            edges[from].insert(to);
+    }
+    QMap<QString, int> state; // 1 on the current path, 2 done
+    QStringList path;
+    std::function<bool(const QString&)> visit = [&](const QString& node) {
+        state[node] = 1;
+        path << node;
+        QStringList next(edges.value(node).begin(), edges.value(node).end());
+        next.sort();
+        for (const QString& to : next) {
+            if (state.value(to) == 1) {
+                path = path.mid(path.indexOf(to)) << to;
+                return true;
+            }
+            if (state.value(to) == 0 && visit(to))
+                return true;
+        }
+        path.removeLast();
+        state[node] = 2;
+        return false;
+    };
+    QStringList nodes = edges.keys();
+    for (const QString& node : nodes)
+        if (state.value(node) == 0 && visit(node))
+            return path;
+    return {};
+}
+
 const QString kSourceRoot = QStringLiteral(VANTO_SOURCE_DIR "/src");
 
 } // namespace
@@ -120,4 +159,41 @@ TEST(Layers, TheCheckRejectsUpwardFeatureAndWidgetEdges) {
     EXPECT_TRUE(faults[1].contains(QLatin1String("impacts may not include browse")));
     EXPECT_TRUE(faults[2].contains(QLatin1String("logic includes widget code")));
     EXPECT_TRUE(faults[3].contains(QLatin1String("folder tools is not in the table")));
+}
+
+// The operations are levelled: no file of theirs depends, through others of the folder, on itself.
+TEST(Layers, NoIncludeCircleInsideTheOperations) {
+    const QStringList circle = IncludeCircle(QStringLiteral("ops"), ProjectIncludes(kSourceRoot));
+    EXPECT_TRUE(circle.isEmpty()) << circle.join(QStringLiteral(" -> ")).toStdString();
+}
+
+TEST(Layers, TheCircleCheckFindsACircleThroughSourceFiles) {
+    const std::vector<Include> includes{
+        {QStringLiteral("app/main_window.cpp"), 3, QStringLiteral("app/page_hub_qt.h")},
+        {QStringLiteral("app/page_hub_qt.cpp"), 4, QStringLiteral("app/cev_host_qt.h")},
+        {QStringLiteral("app/cev_host_qt.cpp"), 5, QStringLiteral("app/main_window.h")},
+        {QStringLiteral("app/main_window.h"), 2, QStringLiteral("app/main_menus_qt.h")},
+        {QStringLiteral("ops/run.cpp"), 1, QStringLiteral("ops/run.h")}, // its own header
+    };
+    EXPECT_EQ(IncludeCircle(QStringLiteral("app"), includes),
+              (QStringList{"app/cev_host_qt", "app/main_window", "app/page_hub_qt", "app/cev_host_qt"}));
+    EXPECT_TRUE(IncludeCircle(QStringLiteral("ops"), includes).isEmpty());
+    EXPECT_TRUE(IncludeCircle(QStringLiteral("app"), {includes.begin() + 1, includes.end()}).isEmpty());
+}
+
+TEST(Layers, TheOperationsSitBetweenTheFeaturesAndBothFrontEnds) {
+    const LayerTable table = ParseLayerTable(QString::fromLatin1(kLayerTable));
+    ASSERT_TRUE(table.contains(QStringLiteral("ops")));
+    EXPECT_TRUE(table[QStringLiteral("app")].contains(QStringLiteral("ops")));
+    EXPECT_TRUE(table[QStringLiteral("cli")].contains(QStringLiteral("ops")));
+    EXPECT_FALSE(table[QStringLiteral("ops")].contains(QStringLiteral("widgets")));
+    for (const QString& folder : table.keys()) {
+        if (table[QStringLiteral("ops")].contains(folder)) {
+            EXPECT_FALSE(table[folder].contains(QStringLiteral("ops"))) << folder.toStdString();
+        }
+    }
+    for (const QString& feature :
+         {QStringLiteral("impacts"), QStringLiteral("costeff"), QStringLiteral("browse")}) {
+        EXPECT_TRUE(table[QStringLiteral("ops")].contains(feature)) << feature.toStdString();
+    }
 }

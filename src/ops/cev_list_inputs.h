@@ -9,8 +9,8 @@
 namespace vanto {
 
 // The cost-effectiveness calculation's inputs over the measure list, the impact load and the cost
-// list, for the main window. The impacts go to a data set of their
-// own, so the impacts tab keeps what it shows.
+// list, for the main window and vanto-cli alike. The impacts go to a data set of their own, so the
+// window's impacts tab keeps what it shows.
 class CatalogCevInputs : public CevInputs {
 public:
     CatalogCevInputs(MeasureList& measures, CostList& costs, const SelectionOptions& options)
@@ -29,6 +29,8 @@ public:
     std::optional<QString> costAdjustment(const QString& key) const override;
 
 private:
+    Connection& connection() const;
+
     MeasureList& m_measures;
     CostList& m_costs;
     const SelectionOptions& m_options;

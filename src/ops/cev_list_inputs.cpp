@@ -1,6 +1,6 @@
-#include "app/cev_inputs_adapter.h"
+#include "ops/cev_list_inputs.h"
 
-#include "impacts/impact_list_export.h"
+#include "ops/impact_requests.h"
 
 namespace vanto {
 
@@ -13,19 +13,23 @@ bool CatalogCevInputs::loadImpMeasure(const QString& msrId, const QString& qualI
     return m_measures.loadImpMeasure(msrId, qualId, msg);
 }
 
+Connection& CatalogCevInputs::connection() const {
+    return *m_measures.services().connection;
+}
+
 CevPeriod CatalogCevInputs::measurePeriod() const {
     const MeasurePanel& panel = m_measures.panel();
     return {parseShortDate(panel.startDate.text), parseShortDate(panel.expiryDate.text)};
 }
 
 const DataSet* CatalogCevInputs::loadEnergyImpacts() {
-    const ImpactLoad load =
-        vanto::loadEnergyImpacts(m_impacts, impactItemFor(m_measures.panel(), m_options), {});
+    const ImpactLoad load = loadPanelImpacts(connection(), m_impacts, m_measures.panel(), m_options);
     return load.opened ? &m_impacts : nullptr;
 }
 
 std::optional<BatchStatement> CatalogCevInputs::impactStatement() {
-    return batchStatementOf(energyImpactStatement(impactItemFor(m_measures.panel(), m_options).request));
+    return batchStatementOf(
+        energyImpactStatement(lookedUpImpactItem(connection(), m_measures.panel(), m_options).request));
 }
 
 const DataSet* CatalogCevInputs::openImpacts(LoadedRows rows) {
