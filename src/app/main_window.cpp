@@ -114,6 +114,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
     connect(&m_sqlLog, &SqlLog::changed, this, [this] { m_intro->setSqlText(m_sqlLog.text()); });
     connect(m_session.get(), &Session::connectionLost, this,
             [this] { m_prompter.message(loginmsg::connectionLost, MsgIcon::Warning); });
+    m_session->connection().setNoticeHandler([this](const QString& text) { m_statusBar->showMessage(text); });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this] {
         if (m_startedUp)
             PageControl1Change();

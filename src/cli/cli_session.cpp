@@ -218,6 +218,7 @@ CliSession::CliSession(const ParsedArgs& args) : m_args(args), m_deploy(loadDepl
     applySelectionFlags(args, m_options);
     m_database = args.value(QStringLiteral("--database"), m_settings.database);
     m_user = args.value(QStringLiteral("--user"), m_settings.user);
+    m_connection.setNoticeHandler(say);
 }
 
 int CliSession::batchConnections() const {
@@ -268,8 +269,6 @@ Connection& CliSession::connect() {
             QStringLiteral("no server: give --server, or name one in the deployment settings file ") +
             m_deploy.path};
     const ServerEndpoint endpoint = parseServerEntry(server);
-    m_connection.setServer(endpoint.host);
-    m_connection.setPort(endpoint.port);
     m_connection.setDatabase(m_database);
     if (m_args.has(QStringLiteral("--ssl")) && isSocketDirectory(endpoint.host))
         throw UsageError{QStringLiteral("--ssl needs a TCP server: %1 is a local socket folder, which "
@@ -283,6 +282,7 @@ Connection& CliSession::connect() {
     m_connection.setUserName(m_user);
     if (const std::optional<QString> password = rememberedPassword())
         m_connection.setPassword(*password);
+    useEndpoint(m_connection, endpoint, m_connection.userName() == m_deploy.publicUser);
     try {
         try {
             m_connection.connectToServer();

@@ -12,6 +12,13 @@
 
 namespace vanto {
 
+QString connectionShortfallMessage(int opened, int asked) {
+    return QStringLiteral("The server has no free connection for more of this batch: it goes on with %1 of "
+                          "the %2 connections it asked for.")
+        .arg(opened)
+        .arg(asked);
+}
+
 BatchLoads::BatchLoads(Connection& main, int connections, int lookAhead)
     : m_main(main), m_waker(std::make_unique<QObject>()) {
     const int n = std::clamp(connections, 0, kMostConnections);
@@ -83,10 +90,9 @@ void BatchLoads::work(Connection& connection, std::size_t slot) {
         }
         Outcome outcome;
         try {
-            if (!connection.isConnected()) {
-                connection.connectToServer();
-                const std::lock_guard lock(m_mutex);
-                m_pids[slot] = connection.backendPid();
+            if (!connection.isConnected() && !openExtra(connection, slot)) {
+                retire(std::move(job));
+                return;
             }
             outcome.rows = loadRows(connection, job.sql, job.params);
         } catch (const DbError& e) {
@@ -106,6 +112,77 @@ void BatchLoads::work(Connection& connection, std::size_t slot) {
     }
 }
 
+// Opens an extra connection; false when the server (or its pooler) has no slot left for it. After
+// the first such refusal no other extra connection is tried: it would only take a slot that another
+// client is waiting for.
+bool BatchLoads::openExtra(Connection& connection, std::size_t slot) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_limitReached) {
+            ++m_refused;
+            return false;
+        }
+        ++m_connecting;
+    }
+    try {
+        connection.connectToServer();
+    } catch (const DbError& e) {
+        const std::lock_guard lock(m_mutex);
+        --m_connecting;
+        if (!connectionRefusedForLimit(e))
+            throw;
+        m_limitReached = true;
+        ++m_refused;
+        return false;
+    }
+    const std::lock_guard lock(m_mutex);
+    --m_connecting;
+    if (slot < m_pids.size())
+        m_pids[slot] = connection.backendPid();
+    else
+        m_writerOpen = true;
+    return true;
+}
+
+// A loading connection that got no slot ends; its statement goes back into the queue, in its order,
+// for the others, or for the main connection once none is left.
+void BatchLoads::retire(Job job) {
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_retired;
+        if (!m_stopping && job.index >= m_cancelledBelow) {
+            const auto later = std::find_if(m_queue.begin(), m_queue.end(),
+                                            [&job](const Job& queued) { return queued.index > job.index; });
+            m_queue.insert(later, std::move(job));
+        }
+    }
+    m_work.notify_one();
+    m_done.notify_all();
+    wake();
+}
+
+bool BatchLoads::everyExtraRefused() const {
+    return m_retired == m_pool.size();
+}
+
+// Says once, on the creating thread, how many connections the batch works with when the server
+// refused some; after the attempts under way have ended, so that the number holds.
+void BatchLoads::reportShortfall() {
+    int opened = 1;
+    int asked = 1;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_shortfallReported || m_refused == 0 || m_connecting > 0)
+            return;
+        m_shortfallReported = true;
+        opened +=
+            static_cast<int>(std::count_if(m_pids.begin(), m_pids.end(), [](int pid) { return pid != 0; }));
+        opened += m_writerOpen ? 1 : 0;
+        asked += static_cast<int>(m_pool.size()) + (m_writer ? 1 : 0);
+    }
+    m_main.notice(connectionShortfallMessage(opened, asked));
+}
+
 void BatchLoads::write() {
     for (;;) {
         std::function<void(Connection&)> job;
@@ -119,8 +196,17 @@ void BatchLoads::write() {
         }
         std::exception_ptr error;
         try {
-            if (!m_writer->isConnected())
-                m_writer->connectToServer();
+            if (!m_writer->isConnected() && !openExtra(*m_writer, m_pids.size())) {
+                // No slot for the writing connection: the main one writes, in finishWrite().
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_writerRefused = true;
+                    m_refusedWrite = std::move(job);
+                }
+                m_done.notify_all();
+                wake();
+                return;
+            }
             job(*m_writer);
         } catch (...) {
             error = std::current_exception();
@@ -137,7 +223,7 @@ void BatchLoads::write() {
 
 void BatchLoads::startWrite(std::function<void(Connection&)> job) {
     finishWrite();
-    if (!m_writer) {
+    if (!m_writer || writerRefused()) {
         std::exception_ptr error;
         try {
             job(m_main);
@@ -163,12 +249,21 @@ void BatchLoads::finishWrite() {
     std::unique_lock lock(m_mutex);
     if (!m_writing)
         return;
-    waitFor(lock, [this] { return m_written; });
+    waitFor(lock, [this] { return m_written || m_writerRefused; });
     m_writing = false;
+    std::function<void(Connection&)> refused = std::exchange(m_refusedWrite, nullptr);
     const std::exception_ptr error = std::exchange(m_writeError, nullptr);
     lock.unlock();
+    reportShortfall();
+    if (refused)
+        refused(m_main);
     if (error)
         std::rethrow_exception(error);
+}
+
+bool BatchLoads::writerRefused() const {
+    const std::lock_guard lock(m_mutex);
+    return m_writerRefused;
 }
 
 bool BatchLoads::writing() const {
@@ -214,25 +309,31 @@ LoadedRows BatchLoads::take() {
     if (m_taken == m_submitted)
         throw std::logic_error("no statement of the batch is pending");
     const std::uint64_t index = m_taken++;
-    if (m_pool.empty()) {
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
-        const bool cancelled = index < m_cancelledBelow;
+    if (!m_pool.empty())
+        waitFor(lock, [this, index] {
+            return index < m_cancelledBelow || m_outcomes.count(index) > 0 || everyExtraRefused();
+        });
+    const bool cancelled = index < m_cancelledBelow;
+    if (const auto found = m_outcomes.find(index); found != m_outcomes.end()) {
+        Outcome outcome = std::move(found->second);
+        m_outcomes.erase(found);
         lock.unlock();
+        reportShortfall();
         if (cancelled)
             throw DbError::cancelledByUser();
-        return loadRows(m_main, job.sql, job.params);
+        return outcomeRows(std::move(outcome));
     }
-    waitFor(lock, [this, index] { return index < m_cancelledBelow || m_outcomes.count(index) > 0; });
-    if (index < m_cancelledBelow) {
-        m_outcomes.erase(index);
-        throw DbError::cancelledByUser();
+    // Loaded on the main connection: without extra connections, or when the server had a slot for none.
+    std::optional<Job> job;
+    if (!m_queue.empty() && m_queue.front().index == index) {
+        job = std::move(m_queue.front());
+        m_queue.pop_front();
     }
-    const auto found = m_outcomes.find(index);
-    Outcome outcome = std::move(found->second);
-    m_outcomes.erase(found);
     lock.unlock();
-    return outcomeRows(std::move(outcome));
+    reportShortfall();
+    if (cancelled || !job)
+        throw DbError::cancelledByUser();
+    return loadRows(m_main, job->sql, job->params);
 }
 
 LoadedRows BatchLoads::outcomeRows(Outcome outcome) {

@@ -40,6 +40,10 @@ namespace vanto {
 // With no extra connections each statement runs on the main connection when it is taken, and each
 // write when it is started, one at a time: the loop then works exactly as without a batch.
 //
+// When the server or a pooler in front of it refuses an extra connection for want of slots (its
+// connection limit, the role's), the batch tries no further ones and goes on with those it has, down
+// to the main connection alone; the main connection's notice handler hears once how many it got.
+//
 // submit(), take() and the destructor belong to the thread that created the batch; cancel() may
 // come from any thread.
 class BatchLoads {
@@ -95,6 +99,11 @@ private:
     };
 
     void work(Connection& connection, std::size_t slot);
+    bool openExtra(Connection& connection, std::size_t slot);
+    void retire(Job job);
+    bool everyExtraRefused() const;
+    bool writerRefused() const;
+    void reportShortfall();
     void write();
     void wake();
     bool waitsInEventLoop() const;
@@ -120,6 +129,12 @@ private:
     std::uint64_t m_cancelledBelow = 0; // jobs with a lower index were cancelled
     std::vector<int> m_pids;            // per extra connection, 0 until it connects
     bool m_stopping = false;
+    bool m_limitReached = false; // a connection was refused for want of slots: no more are tried
+    int m_refused = 0;           // connections of the batch that got no slot
+    int m_connecting = 0;        // connection attempts under way
+    std::size_t m_retired = 0;   // loading connections ended for want of a slot
+    bool m_writerOpen = false;
+    bool m_shortfallReported = false;
 
     std::unique_ptr<Connection> m_writer; // none without extra connections
     std::thread m_writerThread;
@@ -128,7 +143,12 @@ private:
     bool m_writing = false;                      // a write was started and not finished
     bool m_written = false;                      // ... and its job has ended
     std::exception_ptr m_writeError;
+    bool m_writerRefused = false;                    // the writing connection got no slot
+    std::function<void(Connection&)> m_refusedWrite; // ... and left this write to the main connection
 };
+
+// The notice of a batch that works with fewer connections than it asked for.
+QString connectionShortfallMessage(int opened, int asked);
 
 // A statement of a batch.
 struct BatchStatement {

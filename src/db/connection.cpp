@@ -3,6 +3,7 @@
 #include "db/pg_text.h"
 #include "db/pg_types.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -195,6 +196,18 @@ private:
 
 } // namespace
 
+bool connectionRefusedForLimit(const DbError& error) {
+    // 53300 too_many_connections: the server's max_connections, a role's or a database's CONNECTION
+    // LIMIT. PgBouncer 1.18 reports its max_client_conn as a protocol error with its own text.
+    return error.code() == QLatin1String("53300") ||
+           error.message().contains(QLatin1String("no more connections allowed"));
+}
+
+QString readOnlyServerMessage() {
+    return QStringLiteral("The server is a read-only standby: nothing was written. Log in again to reach the "
+                          "primary server (a server entry that names both, primary first).");
+}
+
 QString timeOutMessage(int seconds) {
     return QStringLiteral("The server did not answer within %1 s. Try again later, or narrow the selection.")
         .arg(seconds);
@@ -250,14 +263,13 @@ Connection::~Connection() {
 }
 
 Connection::ConnPtr Connection::startConnecting() const {
-    const QByteArray host = m_server.toUtf8(), port = QByteArray::number(m_port), db = m_database.toUtf8(),
-                     user = m_user.toUtf8(), password = m_password.toUtf8(),
+    const QByteArray host = m_server.toUtf8(),
+                     port = m_ports.isEmpty() ? QByteArray::number(m_port) : m_ports.toUtf8(),
+                     attrs = m_targetSessionAttrs.isEmpty() ? QByteArrayLiteral("any")
+                                                            : m_targetSessionAttrs.toUtf8(),
+                     db = m_database.toUtf8(), user = m_user.toUtf8(), password = m_password.toUtf8(),
                      timeout = QByteArray::number(m_connectTimeout),
-                     userTimeout = QByteArray::number(m_connectTimeout * 1000),
-                     options = QByteArrayLiteral("-c DateStyle=ISO -c standard_conforming_strings=on "
-                                                 "-c extra_float_digits=1 -c statement_timeout=") +
-                               QByteArray::number(m_statementTimeout) +
-                               "s -c lock_timeout=" + QByteArray::number(m_lockTimeout) + "s";
+                     userTimeout = QByteArray::number(m_connectTimeout * 1000);
     // Keep-alives notice a silently dead server within the time-out; the TCP user time-out
     // bounds unacknowledged sends. Both apply to TCP links only (not to socket directories).
     const QByteArray rootCert = m_sslRootCert.toUtf8();
@@ -270,7 +282,7 @@ Connection::ConnPtr Connection::startConnecting() const {
                                          "connect_timeout",
                                          "client_encoding",
                                          "application_name",
-                                         "options",
+                                         "target_session_attrs",
                                          "keepalives",
                                          "keepalives_idle",
                                          "keepalives_interval",
@@ -285,7 +297,7 @@ Connection::ConnPtr Connection::startConnecting() const {
                                        timeout.constData(),
                                        "UTF8",
                                        "VANTO",
-                                       options.constData(),
+                                       attrs.constData(),
                                        "1",
                                        "2",
                                        "1",
@@ -391,6 +403,8 @@ void Connection::rowsArrived(std::int64_t rows) {
 void Connection::copySettingsFrom(const Connection& other) {
     m_server = other.m_server;
     m_port = other.m_port;
+    m_ports = other.m_ports;
+    m_targetSessionAttrs = other.m_targetSessionAttrs;
     m_database = other.m_database;
     m_user = other.m_user;
     m_password = other.m_password;
@@ -462,7 +476,16 @@ DbError Connection::failure(DbError error) {
         disconnectFromServer();
         Q_EMIT connectionLost();
     }
-    return withTimeOutMessage(error.redacted(m_password));
+    return withServerRoleMessage(withTimeOutMessage(error.redacted(m_password)));
+}
+
+// A hot standby refuses every write with the code of a read-only transaction; the user learns that
+// the server, not the statement, is the cause (the transaction rolls back: nothing is half written).
+DbError Connection::withServerRoleMessage(DbError error) const {
+    const char* standby = m_conn ? PQparameterStatus(m_conn.get(), "in_hot_standby") : nullptr;
+    if (error.code() != QLatin1String("25006") || !standby || std::string_view(standby) != "on")
+        return error;
+    return DbError(readOnlyServerMessage(), error.code(), error.message());
 }
 
 // The server says "canceling statement due to statement timeout" (or "lock timeout"); a cancel
@@ -478,18 +501,109 @@ DbError Connection::withTimeOutMessage(DbError error) const {
                    error.message());
 }
 
+// The connection's settings, each local to the transaction it is set in. A transaction pooler hands
+// each transaction whichever server connection is free, so nothing set for the session would hold
+// (and a pooler refuses settings in the start-up packet); every transaction starts with these.
+std::vector<std::pair<QByteArray, QByteArray>> Connection::localSettings() const {
+    std::vector<std::pair<QByteArray, QByteArray>> settings = {
+        {"DateStyle", "ISO"}, {"standard_conforming_strings", "on"}, {"extra_float_digits", "1"}};
+    // 0 leaves the server's own time-out in force.
+    if (m_statementTimeout > 0)
+        settings.emplace_back("statement_timeout", QByteArray::number(m_statementTimeout) + "s");
+    if (m_lockTimeout > 0)
+        settings.emplace_back("lock_timeout", QByteArray::number(m_lockTimeout) + "s");
+    return settings;
+}
+
+// SET takes no snapshot, so a script's own BEGIN may still choose its isolation level.
+QByteArray Connection::settingsScript() const {
+    QByteArray sql;
+    for (const auto& [name, value] : localSettings())
+        sql += "SET LOCAL " + name + " = '" + value + "'; ";
+    return sql;
+}
+
+// In a pipeline the statement and the settings before it share one transaction up to the sync.
+QByteArray Connection::settingsQuery() const {
+    QByteArrayList calls;
+    for (const auto& [name, value] : localSettings())
+        calls << "set_config('" + name + "', '" + value + "', true)";
+    return "SELECT " + calls.join(", ");
+}
+
+// Outside a transaction a statement is a transaction of its own, so the settings travel with it: in
+// front of a script (which then runs as one implicit transaction, or as the one its BEGIN opens), or
+// ahead of a statement with parameters in one pipeline; one round trip either way.
+bool Connection::sendsSettings(PGconn* conn) {
+    return PQtransactionStatus(conn) == PQTRANS_IDLE;
+}
+
+namespace {
+
+// Statements the server runs only outside a transaction block; administration, sent as they are.
+bool outsideTransactionOnly(const QByteArray& text) {
+    static const QRegularExpression statement(
+        QStringLiteral("^\\s*(VACUUM|REINDEX|CLUSTER|DISCARD|ALTER\\s+SYSTEM|(COMMIT|ROLLBACK)\\s+PREPARED|"
+                       "(CREATE|DROP)\\s+(DATABASE|TABLESPACE)|(CREATE|ALTER|DROP)\\s+SUBSCRIPTION|"
+                       "(CREATE\\s+(UNIQUE\\s+)?|DROP\\s+)INDEX\\s+CONCURRENTLY)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return statement.match(QString::fromUtf8(text)).hasMatch();
+}
+
+} // namespace
+
+int Connection::sendScript(PGconn* conn, const QByteArray& text) const {
+    if (!sendsSettings(conn) || outsideTransactionOnly(text))
+        return PQsendQuery(conn, text.constData());
+    return PQsendQuery(conn, (settingsScript() + text).constData());
+}
+
+int Connection::sendWithParams(PGconn* conn, const QByteArray& text, const SqlParams& params) const {
+    const ParamArray p(params);
+    if (!sendsSettings(conn))
+        return PQsendQueryParams(conn, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0);
+    return PQenterPipelineMode(conn) &&
+           PQsendQueryParams(conn, settingsQuery().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+           PQsendQueryParams(conn, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0) &&
+           PQpipelineSync(conn);
+}
+
+// Reads the settings' result when they went ahead in a pipeline; their failure is the statement's.
+std::optional<DbError> Connection::settingsOutcome(PGconn* conn) {
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF)
+        return std::nullopt;
+    std::optional<DbError> error;
+    while (PGresult* raw = nextResult(conn)) {
+        const ResultPtr result(raw);
+        if (!error && !succeeded(raw))
+            error = errorOf(raw, conn);
+    }
+    return error;
+}
+
+// Reads up to the pipeline's sync and leaves pipeline mode; before any failure() that may close the link.
+void Connection::endPipeline(PGconn* conn) {
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF)
+        return;
+    while (PQstatus(conn) != CONNECTION_BAD) {
+        const ResultPtr result(nextResult(conn));
+        if (result && PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    PQexitPipelineMode(conn);
+}
+
 Connection::ResultPtr Connection::run(PGconn* conn, const QString& sql, const SqlParams& params,
                                       bool script) {
-    const ParamArray p(params);
     const QByteArray text = sql.toUtf8();
     // The simple protocol (no parameters) runs a script of several statements.
-    const int sent = script ? PQsendQuery(conn, text.constData())
-                            : PQsendQueryParams(conn, text.constData(), p.count(), nullptr, p.values(),
-                                                nullptr, nullptr, 0);
-    if (!sent)
+    const int sent = script ? sendScript(conn, text) : sendWithParams(conn, text, params);
+    if (!sent) {
+        endPipeline(conn);
         throw failure(lastError());
+    }
     ResultPtr last;
-    std::optional<DbError> error;
+    std::optional<DbError> error = settingsOutcome(conn);
     while (PGresult* raw = nextResult(conn)) {
         ResultPtr result(raw);
         if (error)
@@ -505,6 +619,7 @@ Connection::ResultPtr Connection::run(PGconn* conn, const QString& sql, const Sq
         else
             last = std::move(result);
     }
+    endPipeline(conn);
     if (last)
         m_lastCommand = PQcmdStatus(last.get());
     if (error)
@@ -534,16 +649,16 @@ QVariant Connection::queryValue(const QString& sql, const SqlParams& params) {
 std::int64_t Connection::stream(const QString& sql, const SqlParams& params, RowSink& sink) {
     PGconn* conn = requireConnection();
     const Running running(*this);
-    const ParamArray p(params);
-    if (!PQsendQueryParams(conn, sql.toUtf8().constData(), p.count(), nullptr, p.values(), nullptr, nullptr,
-                           0))
+    if (!sendWithParams(conn, sql.toUtf8(), params)) {
+        endPipeline(conn);
         throw failure(lastError());
+    }
+    std::optional<DbError> serverError = settingsOutcome(conn);
     PQsetSingleRowMode(conn);
     std::int64_t rows = 0;
     bool described = false;
     bool stopped = false;
     std::exception_ptr sinkError;
-    std::optional<DbError> serverError;
     while (PGresult* raw = nextResult(conn)) {
         ResultPtr result(raw);
         if (isCopy(raw)) {
@@ -555,7 +670,8 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params, Row
         if (stopped)
             continue;
         if (!succeeded(raw)) {
-            serverError = errorOf(raw, conn);
+            if (!serverError) // a failure of the settings ahead aborts the statement too
+                serverError = errorOf(raw, conn);
             continue;
         }
         try {
@@ -575,6 +691,7 @@ std::int64_t Connection::stream(const QString& sql, const SqlParams& params, Row
         if (stopped)
             sendCancel();
     }
+    endPipeline(conn);
     if (PQstatus(conn) == CONNECTION_BAD && !serverError)
         serverError = lastError();
     if (serverError && (!stopped || PQstatus(conn) == CONNECTION_BAD))
@@ -599,8 +716,7 @@ std::int64_t Connection::copyIn(const QString& copySql, std::string_view data, s
         *rejectedLine = 0;
     PGconn* conn = requireConnection();
     const Running running(*this);
-    const QByteArray text = copySql.toUtf8();
-    if (PQsendQuery(conn, text.constData()) != 1)
+    if (sendScript(conn, copySql.toUtf8()) != 1)
         throw failure(lastError());
     // The results of the statements before the COPY, then the COPY's own.
     ResultPtr start;

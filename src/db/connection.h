@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -37,6 +39,14 @@ enum class SslMode { Disable, Prefer, Require, VerifyFull };
 inline bool isSocketDirectory(const QString& server) {
     return server.startsWith(QLatin1Char('/'));
 }
+
+// Whether the server or a pooler in front of it refused a new connection for want of free slots
+// (its own limit, the role's or the database's), as opposed to a fault.
+bool connectionRefusedForLimit(const DbError& error);
+
+// The message of a write refused because the server is a read-only standby (SQLSTATE 25006; the
+// server's text as detail).
+QString readOnlyServerMessage();
 
 // The one message of a statement or lock wait that ran out of time.
 QString timeOutMessage(int seconds);
@@ -67,13 +77,15 @@ public:
     virtual bool row(const ResultRow& row) = 0;
 };
 
-// The one connection to the PostgreSQL server. Fixed session settings: connect time-out
+// The one connection to the PostgreSQL server. Fixed settings: connect time-out
 // 5 seconds (for the whole attempt, all addresses of the host together), client_encoding
 // UTF8, DateStyle ISO, standard_conforming_strings on, TCP keep-alives that notice a dead
 // server within the time-out, and the statement and lock time-outs below. A statement that
 // runs out of either throws DbError with timeOutMessage() as its message (the server's text as
 // its detail), SQLSTATE 57014 or 55P03. The password is handed to libpq as a separate parameter and
-// appears in no text this class produces.
+// appears in no text this class produces. DateStyle, standard_conforming_strings and the time-outs
+// are set locally in every transaction (the statement alone, outside an explicit one), never for the
+// session, so that they hold behind a transaction pooler.
 //
 // A failed statement throws DbError. When a failure leaves the link broken (server gone,
 // backend terminated) the connection is closed, connectionLost() is emitted once, and the
@@ -99,6 +111,14 @@ public:
     const QString& server() const { return m_server; }
     void setPort(int port) { m_port = port; }
     int port() const { return m_port; }
+    // Several servers: setServer() with the hosts separated by commas, and here their ports
+    // likewise; empty: every host on port(). libpq tries them in order.
+    void setPortList(const QString& ports) { m_ports = ports; }
+    const QString& portList() const { return m_ports; }
+    // Which of several servers is taken: "read-write", "prefer-standby" and the others of libpq's
+    // target_session_attrs; empty: the first that answers.
+    void setTargetSessionAttrs(const QString& attrs) { m_targetSessionAttrs = attrs; }
+    const QString& targetSessionAttrs() const { return m_targetSessionAttrs; }
     void setDatabase(const QString& database) { m_database = database; }
     const QString& database() const { return m_database; }
     void setUserName(const QString& user) { m_user = user; }
@@ -122,11 +142,21 @@ public:
     // Whether waits run the event loop when they can (the default) or only poll the socket.
     void setEventWaits(bool on) { m_eventWaits = on; }
     bool eventWaits() const { return m_eventWaits; }
-    // Sent as statement_timeout and lock_timeout with every connection attempt; 0: the server's.
+    // Set as statement_timeout and lock_timeout in every transaction; 0: the server's.
     void setStatementTimeoutSeconds(int seconds) { m_statementTimeout = seconds; }
     int statementTimeoutSeconds() const { return m_statementTimeout; }
     void setLockTimeoutSeconds(int seconds) { m_lockTimeout = seconds; }
     int lockTimeoutSeconds() const { return m_lockTimeout; }
+
+    // Who hears what work on this connection's behalf has to say once (a batch short of the extra
+    // connections it asked for): a status bar, standard error. Called on this connection's thread.
+    void setNoticeHandler(std::function<void(const QString&)> handler) {
+        m_noticeHandler = std::move(handler);
+    }
+    void notice(const QString& text) const {
+        if (m_noticeHandler)
+            m_noticeHandler(text);
+    }
 
     // Takes another connection's server, port, database, account, SSL settings and time-outs (not its
     // link, monitor or wait mode), so that an extra connection meets the server as that one does.
@@ -230,11 +260,20 @@ private:
     pg_result* nextResult(pg_conn* conn);
     // Sends one statement and collects its results: the last one, or throws the first error.
     ResultPtr run(pg_conn* conn, const QString& sql, const SqlParams& params, bool script);
+    std::vector<std::pair<QByteArray, QByteArray>> localSettings() const;
+    QByteArray settingsScript() const;
+    QByteArray settingsQuery() const;
+    static bool sendsSettings(pg_conn* conn);
+    int sendScript(pg_conn* conn, const QByteArray& text) const;
+    int sendWithParams(pg_conn* conn, const QByteArray& text, const SqlParams& params) const;
+    std::optional<DbError> settingsOutcome(pg_conn* conn);
+    void endPipeline(pg_conn* conn);
     void rowsArrived(std::int64_t rows);
     void sendCancel();
     // Closes a broken link and announces it; returns the error to throw (password masked).
     DbError failure(DbError error);
     DbError withTimeOutMessage(DbError error) const;
+    DbError withServerRoleMessage(DbError error) const;
     DbError lastError() const;
     void setCancelHandle(pg_cancel* cancel);
     // Tells the waiting callbacks how the transaction ended, once it has (after each statement).
@@ -249,6 +288,8 @@ private:
 
     QString m_server;
     int m_port = 5432;
+    QString m_ports;
+    QString m_targetSessionAttrs;
     QString m_database;
     QString m_user;
     QString m_password;
@@ -260,6 +301,7 @@ private:
     int m_lockTimeout = 10;
     ConnPtr m_conn;
     WaitMonitor* m_monitor = nullptr;
+    std::function<void(const QString&)> m_noticeHandler;
     QEventLoop* m_waitLoop = nullptr; // the wait running now, on this thread
     bool m_eventWaits = true;
     bool m_running = false;

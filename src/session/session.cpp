@@ -46,9 +46,7 @@ void Session::close() {
 bool Session::logInToDB(bool startup, QString& msg) {
     msg.clear();
     m_connection.disconnectFromServer();
-    const ServerEndpoint server = endpoint(hostIndex);
-    m_connection.setServer(server.host);
-    m_connection.setPort(server.port);
+    useEndpoint(m_connection, endpoint(hostIndex), m_connection.userName() == publicUserName);
     // The dialog comes up when no password is remembered, also for a silent log-in. The rights are
     // looked up after the dialog only: a silent log-in keeps the account and rights already in use.
     if (!startup || password == noPassword) {
@@ -85,9 +83,6 @@ void Session::runLoginDialog() {
     user = v.user;
     password = v.password;
     hostIndex = v.hostIndex >= 0 && v.hostIndex < 3 ? v.hostIndex : 0;
-    const ServerEndpoint server = endpoint(hostIndex);
-    m_connection.setServer(server.host);
-    m_connection.setPort(server.port);
     m_connection.setDatabase(v.database);
     requireSSL = v.requireSSL;
 }
@@ -97,6 +92,8 @@ LinkSecurity Session::linkSecurity() const {
 }
 
 void Session::tryConnect(bool startup) {
+    // After the rights look-up: the account decides which of several servers is taken.
+    useEndpoint(m_connection, endpoint(hostIndex), m_connection.userName() == publicUserName);
     const LinkSecurity link = linkSecurity();
     applyLinkSecurity(m_connection, link);
     // Without a deployment file there is no server; libpq would otherwise fall back to a local default.
@@ -242,8 +239,7 @@ void Session::checkUserCreds() {
     }
     Connection lookup;
     lookup.copySettingsFrom(m_connection);
-    lookup.setServer(server.host);
-    lookup.setPort(server.port);
+    useEndpoint(lookup, server, true);
     lookup.setDatabase(officialDb);
     const LinkSecurity link = linkSecurityFor(server.host, user, requireSSL, m_deploy.rootCert);
     applyLinkSecurity(lookup, link);

@@ -1,5 +1,6 @@
 #include "settings/deploy_settings.h"
 
+#include "db/connection.h"
 #include "settings/ini_file.h"
 
 #include <QCoreApplication>
@@ -53,16 +54,54 @@ void fillFrom(const IniFile& ini, DeploySettings& d) {
 
 } // namespace
 
-ServerEndpoint parseServerEntry(const QString& entry) {
+namespace {
+
+ServerEndpoint parseOneServer(const QString& entry) {
     const QString trimmed = entry.trimmed();
     const qsizetype colon = trimmed.lastIndexOf(':');
     if (colon > 0 && !trimmed.startsWith('/') && !trimmed.contains("::")) {
         bool ok = false;
         const int port = trimmed.mid(colon + 1).toInt(&ok);
         if (ok && port > 0)
-            return {trimmed.left(colon), port};
+            return {trimmed.left(colon), port, {}, false};
     }
-    return {trimmed, 5432};
+    return {trimmed, 5432, {}, false};
+}
+
+} // namespace
+
+ServerEndpoint parseServerEntry(const QString& entry) {
+    QString list = entry.trimmed();
+    const QString browse = QStringLiteral(";browse=standby");
+    const bool browseOnStandby = list.endsWith(browse, Qt::CaseInsensitive);
+    if (browseOnStandby)
+        list.chop(browse.size());
+    if (!list.contains(QLatin1Char(',')))
+        return parseOneServer(list);
+    ServerEndpoint endpoint;
+    QStringList hosts, ports;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const ServerEndpoint one = parseOneServer(part);
+        hosts << one.host;
+        ports << QString::number(one.port);
+    }
+    endpoint.host = hosts.join(QLatin1Char(','));
+    endpoint.port = ports.isEmpty() ? 5432 : ports.first().toInt();
+    endpoint.ports = ports.join(QLatin1Char(','));
+    endpoint.browseOnStandby = browseOnStandby;
+    return endpoint;
+}
+
+void useEndpoint(Connection& connection, const ServerEndpoint& endpoint, bool publicAccount) {
+    connection.setServer(endpoint.host);
+    connection.setPort(endpoint.port);
+    connection.setPortList(endpoint.ports);
+    if (!endpoint.multiHost())
+        connection.setTargetSessionAttrs({});
+    else
+        connection.setTargetSessionAttrs(publicAccount && endpoint.browseOnStandby
+                                             ? QStringLiteral("prefer-standby")
+                                             : QStringLiteral("read-write"));
 }
 
 QStringList deploySearchPaths() {

@@ -6,12 +6,24 @@
 
 namespace vanto {
 
-// One server endpoint: a host name, an address or a socket folder, with an optional ":port".
+class Connection;
+
+// One server endpoint: a host name, an address or a socket folder, with an optional ":port"; or a
+// list of them separated by commas, a primary and its standbys ("db1:5432,db2:5432"), which may end
+// in ";browse=standby".
 struct ServerEndpoint {
-    QString host;
+    QString host; // the hosts separated by commas
     int port = 5432;
+    QString ports; // of a list: the port of each host, separated by commas
+    bool browseOnStandby = false;
+    bool multiHost() const { return !ports.isEmpty(); }
 };
 ServerEndpoint parseServerEntry(const QString& entry);
+
+// Points the connection at the endpoint. Of a list of servers the read-write one is chosen, so that
+// the operator's and reviewers' work is written where it can be; the public account, which writes
+// nothing, takes a standby when the entry asks for that (the primary when no standby answers).
+void useEndpoint(Connection& connection, const ServerEndpoint& endpoint, bool publicAccount);
 
 // The values of a deployment that are not built into the program: server endpoints, the public
 // account, the root certificate that verifies the server, and the help site's addresses.

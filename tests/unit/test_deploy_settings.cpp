@@ -1,3 +1,4 @@
+#include "db/connection.h"
 #include "settings/deploy_settings.h"
 
 #include <QDir>
@@ -125,4 +126,36 @@ TEST(DeploySettings, TheSystemConfigurationFoldersAreSearchedInOrder) {
     ASSERT_TRUE(d.loaded()) << qPrintable(d.problem);
     EXPECT_EQ(d.path, tmp.filePath("second/vanto-deploy.ini"));
     EXPECT_EQ(d.servers[0], "/run/second");
+}
+
+// A primary and its standbys: the program asks libpq for the read-write one, except for the public
+// account on an entry that lets browsing go to a standby.
+TEST(DeploySettings, AListOfServersNamesEachHostWithItsPortAndTheServerToTake) {
+    struct Case {
+        const char* entry;
+        const char* hosts;
+        const char* ports;
+        const char* operatorAttrs;
+        const char* publicAttrs;
+    };
+    const Case cases[] = {
+        {"db1.example.org,db2.example.org", "db1.example.org,db2.example.org", "5432,5432", "read-write",
+         "read-write"},
+        {"10.0.0.1:6001, 10.0.0.2:6002;browse=standby", "10.0.0.1,10.0.0.2", "6001,6002", "read-write",
+         "prefer-standby"},
+        {"db.example.org:6543", "db.example.org", "", "", ""},
+        {"db.example.org;browse=standby", "db.example.org", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const ServerEndpoint e = parseServerEntry(c.entry);
+        EXPECT_EQ(e.host, c.hosts) << c.entry;
+        EXPECT_EQ(e.ports, c.ports) << c.entry;
+        Connection connection;
+        useEndpoint(connection, e, false);
+        EXPECT_EQ(connection.server(), c.hosts) << c.entry;
+        EXPECT_EQ(connection.portList(), c.ports) << c.entry;
+        EXPECT_EQ(connection.targetSessionAttrs(), c.operatorAttrs) << c.entry;
+        useEndpoint(connection, e, true);
+        EXPECT_EQ(connection.targetSessionAttrs(), c.publicAttrs) << c.entry;
+    }
 }
