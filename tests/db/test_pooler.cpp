@@ -304,7 +304,7 @@ TEST_F(Pooler, AReviewersCommentIsWrittenThroughThePooler) {
     services.connection = &db;
     services.sqlLog = &log;
     CommentList list(services);
-    list.setUser({test::demoReviewer("WriterUser"), {true, true, true, false}});
+    list.setUser({test::demoReviewer("WriterUser"), {true, true, true}});
     ASSERT_TRUE(list.load());
     ASSERT_TRUE(list.add({kCommentOnMeasure, "VT-POOL-1", "PGE"}, "through the pooler", 3, true));
     EXPECT_EQ(
