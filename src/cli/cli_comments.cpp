@@ -1,13 +1,21 @@
 #include "cli/cli_comments.h"
 
 #include "comments/comment_statements.h"
+#include "db/db_error.h"
 
 namespace vanto::cli {
 
 Rights lookUpCommentRights(Connection& connection) {
     if (connection.userName() == publicUserName)
         return {};
-    return readUserRights(connection);
+    // Public rights in place of a reviewer's would export other rows than he may read.
+    try {
+        return readUserRights(connection);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("the comment rights of %1 cannot be read: %2")
+                          .arg(connection.userName(), e.message()),
+                      e.code(), e.detail());
+    }
 }
 
 Rights applyCommentSwitch(Connection& connection, Rights rights) {

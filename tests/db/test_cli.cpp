@@ -666,7 +666,9 @@ TEST_F(Cli, CommentsExportOfAReviewerWhoseRightsCannotBeReadFails) {
     Connection locker;
     test::connectTo(locker, "exante");
     locker.exec("BEGIN");
-    locker.exec(R"(LOCK TABLE config."Commenters", config."LogInAccounts" IN ACCESS EXCLUSIVE MODE)");
+    // Altering the view the rights are read from holds it until the rollback: the look-up waits on it
+    // (locking the view itself would also lock the role catalogs it reads, and with them every log-in).
+    locker.exec(R"(ALTER VIEW config."Commenters" SET (security_barrier = false))");
     QProcess process;
     startCli(process, {"export", "comments", "--out", path("c.csv")});
     int waiting = 0;
@@ -674,7 +676,7 @@ TEST_F(Cli, CommentsExportOfAReviewerWhoseRightsCannotBeReadFails) {
         process.waitForFinished(100);
         waiting = db.queryValue(R"(SELECT coalesce(max(pid), 0) FROM pg_stat_activity WHERE usename = $1
             AND wait_event_type = 'Lock')",
-                                {test::demoAccount("RightsUser")})
+                                {test::demoReviewer("WriterUser")})
                       .toInt();
     }
     ASSERT_NE(waiting, 0) << "the rights look-up never waited on the lock";
