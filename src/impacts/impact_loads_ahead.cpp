@@ -56,8 +56,8 @@ std::vector<BatchStatement> ImpactLoadsAhead::plan(int row, PlannedMeasure& meas
         if (statement.outcome != ImpactStatement::Outcome::Ready)
             continue;
         load.via = PlannedImpactLoad::Via::Batch;
-        BatchStatement& planned =
-            statements.emplace_back(statement.statement.sql(), statement.statement.paramValues());
+        BatchStatement& planned = statements.emplace_back(
+            BatchStatement{statement.statement.sql(), statement.statement.paramValues()});
         if (m_rules.format) {
             load.via = PlannedImpactLoad::Via::Formatted;
             planned.format = m_rules.format(load);

@@ -469,7 +469,9 @@ private Q_SLOTS:
         QVERIFY(vanto.startUp());
         const std::pair<const char*, const char*> tabs[] = {
             {"TabCosts", "ledCostID"}, {"TabMeasImp", "ledImpID"}, {"TabMeasures", "ledMeasID"}};
-        for (const auto& [tab, detail] : tabs) {
+        for (const auto& [tab, field] : tabs) {
+            // A copy the lambda can capture: clang refuses to capture a structured binding.
+            const char* detail = field;
             QVERIFY(vanto.openTab(QString::fromLatin1(tab)));
             QVERIFY2(vanto.waitFor(
                          [&](const WidgetMap& m) {
