@@ -1,5 +1,7 @@
 #include "authoring/local_csv_reader.h"
 
+#include "model/selection_options.h"
+
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
@@ -23,8 +25,9 @@ QDate readDate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    for (const QString& format : {QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("M/d/yyyy"),
-                                  QStringLiteral("yyyy-MM-dd")}) {
+    // The writer's form first: the user's short format with a four-digit year.
+    for (const QString& format : {shortDateFormat(), QLocale().dateFormat(QLocale::ShortFormat),
+                                  QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
         const QDate date = QLocale::c().toDate(trimmed, format);
         if (date.isValid())
             return date;

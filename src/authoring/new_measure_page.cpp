@@ -157,10 +157,10 @@ QWidget* NewMeasurePage::buildStep1() {
     for (auto [row, role] :
          {std::pair{&m_msr, TechnologyRole::Measure}, std::pair{&m_std, TechnologyRole::CodeStandard},
           std::pair{&m_pre, TechnologyRole::PreExisting}}) {
-        connect(row->find, &QPushButton::clicked, this, [this, role] { btnNewMeasTechClick(role); });
+        connect(row->find, &QPushButton::clicked, this, [this, role = role] { btnNewMeasTechClick(role); });
         linkChanged(*row);
-        connect(row->link, &QCheckBox::toggled, this, [this, row] { linkChanged(*row); });
-        connect(row->value, &QLineEdit::textEdited, this, [this, row] { scaleValueEdited(*row); });
+        connect(row->link, &QCheckBox::toggled, this, [this, row = row] { linkChanged(*row); });
+        connect(row->value, &QLineEdit::textEdited, this, [this, row = row] { scaleValueEdited(*row); });
         connect(row->value, &QLineEdit::editingFinished, this, [this] {
             const QStringList messages = scaleValueExit();
             if (!messages.isEmpty())

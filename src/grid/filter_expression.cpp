@@ -633,7 +633,8 @@ QString QuoteFilterField(const QString& field) {
     if (plainWord) {
         return field;
     }
-    return field.contains(u']') ? QuoteFilterText(field) : u'[' + field + u']';
+    // Brackets hold no "]" and no blank name; double quotes hold any name.
+    return field.contains(u']') || field.trimmed().isEmpty() ? QuoteFilterText(field) : u'[' + field + u']';
 }
 
 namespace {

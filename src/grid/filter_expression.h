@@ -99,7 +99,7 @@ QString ColumnFiltersExpression(const std::vector<ColumnFilterTerm>& columns, bo
 // A text value as the expression writes it: in double quotes, inner double quotes doubled.
 QString QuoteFilterText(const QString& text);
 // A field name as the expression writes it: bare when a plain word, else in brackets (or double
-// quotes when the name holds a "]").
+// quotes when the name holds a "]" or is blank).
 QString QuoteFilterField(const QString& field);
 
 } // namespace vanto

@@ -17,6 +17,39 @@ bool isComment(const QString& line) {
     return line.startsWith(';') || line.startsWith('#');
 }
 
+// A value that would not read back as written (blanks at either end, a line break, or quotes
+// around it) is written in double quotes, as the classic readers strip them, with backslash,
+// carriage return and line feed escaped, so that it cannot end its line and start another key.
+bool needsQuotes(const QString& value) {
+    return value != value.trimmed() || value.contains('\n') || value.contains('\r') ||
+           (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'));
+}
+
+QString quoted(const QString& value) {
+    QString escaped = value;
+    escaped.replace('\\', QStringLiteral("\\\\"));
+    escaped.replace('\n', QStringLiteral("\\n"));
+    escaped.replace('\r', QStringLiteral("\\r"));
+    return '"' + escaped + '"';
+}
+
+QString unquoted(const QString& value) {
+    if (value.size() < 2 || !value.startsWith('"') || !value.endsWith('"'))
+        return value;
+    QString text;
+    const QString inner = value.mid(1, value.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar next = i + 1 < inner.size() ? inner[i + 1] : QChar();
+        if (inner[i] == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+            text += next == 'n' ? QChar('\n') : next == 'r' ? QChar('\r') : next;
+            ++i;
+        } else {
+            text += inner[i];
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -48,7 +81,7 @@ void IniFile::parse(const QString& text) {
         }
         const qsizetype eq = line.indexOf('=');
         if (eq > 0 && inSection)
-            writeString(current, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+            writeString(current, line.left(eq).trimmed(), unquoted(line.mid(eq + 1).trimmed()));
     }
 }
 
@@ -57,7 +90,7 @@ QString IniFile::text() const {
     for (const Section& s : m_sections) {
         out += '[' + s.name + "]\n";
         for (const Entry& e : s.entries)
-            out += e.key + '=' + e.value + '\n';
+            out += e.key + '=' + (needsQuotes(e.value) ? quoted(e.value) : e.value) + '\n';
         out += '\n';
     }
     return out;

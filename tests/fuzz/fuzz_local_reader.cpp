@@ -1,12 +1,6 @@
-// Fuzz target of the local data file reader, the one place where files from outside enter the
-// program. Built with libFuzzer (-DVANTO_LIBFUZZER, clang) it explores inputs; built as a plain
-// program it replays the files and folders named on its command line, so the seed corpus runs with
-// every test run.
+// Fuzz target of the local data file reader, where files from outside enter the program.
 #include "authoring/local_csv_reader.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,27 +60,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readOnce(reinterpret_cast<const char*>(data), size);
     return 0;
 }
-
-#ifndef VANTO_LIBFUZZER
-int main(int argc, char** argv) {
-    int files = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
-        const QFileInfoList entries = QFileInfo(path).isDir()
-                                          ? QDir(path).entryInfoList(QDir::Files, QDir::Name)
-                                          : QFileInfoList{QFileInfo(path)};
-        for (const QFileInfo& entry : entries) {
-            QFile file(entry.filePath());
-            if (!file.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "cannot read %s\n", qPrintable(entry.filePath()));
-                return 1;
-            }
-            const QByteArray bytes = file.readAll();
-            readOnce(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            ++files;
-        }
-    }
-    std::printf("%d inputs read\n", files);
-    return files > 0 ? 0 : 1;
-}
-#endif

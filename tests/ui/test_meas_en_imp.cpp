@@ -127,7 +127,11 @@ private Q_SLOTS:
         // Escape pressed while the first measure writes its rows, loaded with "AllVintages" off:
         // the write in flight is cancelled on the server and rolled back, so the first measure
         // keeps its old rows, and the run stops before the second. The program's own option is
-        // never touched: the loads carry their options with them.
+        // never touched: the loads carry their options with them. The table is held against writes
+        // meanwhile, so the write is still in flight when Escape arrives however fast the server.
+        Connection locker;
+        superuserConnect(locker, "exante");
+        locker.exec("BEGIN; LOCK TABLE meas.\"MeasEnImp\" IN SHARE MODE");
         bool pressed = false;
         bool allVintagesWhileRunning = false;
         bool loadedWithAllVintages = true;
@@ -141,6 +145,7 @@ private Q_SLOTS:
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         p.action("menUpdateMeasEnImp")->trigger();
+        locker.rollback();
         QVERIFY(pressed);
         QVERIFY(allVintagesWhileRunning);
         QVERIFY(!loadedWithAllVintages);

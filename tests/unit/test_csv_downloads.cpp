@@ -1,4 +1,5 @@
 #include "app/csv_downloads.h"
+#include "db/connection.h"
 #include "db/db_error.h"
 
 #include <QDir>
@@ -114,7 +115,9 @@ TEST_F(CsvDownloaderTest, AFailedImpactListExportLeavesThePreviousFile) {
     ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
     previous.write("\"previous\",\r\n");
     previous.close();
-    DataSet measures, qualifiers, impacts;
+    // The impacts load through a connection; this one is never opened, as the export fails first.
+    Connection unopened;
+    DataSet measures, qualifiers, impacts(&unopened);
     measures.openRows({{"MeasureID", FieldType::Text}, {"TechGroup", FieldType::Text}}, {{"M-1", "Appl"}});
     ImpactListCallbacks failing;
     failing.progress = [](int, int, const QString&) -> bool {

@@ -189,6 +189,8 @@ TEST(ColumnFiltersExpression, WritesTheColumnFilters) {
         {{{"a]b", {"x"}}}, false, R"~("a]b" = "x")~"},
         {{{"CustReb$", {"0"}}}, false, R"~(CustReb$ = "0")~"},
         {{{"PA", {}}}, false, R"~((PA = NULL AND PA <> NULL))~"},
+        {{{"", {"x"}}}, false, R"~("" = "x")~"},
+        {{{"  ", {"x"}}}, false, R"~("  " = "x")~"},
     };
     for (const BuildCase& c : cases) {
         EXPECT_EQ(ColumnFiltersExpression(c.columns, c.firstValueOnly).toStdString(), c.expected);
@@ -214,6 +216,16 @@ TEST(ColumnFiltersExpression, SelectsTheRowsOfTheAcceptedValues) {
         Table table;
         const QString text = ColumnFiltersExpression(c.columns, c.firstValueOnly);
         EXPECT_EQ(table.accepted(Bound(table, text)), c.rows) << text.toStdString();
+    }
+}
+
+// A result column may be named by a blank alias (support tables bring their own statements).
+TEST(ColumnFiltersExpression, AColumnWithABlankNameIsFilteredToo) {
+    for (const QString& name : {QString(), QStringLiteral(" ")}) {
+        Table table;
+        table.names[0] = name;
+        const QString text = ColumnFiltersExpression({{name, {"c-001"}}, {"NumUses", {"3", "12"}}});
+        EXPECT_EQ(table.accepted(Bound(table, text)), (std::set<int>{0, 3})) << text.toStdString();
     }
 }
 

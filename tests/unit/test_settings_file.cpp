@@ -54,6 +54,45 @@ TEST(IniFile, BooleansAndIntegersReadAsTheClassicFormatDoes) {
     EXPECT_EQ(ini.readInt("S", "missing", 42), 42);
 }
 
+// Values the program writes (folders, user names, labels from the database) read back as written,
+// and a line break inside one cannot end its line and add a key of its own.
+TEST(IniFile, EveryWrittenValueReadsBackAsWrittenAndStaysOnItsLine) {
+    struct Case {
+        QString value;
+        QString line; // as it stands in the file
+    };
+    const Case cases[] = {
+        {"/home/ann/exports", "DownLoadDir=/home/ann/exports"},
+        {"C:\\Users\\ann\\new", "DownLoadDir=C:\\Users\\ann\\new"},
+        {" my exports ", "DownLoadDir=\" my exports \""},
+        {"\"quoted\"", "DownLoadDir=\"\"quoted\"\""},
+        {"a\nUser=mallory", "DownLoadDir=\"a\\nUser=mallory\""},
+        {"C:\\n\r", "DownLoadDir=\"C:\\\\n\\r\""},
+        {"", "DownLoadDir="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        IniFile ini;
+        ini.parse("[LogIn]\nUser=ann\n");
+        ini.writeString("Options", "DownLoadDir", c.value);
+        const QString text = ini.text();
+        EXPECT_TRUE(text.split('\n').contains(c.line)) << text.toStdString();
+        IniFile again;
+        again.parse(text);
+        EXPECT_EQ(again.readString("Options", "DownLoadDir"), c.value);
+        EXPECT_EQ(again.readString("LogIn", "User"), "ann");
+        EXPECT_EQ(again.keys("Options"), QStringList{"DownLoadDir"});
+    }
+}
+
+TEST(IniFile, AValueInQuotesFromAnotherProgramReadsWithoutThem) {
+    IniFile ini;
+    ini.parse("[Options]\nDownLoadDir=\"  D:\\data \"\nStartUpTechID=\"19\"\nDefaultIOU=\"\n");
+    EXPECT_EQ(ini.readString("Options", "DownLoadDir"), "  D:\\data ");
+    EXPECT_EQ(ini.readString("Options", "StartUpTechID"), "19");
+    EXPECT_EQ(ini.readString("Options", "DefaultIOU"), "\"") << "a lone quote is no pair";
+}
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
