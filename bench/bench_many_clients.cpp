@@ -489,6 +489,7 @@ int main(int argc, char** argv) {
                     kClients, rounds(), clients.front().mix.size(), runs, pooler.port(),
                     static_cast<long long>(listed.size()), static_cast<long long>(catalog.size()), kPairs);
 
+        std::printf("MeasEnImp rows watched: %s\n", qPrintable(watched.join(", ")));
         admin.exec(R"(CREATE TEMP TABLE kept AS SELECT * FROM meas."MeasEnImp")");
         std::vector<double> ratios;
         TornCheck torn;
