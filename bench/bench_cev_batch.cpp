@@ -1,13 +1,14 @@
 // The cost-effectiveness batch over the whole catalog ("Reload All Catalog CEV values", nothing
-// stored) against the time psql takes to run the same candidate-loading statements: the catalog,
-// measure, qualifier and cost lists, the four look-up tables and every energy-impact statement the
-// batch sent, with the same parameters, rows fetched and discarded. The calculation itself should
-// cost little beside fetching its inputs: target ratio <= 1.5. The batch loads the next records'
-// statements ahead on its extra connections, so it may beat psql sending them one at a time.
+// stored) against psql fetching the same inputs: the catalog, measure, qualifier and cost lists,
+// the four look-up tables and every energy-impact statement the batch sent, each as a plain
+// statement with its parameters written in as literals, rows fetched and discarded. With N extra
+// connections the batch is compared with N psql processes at once (the statements dealt out in
+// turn), with none (everything on the main connection) with one psql. Both log in with the
+// demo's public account and its password. The statements are those of a first, untimed run;
+// then paired runs alternate which goes first, and each figure is the median of the per-pair
+// ratios. Target: at most 1.0 times parallel psql at 4 connections.
 // Environment: PGHOST (socket directory), PGPORT; VANTO_BENCH_DB (default exante),
-// VANTO_BENCH_RUNS (default 3), VANTO_BENCH_CONNECTIONS (the batch's extra connections, default 4;
-// 0: one statement at a time on the main connection). Times are the best of the runs; the two measurements
-// alternate within each run.
+// VANTO_BENCH_RUNS (pairs, default 5), VANTO_BENCH_CONNECTIONS (default "4").
 #include "bench_support.h"
 #include "browse/catalog_list.h"
 #include "browse/cost_list.h"
@@ -81,7 +82,7 @@ struct BatchRun {
 };
 
 // The whole batch with fresh lists, as a new session runs it.
-BatchRun runBatch(Connection& connection) {
+BatchRun runBatch(Connection& connection, int connections) {
     BatchRun run;
     const auto start = Clock::now();
     SelectionOptions options;
@@ -97,7 +98,7 @@ BatchRun runBatch(Connection& connection) {
     cev.connection = &connection;
     cev.storeResults = false;
     CevValues values(cev, inputs);
-    BatchLoads batch(connection, env("VANTO_BENCH_CONNECTIONS", "4").toInt());
+    BatchLoads batch(connection, connections);
     const CevBatchResult result = RunCevBatch(values, catalog.dataSet(), true, {}, &batch);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.records = static_cast<int>(result.records.size());
@@ -115,68 +116,89 @@ QString literal(const QVariant& value) {
            QLatin1Char('\'');
 }
 
-// The statements as a psql script: those with parameters prepared and executed with them.
-QString psqlScript(const std::vector<Statement>& statements) {
-    QString script;
+// Each statement as psql runs it: the parameters written in as literals.
+QStringList psqlStatements(const std::vector<Statement>& statements) {
+    QStringList script;
     for (const Statement& s : statements) {
         QString sql = s.sql.trimmed();
         while (sql.endsWith(QLatin1Char(';')))
             sql.chop(1);
-        if (s.params.isEmpty()) {
-            script += sql + QStringLiteral(";\n");
-            continue;
-        }
-        QStringList args;
-        for (const QVariant& p : s.params)
-            args << literal(p);
-        script += QStringLiteral("PREPARE q AS\n") + sql + QStringLiteral(";\nEXECUTE q(") + args.join(", ") +
-                  QStringLiteral(");\nDEALLOCATE q;\n");
+        for (qsizetype i = s.params.size(); i > 0; --i)
+            sql.replace(QStringLiteral("$%1").arg(i), literal(s.params[i - 1]));
+        script << sql + QStringLiteral(";\n");
     }
     return script;
 }
 
-double psqlSeconds(const QString& scriptFile) {
-    const auto start = Clock::now();
-    const int code = QProcess::execute(
-        QStringLiteral("psql"), {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-U", "postgres", "-d",
-                                 env("VANTO_BENCH_DB", "exante"), "-o", "/dev/null", "-f", scriptFile});
-    if (code != 0) {
-        std::fprintf(stderr, "psql failed (%d)\n", code);
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+struct Figure {
+    int connections = 0;
+    QStringList scripts;
+    std::vector<double> ratios, ours, psql;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const int runs = std::max(1, env("VANTO_BENCH_RUNS", "5").toInt());
+    std::vector<Figure> figures(1);
+    for (const int n : intList(env("VANTO_BENCH_CONNECTIONS", "4")))
+        if (n > 0)
+            figures.push_back({n, {}, {}, {}, {}});
     Connection connection;
-    connect(connection);
-    QTemporaryDir dir;
-    const QString scriptFile = dir.filePath("cev-statements.sql");
-    const int runs = std::max(1, env("VANTO_BENCH_RUNS", "3").toInt());
-    std::vector<double> batchTimes, psqlTimes;
     int records = 0;
     std::size_t statements = 0;
-    for (int i = 0; i < runs; ++i) {
-        const BatchRun batch = runBatch(connection);
-        batchTimes.push_back(batch.seconds);
-        records = batch.records;
-        statements = batch.statements.size();
-        QFile file(scriptFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 1;
-        file.write(psqlScript(batch.statements).toUtf8());
-        file.close();
-        psqlTimes.push_back(psqlSeconds(scriptFile));
+    try {
+        connect(connection);
+        Psql psql(env("VANTO_BENCH_DB", "exante"));
+        const BatchRun first = runBatch(connection, figures.back().connections);
+        records = first.records;
+        statements = first.statements.size();
+        const QStringList all = psqlStatements(first.statements);
+        for (Figure& f : figures)
+            f.scripts = psql.writeScripts(dealScripts(all, std::max(1, f.connections)),
+                                          QStringLiteral("cev%1").arg(f.connections));
+        const QStringList discard{QStringLiteral("-At")};
+        for (int i = 0; i < runs; ++i)
+            for (std::size_t k = 0; k < figures.size(); ++k) {
+                Figure& f = figures[k];
+                double ours = 0;
+                double theirs = 0;
+                if ((i + k) % 2 == 0) {
+                    theirs = psql.run(f.scripts, {}, discard);
+                    ours = runBatch(connection, f.connections).seconds;
+                } else {
+                    ours = runBatch(connection, f.connections).seconds;
+                    theirs = psql.run(f.scripts, {}, discard);
+                }
+                f.ours.push_back(ours);
+                f.psql.push_back(theirs);
+                f.ratios.push_back(ours / theirs);
+            }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 2;
     }
-    const double batch = *std::min_element(batchTimes.begin(), batchTimes.end());
-    const double psql = *std::min_element(psqlTimes.begin(), psqlTimes.end());
-    std::printf("catalog records: %d, candidate-loading statements: %zu (best of %d runs), %d extra "
-                "connections\n",
-                records, statements, runs, env("VANTO_BENCH_CONNECTIONS", "4").toInt());
-    std::printf("times: psql %.3f s, CEV batch %.3f s\n", psql, batch);
-    std::printf("CEV batch ratio vs psql: %.2f (target <= 1.50)\n", batch / psql);
-    return 0;
+    printLoad();
+    std::printf("catalog records: %d, candidate-loading statements: %zu; %d pairs per figure; log-in %s with "
+                "a password\n",
+                records, statements, runs, qPrintable(connection.userName()));
+    bool met = true;
+    for (const Figure& f : figures) {
+        const double ratio = median(f.ratios);
+        std::printf("  %2d connections: CEV batch median %.3f s, psql median %.3f s\n", f.connections,
+                    median(f.ours), median(f.psql));
+        if (f.connections == 0) {
+            std::printf("CEV batch vs psql serial (one connection): median time ratio %.3f\n", ratio);
+            continue;
+        }
+        std::printf("CEV batch vs psql in parallel (%d connections): median time ratio %.3f", f.connections,
+                    ratio);
+        if (f.connections == 4) {
+            std::printf(" (target <= 1.00) %s", ratio <= 1.0 ? "met" : "NOT MET");
+            met = met && ratio <= 1.0;
+        }
+        std::printf("\n");
+    }
+    return met ? 0 : 1;
 }

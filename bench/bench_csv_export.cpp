@@ -1,6 +1,8 @@
 // Exporting every energy-impact row to CSV (three-digit rounding, quoting, locale format) against
-// psql's \copy of the same query to a CSV file, side by side in one run on the local server.
-// Target: the export takes at most 1.1 times as long as \copy.
+// psql copying the same query out as CSV (COPY ... TO STDOUT (FORMAT csv) into a file), one
+// connection each, both logged in with the demo's public account and its password. Paired runs
+// alternate which goes first; the figure is the median of the per-pair ratios.
+// Target: the export takes at most 1.1 times as long as psql.
 
 #include "bench_support.h"
 #include "db/connection.h"
@@ -23,7 +25,7 @@ using namespace vanto::bench;
 namespace {
 
 constexpr double kTargetRatio = 1.1;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // The direct impact statement of LoadEnergyImpacts for every impact set: its conditions on the
 // impact ID and version dropped, all vintages, no trailing semicolon (\copy takes a bare query).
@@ -47,28 +49,10 @@ QString allImpactsQuery() {
     return sql;
 }
 
-double timePsqlCopy(const QString& sql, const QString& file) {
-    const QStringList args{"-X", "-q",
-                           "-v", "ON_ERROR_STOP=1",
-                           "-h", env("PGHOST", "/tmp"),
-                           "-p", env("PGPORT", "5432"),
-                           "-U", "postgres",
-                           "-d", "exante",
-                           "-c", QStringLiteral("\\copy (%1) to '%2' csv").arg(sql, file)};
-    const auto start = std::chrono::steady_clock::now();
-    QProcess psql;
-    psql.start(QStringLiteral("psql"), args);
-    if (!psql.waitForFinished(-1) || psql.exitCode() != 0) {
-        std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
-        std::exit(2);
-    }
-    return seconds(std::chrono::steady_clock::now() - start);
-}
-
 double timeExport(Connection& connection, const QString& sql, const QString& file, std::int64_t& rows) {
     CsvHeaderInfo header;
     header.databaseName = QStringLiteral("exante");
-    header.userName = QStringLiteral("postgres");
+    header.userName = connection.userName();
     header.programCaption = QStringLiteral("VANTO v.2.4.7 (benchmark)");
     const auto start = std::chrono::steady_clock::now();
     rows = exportQueryToCSV(connection, sql, {}, file, false, QStringLiteral("EnImpact"), header).rows;
@@ -89,14 +73,27 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     const QString sql = allImpactsQuery();
-    double best = 1e300;
-    double bestCopy = 1e300;
+    std::vector<double> ratios, ours, theirs;
     std::int64_t rows = 0;
     try {
+        Psql psql;
+        const QStringList script = psql.writeScripts(
+            {QStringLiteral("COPY (%1) TO STDOUT (FORMAT csv);\n").arg(sql)}, QStringLiteral("copy"));
+        const QStringList output{dir.filePath(QStringLiteral("copy.csv"))};
+        const QString exportFile = dir.filePath(QStringLiteral("export.csv"));
         for (int round = 0; round < kRounds; ++round) {
-            bestCopy = std::min(bestCopy, timePsqlCopy(sql, dir.filePath(QStringLiteral("copy.csv"))));
-            best =
-                std::min(best, timeExport(connection, sql, dir.filePath(QStringLiteral("export.csv")), rows));
+            double p = 0;
+            double e = 0;
+            if (round % 2 == 0) {
+                p = psql.run(script, output);
+                e = timeExport(connection, sql, exportFile, rows);
+            } else {
+                e = timeExport(connection, sql, exportFile, rows);
+                p = psql.run(script, output);
+            }
+            ours.push_back(e);
+            theirs.push_back(p);
+            ratios.push_back(e / p);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "export failed: %s\n", e.what());
@@ -104,12 +101,14 @@ int main(int argc, char** argv) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double ratio = best / bestCopy;
+    const double ratio = median(ratios);
+    printLoad();
     std::printf("impact rows exported: %lld%s\n", static_cast<long long>(rows),
                 rows < 1000000 ? " (fewer than 1,000,000: is the server at scale 10?)" : "");
-    std::printf("best of %d runs; file %.1f MB; peak memory %.1f MB\n", kRounds,
+    std::printf("%d pairs; file %.1f MB; peak memory %.1f MB\n", kRounds,
                 QFileInfo(dir.filePath(QStringLiteral("export.csv"))).size() / 1e6, usage.ru_maxrss / 1024.0);
-    std::printf("CSV export %.3f s, psql \\copy to csv %.3f s: time ratio %.3f (target <= %.2f) %s\n", best,
-                bestCopy, ratio, kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
+    std::printf("CSV export median %.3f s, psql COPY to csv median %.3f s\n", median(ours), median(theirs));
+    std::printf("CSV export vs psql (one connection each): median time ratio %.3f (target <= %.2f) %s\n",
+                ratio, kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
     return ratio <= kTargetRatio ? 0 : 1;
 }

@@ -37,7 +37,8 @@ const QString kScratchDatabase = QStringLiteral("vanto_bench_grid");
 const QString kSearchText = QStringLiteral("exterior");
 
 void connect(Connection& connection, const QString& database) {
-    setUpLocalServer(connection, database);
+    // A scratch database of generated rows: its owner, the superuser, reads it.
+    setUpLocalServer(connection, database, superuserAccount());
     connection.connectToServer();
 }
 

@@ -1,10 +1,14 @@
 // The measure-list export of energy impacts ("Save Energy Impacts for All Selected Measures") for
-// the whole list, every qualifier, all vintages, its loads run ahead on the batch's extra
-// connections, against psql running the same statements one after the other into one CSV file
-// (each as COPY (...) TO STDOUT, psql's \copy ... to stdout, appended to its output file).
-// Paired runs alternate the two; the figure is the median of the per-round ratios.
-// Target: the export takes at most 0.6 times as long as psql.
-// Environment: PGHOST, PGPORT; VANTO_BENCH_CONNECTIONS (default 4), VANTO_BENCH_RUNS (default 5).
+// the whole list, every qualifier, all vintages, against psql running the same statements (each as
+// COPY (...) TO STDOUT (FORMAT csv)) over as many connections: with N extra connections the
+// export is compared with N psql processes at once, the statements dealt out among them in turn;
+// with none (one statement at a time on the main connection) with one psql. Both log in with the
+// demo's public account and its password, as users do. Paired runs alternate which goes first;
+// each figure is the median of the per-pair ratios.
+// Targets: at most 1.0 times parallel psql at 4 and 8 connections; 16 connections at least twice
+// as fast as 4.
+// Environment: PGHOST, PGPORT; VANTO_BENCH_CONNECTIONS (default "4 8 16"), VANTO_BENCH_RUNS
+// (pairs, default 5).
 
 #include "bench_support.h"
 #include "browse/measure_list.h"
@@ -30,7 +34,8 @@ using namespace vanto::bench;
 
 namespace {
 
-constexpr double kTargetRatio = 0.6;
+constexpr double kTargetRatio = 1.0;
+constexpr double kTargetSpeedUp = 2.0;
 
 // Every measure of every type and status, all vintages.
 SelectionOptions wholeList() {
@@ -53,10 +58,9 @@ QString withLiterals(const StatementText& statement) {
 
 // The export's statements in its order, each as psql copies it out: the measure panel of every
 // row, each qualifier entry applied in turn, as the export walks the list.
-QString psqlScript(MeasureList& list, const SelectionOptions& options, int& statements) {
+QStringList psqlStatements(MeasureList& list, const SelectionOptions& options) {
     DataSet& measures = list.measures();
-    QString script;
-    statements = 0;
+    QStringList statements;
     for (int row = 0; row < measures.recordCount(); ++row) {
         measures.setRecNo(row);
         MeasurePanel panel = measurePanelFor(measures, list.qualifiers(), PreferredQualifiers{}, false);
@@ -68,27 +72,12 @@ QString psqlScript(MeasureList& list, const SelectionOptions& options, int& stat
             const ImpactStatement s = energyImpactStatement(impactItemFor(panel, options).request);
             if (s.outcome != ImpactStatement::Outcome::Ready)
                 continue;
-            script += QStringLiteral("COPY (") + withLiterals(s.statement) +
-                      QStringLiteral(") TO STDOUT (FORMAT csv);\n");
-            ++statements;
+            statements << QStringLiteral("COPY (") + withLiterals(s.statement) +
+                              QStringLiteral(") TO STDOUT (FORMAT csv);\n");
         }
     }
     measures.first();
-    return script;
-}
-
-double timePsql(const QString& scriptFile, const QString& out) {
-    QProcess psql;
-    psql.setStandardOutputFile(out);
-    const auto start = std::chrono::steady_clock::now();
-    psql.start(QStringLiteral("psql"),
-               {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", env("PGHOST", "/tmp"), "-p", env("PGPORT", "5432"),
-                "-U", "postgres", "-d", "exante", "-f", scriptFile});
-    if (!psql.waitForFinished(-1) || psql.exitCode() != 0) {
-        std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
-        std::exit(2);
-    }
-    return seconds(std::chrono::steady_clock::now() - start);
+    return statements;
 }
 
 double timeExport(MeasureList& list, Connection& connection, int connections, const QString& file,
@@ -98,7 +87,7 @@ double timeExport(MeasureList& list, Connection& connection, int connections, co
     settings.options = wholeList();
     CsvHeaderInfo header;
     header.databaseName = QStringLiteral("exante");
-    header.userName = QStringLiteral("postgres");
+    header.userName = connection.userName();
     DataSet impacts(&connection);
     const auto start = std::chrono::steady_clock::now();
     BatchLoads batch(connection, connections);
@@ -108,12 +97,23 @@ double timeExport(MeasureList& list, Connection& connection, int connections, co
     return seconds(std::chrono::steady_clock::now() - start);
 }
 
+// One configuration: the export with this many extra connections against as many psql processes.
+struct Figure {
+    int connections = 0;
+    QStringList scripts; // one per psql process
+    QStringList outputs;
+    std::vector<double> ours, psql, ratios;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int connections = env("VANTO_BENCH_CONNECTIONS", "4").toInt();
     const int rounds = std::max(1, env("VANTO_BENCH_RUNS", "5").toInt());
+    std::vector<Figure> figures(1); // the serial one first
+    for (const int n : intList(env("VANTO_BENCH_CONNECTIONS", "4 8 16")))
+        if (n > 0)
+            figures.push_back({n, {}, {}, {}, {}, {}});
     Connection connection;
     setUpLocalServer(connection);
     const SelectionOptions options = wholeList();
@@ -122,54 +122,91 @@ int main(int argc, char** argv) {
     services.options = &options;
     services.report = [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
     QTemporaryDir dir;
-    const QString scriptFile = dir.filePath(QStringLiteral("statements.sql"));
-    std::vector<double> ratios;
-    double bestExport = 1e300;
-    double bestPsql = 1e300;
+    const QString exportFile = dir.filePath(QStringLiteral("export.csv"));
     std::int64_t rows = 0;
-    int statements = 0;
+    qsizetype statements = 0;
     int measures = 0;
     try {
+        Psql psql;
         connection.connectToServer();
         MeasureList list(services);
         list.load();
         measures = list.measures().recordCount();
-        QFile script(scriptFile);
-        if (!script.open(QIODevice::WriteOnly) ||
-            script.write(psqlScript(list, options, statements).toUtf8()) < 0)
-            throw std::runtime_error("cannot write the psql script");
-        script.close();
-        for (int round = 0; round < rounds; ++round) {
-            // Alternate which goes first, so that neither always meets a warm or a cold server.
-            double p = 0;
-            double e = 0;
-            if (round % 2 == 0) {
-                p = timePsql(scriptFile, dir.filePath(QStringLiteral("psql.csv")));
-                e = timeExport(list, connection, connections, dir.filePath(QStringLiteral("export.csv")),
-                               rows);
-            } else {
-                e = timeExport(list, connection, connections, dir.filePath(QStringLiteral("export.csv")),
-                               rows);
-                p = timePsql(scriptFile, dir.filePath(QStringLiteral("psql.csv")));
-            }
-            bestPsql = std::min(bestPsql, p);
-            bestExport = std::min(bestExport, e);
-            ratios.push_back(e / p);
+        const QStringList all = psqlStatements(list, options);
+        statements = all.size();
+        for (Figure& f : figures) {
+            const int processes = std::max(1, f.connections);
+            f.scripts =
+                psql.writeScripts(dealScripts(all, processes), QStringLiteral("c%1").arg(f.connections));
+            for (int i = 0; i < processes; ++i)
+                f.outputs << dir.filePath(QStringLiteral("psql-%1-%2.csv").arg(f.connections).arg(i));
         }
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t k = 0; k < figures.size(); ++k) {
+                Figure& f = figures[k];
+                // Alternate which goes first, so that neither always meets a warm or a cold server.
+                double p = 0;
+                double e = 0;
+                if ((round + k) % 2 == 0) {
+                    p = psql.run(f.scripts, f.outputs);
+                    e = timeExport(list, connection, f.connections, exportFile, rows);
+                } else {
+                    e = timeExport(list, connection, f.connections, exportFile, rows);
+                    p = psql.run(f.scripts, f.outputs);
+                }
+                f.ours.push_back(e);
+                f.psql.push_back(p);
+                f.ratios.push_back(e / p);
+            }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 2;
     }
-    const double ratio = median(ratios);
-    std::printf("measures %d, statements %d, impact rows exported %lld%s; extra connections %d\n", measures,
-                statements, static_cast<long long>(rows),
-                rows < 500000 ? " (fewer than 500,000: is the server at scale 10?)" : "", connections);
-    std::printf("files: export %.1f MB, psql %.1f MB\n", QFileInfo(dir.filePath("export.csv")).size() / 1e6,
-                QFileInfo(dir.filePath("psql.csv")).size() / 1e6);
-    std::printf(
-        "best of %d paired runs: measure-list export %.3f s, psql statements one after the other %.3f s\n",
-        rounds, bestExport, bestPsql);
-    std::printf("measure-list export / psql: median time ratio %.3f (target <= %.2f) %s\n", ratio,
-                kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
-    return ratio <= kTargetRatio ? 0 : 1;
+    printLoad();
+    std::printf("measures %d, statements %lld, impact rows exported %lld%s; log-in %s with a password\n",
+                measures, static_cast<long long>(statements), static_cast<long long>(rows),
+                rows < 500000 ? " (fewer than 500,000: is the server at scale 10?)" : "",
+                qPrintable(connection.userName()));
+    std::printf("export file %.1f MB; %d pairs per figure\n", QFileInfo(exportFile).size() / 1e6, rounds);
+    bool met = true;
+    const Figure* four = nullptr;
+    const Figure* sixteen = nullptr;
+    for (const Figure& f : figures) {
+        std::printf("  %2d connections: export median %.3f s, psql median %.3f s\n", f.connections,
+                    median(f.ours), median(f.psql));
+        if (f.connections == 4)
+            four = &f;
+        if (f.connections == 16)
+            sixteen = &f;
+    }
+    for (const Figure& f : figures) {
+        const double ratio = median(f.ratios);
+        if (f.connections == 0) {
+            std::printf("list export vs psql serial (one connection, one statement at a time): median time "
+                        "ratio %.3f\n",
+                        ratio);
+            continue;
+        }
+        const bool targeted = f.connections == 4 || f.connections == 8;
+        std::printf("list export vs psql in parallel (%d connections): median time ratio %.3f", f.connections,
+                    ratio);
+        if (targeted) {
+            std::printf(" (target <= %.2f) %s", kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
+            met = met && ratio <= kTargetRatio;
+        }
+        std::printf("\n");
+    }
+    if (four && sixteen) {
+        std::vector<double> ours, theirs;
+        for (std::size_t i = 0; i < four->ours.size(); ++i) {
+            ours.push_back(four->ours[i] / sixteen->ours[i]);
+            theirs.push_back(four->psql[i] / sixteen->psql[i]);
+        }
+        const double speedUp = median(ours);
+        std::printf("list export 16 vs 4 connections: median speed-up ratio %.2f (target >= %.1f) %s; psql's "
+                    "%.2f\n",
+                    speedUp, kTargetSpeedUp, speedUp >= kTargetSpeedUp ? "met" : "NOT MET", median(theirs));
+        met = met && speedUp >= kTargetSpeedUp;
+    }
+    return met ? 0 : 1;
 }

@@ -37,7 +37,7 @@ namespace {
 constexpr int kClients = 32;
 constexpr int kReaders = 4;
 constexpr int kWatchedMeasures = 12;
-constexpr int kPairs = 3;
+constexpr int kPairs = 5;
 constexpr int kCevRecords = 8;
 constexpr int kCevProbes = 40;
 constexpr int kMaxReadsPerReader = 200000;
@@ -494,7 +494,9 @@ int main(int argc, char** argv) {
         std::vector<double> ratios;
         TornCheck torn;
         for (int pair = 0; pair < kPairs; ++pair) {
-            const double serial = serialPhase(ws, clients, problems);
+            // Which phase goes first alternates, so that neither always meets a warmer server.
+            const bool serialFirst = pair % 2 == 0;
+            const double serialBefore = serialFirst ? serialPhase(ws, clients, problems) : 0;
             alter(admin, watched);
             const States before = statesOf(admin, watched);
             ConcurrentResult many;
@@ -506,6 +508,7 @@ int main(int argc, char** argv) {
             }
             const States after = statesOf(admin, watched);
             restore(admin);
+            const double serial = serialFirst ? serialBefore : serialPhase(ws, clients, problems);
             check(watched, before, after, many.seen, torn);
             ratios.push_back(serial / many.clientsSeconds);
             std::printf("pair %d: one at a time %.1f s (%.2f runs/s); %d at once beside the operator's "

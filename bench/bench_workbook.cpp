@@ -24,7 +24,7 @@ using namespace vanto::bench;
 namespace {
 
 constexpr double kTargetRatio = 1.1;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kRows = 100000;
 constexpr int kNumberColumns = 20;
 constexpr int kTextColumns = 10;
@@ -148,22 +148,35 @@ int main(int argc, char** argv) {
     DataSet data;
     openTable(data);
     QTemporaryDir dir;
-    double best = 1e300;
-    double bestPlain = 1e300;
+    std::vector<double> ratios, builder, plain;
     try {
         for (int round = 0; round < kRounds; ++round) {
-            bestPlain = std::min(bestPlain, timePlain(data, dir.filePath(QStringLiteral("plain.xlsx"))));
-            best = std::min(best, timeBuilder(data, dir.filePath(QStringLiteral("builder.xlsx"))));
+            double p = 0;
+            double b = 0;
+            if (round % 2 == 0) {
+                p = timePlain(data, dir.filePath(QStringLiteral("plain.xlsx")));
+                b = timeBuilder(data, dir.filePath(QStringLiteral("builder.xlsx")));
+            } else {
+                b = timeBuilder(data, dir.filePath(QStringLiteral("builder.xlsx")));
+                p = timePlain(data, dir.filePath(QStringLiteral("plain.xlsx")));
+            }
+            plain.push_back(p);
+            builder.push_back(b);
+            ratios.push_back(b / p);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "workbook failed: %s\n", e.what());
         return 2;
     }
-    const double ratio = best / bestPlain;
-    std::printf("sheet of %d rows x %d columns, best of %d paired runs\n", kRows,
-                kNumberColumns + kTextColumns, kRounds);
-    std::printf("workbook builder %.3f s, plain libxlsxwriter %.3f s: time ratio %.3f (target <= %.2f) %s\n",
-                best, bestPlain, ratio, kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
+    const double ratio = median(ratios);
+    printLoad();
+    std::printf("sheet of %d rows x %d columns from a data set in memory (no server), %d paired runs\n",
+                kRows, kNumberColumns + kTextColumns, kRounds);
+    std::printf("workbook builder median %.3f s, plain libxlsxwriter median %.3f s\n", median(builder),
+                median(plain));
+    std::printf("workbook builder vs plain libxlsxwriter writing the same cells (the writer library's own "
+                "floor, not psql): median time ratio %.3f (target <= %.2f) %s\n",
+                ratio, kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
 
     return ratio <= kTargetRatio ? 0 : 1;
 }

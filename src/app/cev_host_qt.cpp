@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace vanto {
 
@@ -39,8 +40,11 @@ QPushButton* operatorButton(const char* name, const QString& caption) {
 } // namespace
 
 CevHost::CevHost(MainWindow& window, PageHub& pages) : QObject(&window), m_window(window), m_pages(pages) {
-    m_inputs = std::make_unique<CatalogCevInputs>(pages.measures()->list(), pages.costs()->list(),
-                                                  window.selectionOptions());
+    // The calculation puts a measure list of its own on each record's measure, so the measures tab
+    // keeps its filters and current row and is not brought to the front.
+    m_measures = std::make_unique<MeasureList>(pages.measures()->list().services());
+    m_inputs =
+        std::make_unique<CatalogCevInputs>(*m_measures, pages.costs()->list(), window.selectionOptions());
     m_values = std::make_unique<CevValues>(services(), *m_inputs);
     CatalogPage* catalog = pages.catalog();
     connect(catalog, &CatalogPage::cevRequested, this, [this](bool force) { LoadCEValues(force, false); });
@@ -58,6 +62,16 @@ CevHost::CevHost(MainWindow& window, PageHub& pages) : QObject(&window), m_windo
 
 CevHost::~CevHost() = default;
 
+void CevHost::optionsChanged() {
+    closeMeasures();
+}
+
+// Loaded again, with the options and database then in force, on the next calculation.
+void CevHost::closeMeasures() {
+    m_measures->measures().close();
+    m_measures->qualifiers().close();
+}
+
 CevTableWindow* CevHost::window() const {
     return m_table.data();
 }
@@ -68,18 +82,12 @@ CevServices CevHost::services() {
     s.userLevel = m_window.UserLevel();
     s.logFolder = m_window.layoutFolder();
     s.status = [this](const QString& text) { m_window.statusBar()->showMessage(text); };
-    s.show = [this](const QString& text) { showMessage(text); };
+    // The calculation's remarks on the record's data are no box to click away: the status bar says
+    // them, and they stay in the record's CEV comment.
+    s.show = [this](const QString& text) {
+        m_window.statusBar()->showMessage(QStringLiteral("CEV values: ") + text.trimmed());
+    };
     return s;
-}
-
-void CevHost::showMessage(const QString& text) {
-    if (m_ignoreMessages)
-        return;
-    // Cancel stands for Ignore: no more of these messages until the program ends.
-    if (prompter().message(text + QStringLiteral("\n\n(Cancel: ignore further messages)"), MsgIcon::Warning,
-                           MsgButtons::OkCancel,
-                           QStringLiteral("Cost Effectiveness Values")) == MsgAnswer::Cancel)
-        m_ignoreMessages = true;
 }
 
 CevTableWindow* CevHost::ensureWindow() {
@@ -116,10 +124,10 @@ bool CevHost::LoadCEValues(bool forceUpdate, bool keepQuiet, const QString& msg)
     const QString description = RowReader(catalog).text("Description");
     bool ok = false;
     Guarded([&] { ok = m_values->LoadCEValues(imp, forceUpdate, keepQuiet, msg); });
-    QTabWidget* tabs = m_window.pageControl();
-    tabs->setCurrentWidget(m_window.tab(MainTab::Implementations));
-    if (!ok)
+    if (!ok) {
+        m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Implementations));
         return false;
+    }
     if (!keepQuiet || m_table) {
         CevTableWindow* table = ensureWindow();
         table->showValues(m_window.session().database(), description);
@@ -141,20 +149,28 @@ CevBatchResult CevHost::reloadCatalog(bool forceUpdate) {
     m_values->setServices(services());
     Connection& connection = m_window.session().connection();
     BatchLoads batch(connection, m_window.settings().batchConnections);
-    const EscapeWatch escape(m_window, connection, &batch);
-    Guarded([&] {
-        result = RunCevBatch(
-            *m_values, catalog, forceUpdate,
-            [&](int, int) {
-                QCoreApplication::processEvents();
-                return !escape.pressed();
-            },
-            &batch);
-    });
+    // The walk moves the catalog's current row; the user's record is current again at the end.
+    const int picked = catalog.recNo();
+    {
+        BatchProgress progress(m_window,
+                               forceUpdate ? QStringLiteral("Reload All Catalog CEV values")
+                                           : QStringLiteral("Reload Missing CEV values"),
+                               connection, &batch);
+        Guarded([&] {
+            result = RunCevBatch(
+                *m_values, catalog, forceUpdate,
+                [&](int i, int n) {
+                    return progress.next(i, n, QStringLiteral("Catalog record %1 of %2").arg(i + 1).arg(n));
+                },
+                &batch);
+        });
+    }
+    if (catalog.isOpen() && !catalog.isEmpty())
+        catalog.setRecNo(std::clamp(picked, 0, catalog.recordCount() - 1));
     m_window.pageControl()->setCurrentWidget(m_window.tab(MainTab::Implementations));
     const int done = static_cast<int>(result.records.size());
     m_window.statusBar()->showMessage(
-        result.stopped ? QStringLiteral("CEV reload stopped (Escape) after %1 of %2 catalog records")
+        result.stopped ? QStringLiteral("CEV reload stopped after %1 of %2 catalog records")
                              .arg(done)
                              .arg(catalog.recordCount())
                        : QStringLiteral("CEV reload completed for %1 catalog records").arg(done));
@@ -187,12 +203,13 @@ void CevHost::downloadFilteredList() {
     header.programCaption = m_window.windowTitle();
     Guarded([&] {
         const int rows = DownloadCevTableForList(m_window.session().connection(), keys, file, header);
-        m_window.statusBar()->showMessage(QStringLiteral("%1 CEV rows written to %2").arg(rows).arg(file));
+        m_window.showSaved(QStringLiteral("%1 CEV rows written to %2").arg(rows).arg(file));
     });
 }
 
 void CevHost::databaseChanged() {
     m_values->closeTables();
+    closeMeasures();
 }
 
 } // namespace vanto

@@ -36,18 +36,20 @@ public:
     void downloadFilteredList();
     // After a change of database the look-up tables are read again.
     void databaseChanged();
+    // After new data-selection options the calculation's measure list is loaded again.
+    void optionsChanged();
 
 private:
     CevServices services();
-    void showMessage(const QString& text);
+    void closeMeasures();
     CevTableWindow* ensureWindow();
 
     MainWindow& m_window;
     PageHub& m_pages;
+    std::unique_ptr<MeasureList> m_measures;
     std::unique_ptr<CatalogCevInputs> m_inputs;
     std::unique_ptr<CevValues> m_values;
     QPointer<CevTableWindow> m_table;
-    bool m_ignoreMessages = false;
 };
 
 } // namespace vanto

@@ -3,6 +3,9 @@
 #include "db/db_error.h"
 #include "model/catalog_row.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vanto {
 
 CsvDownload measureCatalogDownload() {
@@ -93,6 +96,10 @@ std::optional<QString> CsvDownloader::chooseFile(const QString& proposedName, bo
     return fileName;
 }
 
+QString savedFileText(const QString& file) {
+    return QStringLiteral("Saved: ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+}
+
 QString stoppedNotWrittenText(const QString& fileName) {
     return fileName + QStringLiteral(" not written: stopped (Escape)");
 }
@@ -122,6 +129,8 @@ CsvDownloadOutcome CsvDownloader::download(DataSet& dataSet, const CsvDownload& 
         return CsvDownloadOutcome::NotChosen;
     const bool written = guarded(
         *file, [&] { ExportDataSetToCSV(*file, append, dataSet, what.tableLabel, m_hooks.header(), rules); });
+    if (written && m_hooks.saved)
+        m_hooks.saved(*file);
     return written ? CsvDownloadOutcome::Written : CsvDownloadOutcome::Failed;
 }
 
@@ -142,6 +151,8 @@ std::optional<ImpactListResult> CsvDownloader::downloadImpactList(const QString&
                                                  settings, callbacks, batch);
         }))
         return std::nullopt;
+    if (!result.stopped && m_hooks.saved)
+        m_hooks.saved(fileName);
     return result;
 }
 

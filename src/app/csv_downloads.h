@@ -58,7 +58,12 @@ struct CsvDownloadHooks {
     std::function<void(const DbError& error)> showDbError;
     // The header block's facts, taken when a file is written.
     std::function<CsvHeaderInfo()> header;
+    // The file was written in full (its path as given).
+    std::function<void(const QString& file)> saved;
 };
+
+// What the status bar says after a save: the full path written.
+QString savedFileText(const QString& file);
 
 enum class CsvDownloadOutcome {
     Closed,    // nothing to write

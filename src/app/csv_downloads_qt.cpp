@@ -66,6 +66,7 @@ CsvDownloadHooks CsvDownloads::hooks() {
     h.showError = [](const QString& text) { prompter().message(text, MsgIcon::Error); };
     h.showDbError = [](const DbError& e) { ShowDbError(e); };
     h.header = [this] { return header(); };
+    h.saved = [this](const QString& file) { m_window.showSaved(savedFileText(file)); };
     return h;
 }
 
@@ -247,15 +248,13 @@ void CsvDownloads::exportImpactList() {
     showMeasuresTab();
     Connection& connection = m_window.session().connection();
     BatchLoads batch(connection, m_window.settings().batchConnections);
-    const EscapeWatch escape(m_window, connection, &batch);
+    BatchProgress progress(m_window, QStringLiteral("Energy impacts of the measure list"), connection,
+                           &batch);
     const MeasureListPaused paused(list.measures());
     ImpactListCallbacks callbacks;
-    callbacks.progress = [&](int, int, const QString& status) {
-        QCoreApplication::processEvents();
-        if (escape.pressed())
-            return false;
+    callbacks.progress = [&](int done, int total, const QString& status) {
         m_window.statusBar()->showMessage(status);
-        return true;
+        return progress.next(done, total, status);
     };
     callbacks.load = [&](const MeasurePanel& panel, const ImpactExportItem& item, const QString& prefix) {
         const ImpactLoadResult loaded = m_pages.loadImpacts(panel, item.request.options, filterText, prefix);

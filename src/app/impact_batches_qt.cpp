@@ -16,8 +16,10 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace vanto {
 
@@ -113,7 +115,13 @@ int ImpactBatches::btnGroupWeightClick() {
     const int n = measures.recordCount();
     Connection& connection = m_window.session().connection();
     BatchLoads batch(connection, m_window.settings().batchConnections);
-    const EscapeWatch escape(m_window, connection, &batch);
+    BatchProgress progress(m_window, QStringLiteral("Group IM Weight"), connection, &batch);
+    // However the run ends, the list is back on the measure the user had picked.
+    const int picked = measures.recNo();
+    const auto back = qScopeGuard([&] {
+        if (measures.isOpen() && !measures.isEmpty())
+            measures.setRecNo(std::clamp(picked, 0, measures.recordCount() - 1));
+    });
     // The next measures' impacts load on the batch's extra connections while one is weighted.
     ItemLoadsAhead ahead(batch, n, [&](int i) {
         ListMovedQuietly moved(list);
@@ -122,8 +130,7 @@ int ImpactBatches::btnGroupWeightClick() {
     });
     int done = 0;
     for (int i = 0; i < n; ++i) {
-        QCoreApplication::processEvents();
-        if (escape.pressed()) {
+        if (!progress.next(i, n, QStringLiteral("Measure %1 of %2").arg(i + 1).arg(n))) {
             m_window.statusBar()->showMessage(
                 QStringLiteral("Group IM Weight stopped after %1 of %2 measures.").arg(done).arg(n));
             return done;
@@ -152,11 +159,9 @@ int ImpactBatches::btnGroupWeightClick() {
 }
 
 QString ImpactBatches::componentQualifier(bool qualifierRequested) {
-    if (!m_calcQualifier.isEmpty() && m_calcQualifier != QLatin1String("None"))
-        return m_calcQualifier;
-    return qualifierRequested
-               ? m_pages.measures()->list().measures().field(QStringLiteral("MsrQualifier")).asString()
-               : QString();
+    return componentQualifierFor(
+        m_calcQualifier, qualifierRequested,
+        m_pages.measures()->list().measures().field(QStringLiteral("MsrQualifier")).asString());
 }
 
 std::optional<BatchStatement> ImpactBatches::componentStatement(const CrossMeasureComponent& component,
@@ -225,6 +230,10 @@ bool ImpactBatches::runCrossMeasure(const CrossMeasureRun& run, BatchLoads& batc
             m_window.statusBar()->showMessage(QStringLiteral("%1 cross-measure impact rows written for %2.")
                                                   .arg(result.rows)
                                                   .arg(run.impactID));
+        if (result.outcome == CrossMeasureResult::Outcome::Incomplete) {
+            m_window.prompter().message(result.refusal, MsgIcon::Error);
+            written = false;
+        }
     } catch (const DbError& e) {
         ShowPGErrorMsg(e.message(), e.code(), e.detail());
         written = false;
@@ -246,8 +255,11 @@ void ImpactBatches::btnXMeasuresClick() {
     m_calcQualifier.clear();
     Connection& connection = m_window.session().connection();
     BatchLoads batch(connection, m_window.settings().batchConnections);
-    const EscapeWatch escape(m_window, connection, &batch);
+    BatchProgress progress(m_window, QStringLiteral("Calculate Cross-Measure impacts"), connection, &batch);
+    int done = 0;
     for (const CrossMeasurePair& pair : pairs) {
+        if (!progress.next(done++, static_cast<int>(pairs.size()), pair.energyImpactID))
+            return;
         CrossMeasureRun run;
         run.impactID = pair.energyImpactID;
         run.group = pair.weightGroupID;
@@ -288,7 +300,8 @@ void ImpactBatches::btnCalcXMimpClick() {
     m_calcQualifier = q;
     Connection& connection = m_window.session().connection();
     BatchLoads batch(connection, m_window.settings().batchConnections);
-    const EscapeWatch escape(m_window, connection, &batch);
+    BatchProgress progress(m_window, QStringLiteral("Calc XM impacts"), connection, &batch);
+    progress.next(0, 1, run.impactID);
     runCrossMeasure(run, batch);
     m_calcQualifier.clear();
 }

@@ -4,6 +4,8 @@
 #include "widgets/error_guard_qt.h"
 #include "widgets/program_style_qt.h"
 #include "widgets/prompter_qt.h"
+#include "widgets/screen_fit_qt.h"
+#include "widgets/widget_map_qt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -87,6 +89,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(screenshot))
         vanto::setPrompter(&unattended);
 
+    vanto::StartWidgetMap(&app);
     auto splash = std::make_unique<vanto::SplashWindow>();
     splash->show();
     QApplication::processEvents();
@@ -98,6 +101,7 @@ int main(int argc, char* argv[]) {
     window.setWindowState(Qt::WindowNoState);
     splash.reset();
     window.show();
+    vanto::KeepOnScreenWhenFramed(&window);
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);

@@ -63,6 +63,9 @@ void buildTools(QMainWindow& window, QMenuBar* bar, MainMenus& m) {
         group->addAction(a);
     }
     m.exanteDb->setChecked(true);
+    // The same as a double-click on the status bar, for whoever does not know of that.
+    m.logIn = add(tools, {"menLogIn", "Log In\u2026"});
+    m.logIn->setStatusTip("Log in as another user or to another server");
     m.newScaledMeasure = add(tools, {"TMenNewScaledMsr", "Create New Scaled Measure"});
     m.newScaledMeasure->setEnabled(false);
     QMenu* import = submenu(tools, {"menImportLocal", "Import Local Data"});

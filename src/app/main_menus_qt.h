@@ -13,6 +13,7 @@ struct MainMenus {
     QAction* comments = nullptr;
     QAction* exanteDb = nullptr;
     QAction* reviewDb = nullptr;
+    QAction* logIn = nullptr;
     QAction* newScaledMeasure = nullptr;
     QAction* importMeasures = nullptr;
     QAction* importImplementations = nullptr;

@@ -135,10 +135,8 @@ void MainWindow::buildHeader() {
 void MainWindow::buildTabs() {
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName("PageControl1");
-    // With scroll buttons, Qt 6.4 counts hidden tabs when it scrolls to the current one and pushes the
-    // first tabs out of sight; without them the tabs are laid out from the left and elided when crowded.
-    m_pageControl->setUsesScrollButtons(false);
-    m_pageControl->setElideMode(Qt::ElideRight);
+    m_pageControl->setUsesScrollButtons(true);
+    m_pageControl->setElideMode(Qt::ElideNone);
     for (int t = 0; t < mainTabCount; ++t) {
         auto* container = new QWidget(m_pageControl);
         container->setObjectName(kTabs[t].first);
@@ -167,6 +165,7 @@ void MainWindow::connectMenus() {
             [this] { m_pages->MenuReadImplFromCSVClick(); });
     connect(m_menus.exanteDb, &QAction::triggered, this, [this] { ChangeCurrentDB(false); });
     connect(m_menus.reviewDb, &QAction::triggered, this, [this] { ChangeCurrentDB(true); });
+    connect(m_menus.logIn, &QAction::triggered, this, &MainWindow::StatusBar1DblClick);
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::menAboutClick);
     connect(m_menus.getUpdate, &QAction::triggered, this, &MainWindow::btnGetUpdateClick);
     connect(m_menus.goToHelp, &QAction::triggered, this, [this] { infoSPTClick(); });
@@ -177,6 +176,11 @@ void MainWindow::buildStatusBar() {
     m_statusBar->setObjectName("StatusBar1");
     m_statusBar->setSizeGripEnabled(false);
     setStatusBar(m_statusBar);
+    m_saved = new QLabel(m_statusBar);
+    m_saved->setObjectName("lblSaved");
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_saved->hide();
+    m_statusBar->addPermanentWidget(m_saved);
     m_statusBar->setToolTip(loginmsg::initialHint);
     m_statusBar->setStatusTip(loginmsg::initialHint);
     DisplayHint(loginmsg::initialHint);
@@ -220,6 +224,8 @@ void MainWindow::applyUserLevel() {
     m_pages->applyAccess(access);
     ShowOperatorTools(*this, access.operatorLevel());
     m_menus.updateMeasEnImp->setEnabled(access.operatorLevel());
+    // After every log-in: the rights of whoever is logged in now (none when comments are switched off).
+    m_menus.comments->setEnabled(m_session->rights().canReadComments);
 }
 
 bool MainWindow::LogInToDB(bool startup, QString& msg) {
@@ -300,6 +306,12 @@ void MainWindow::colorButtonClick(ColorButton button) {
 void MainWindow::defaultColorsClick() {
     m_settings.colors = ColorScheme::defaults();
     SetColors();
+}
+
+void MainWindow::showSaved(const QString& text) {
+    m_saved->setText(text);
+    m_saved->show();
+    m_statusBar->showMessage(text);
 }
 
 void MainWindow::DisplayHint(const QString& hint) {

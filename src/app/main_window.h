@@ -77,6 +77,8 @@ public:
     void SetColors();
     void SetFontSizes();
     void DisplayHint(const QString& hint);
+    // After a save: the status bar names the file written, also while hints come and go.
+    void showSaved(const QString& text);
     void StatusBar1DblClick();
     void menShowTitleClick();
     void menViewSQLClick();
@@ -169,6 +171,7 @@ private:
     PageHub* m_pages = nullptr;
     MeasEnImpCommands* m_measEnImp = nullptr;
     QStatusBar* m_statusBar = nullptr;
+    QLabel* m_saved = nullptr; // the last file saved, beside the status text
 };
 
 } // namespace vanto

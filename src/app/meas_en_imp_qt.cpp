@@ -104,7 +104,8 @@ void MeasEnImpCommands::menCreateMeasEnImpClick() {
         return;
     MeasEnImpResult result;
     {
-        StatusBarFeedback feedback(m_window, [this] { return m_window.EnsureConnected(); });
+        ProgressFeedback feedback(m_window, QStringLiteral("Update Measure Energy Impact table"),
+                                  [this] { return m_window.EnsureConnected(); });
         const MeasureListPaused paused(list.measures());
         try {
             result = runMeasEnImpUpdate(run(), *log, feedback);
@@ -140,7 +141,8 @@ void MeasEnImpCommands::DownloadMeasEnImptableforMeasureList1Click() {
     if (!file)
         return;
     {
-        StatusBarFeedback feedback(m_window, [this] { return m_window.EnsureConnected(); });
+        ProgressFeedback feedback(m_window, QStringLiteral("Download MeasEnImp table for the measure list"),
+                                  [this] { return m_window.EnsureConnected(); });
         const MeasureListPaused paused(list.measures());
         try {
             const MeasEnImpResult result = runMeasEnImpDownload(run(), *file, feedback);

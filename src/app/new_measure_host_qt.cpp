@@ -1,11 +1,13 @@
 #include "app/new_measure_host_qt.h"
 
+#include "app/csv_downloads.h"
 #include "app/main_window.h"
 #include "app/page_hub_qt.h"
 #include "authoring/new_measure.h"
 #include "authoring/new_measure_page.h"
 #include "browse/measures_page.h"
 #include "model/prompter.h"
+#include "model/selection_options.h"
 #include "tech/technologies_page.h"
 #include "widgets/error_guard_qt.h"
 #include "widgets/error_message_qt.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QDate>
 #include <QLocale>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace vanto {
@@ -90,9 +93,8 @@ void NewMeasureHost::CreateNewMeasureClick() {
     if (list.panel().tech.msScaleVal.isEmpty())
         list.lookUpTechValues();
     const RowReader row(list.measures());
-    NewMeasureDefinition d =
-        NewMeasureFromPanel(list.panel(), row, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                            m_pages.newMeasure()->definition());
+    NewMeasureDefinition d = NewMeasureFromPanel(list.panel(), row, formatShortDate(QDate::currentDate()),
+                                                 m_pages.newMeasure()->definition());
     try {
         d.sector = LookUpMeasureSector(m_window.session().connection(), row);
     } catch (const DbError& e) {
@@ -106,27 +108,14 @@ void NewMeasureHost::CreateNewMeasureClick() {
 }
 
 void NewMeasureHost::btnSaveMeasureClick() {
-    const QStringList messages = m_pages.newMeasure()->scaleValueExit();
-    Prompter& ask = m_window.prompter();
-    for (const QString& text : messages)
-        ask.message(text, MsgIcon::Warning);
-    const NewMeasureDefinition d = m_pages.newMeasure()->definition();
-    const QString file = ask.saveFileNameToAppend(
-        QStringLiteral("Save New Measure definition to local CSV file"),
-        m_window.settings().downLoadDir + QStringLiteral("/NewMsr_") + d.measure.id + QStringLiteral(".CSV"),
-        QStringLiteral("CSV (*.csv);;ALL (*.*)"));
-    if (file.isEmpty())
-        return;
     QStringList fields;
     for (const FieldInfo& field : m_pages.measures()->list().measures().fields())
         fields << field.name;
-    try {
-        SaveNewMeasure(file, d, fields);
-    } catch (const NewMeasureFileError& e) {
-        ask.message(e.message, MsgIcon::Error);
+    const QString file = m_pages.newMeasure()->saveToFile(m_window.settings().downLoadDir, fields);
+    if (file.isEmpty())
         return;
-    }
     EndNewMeasureWizard();
+    m_window.showSaved(savedFileText(file));
 }
 
 void NewMeasureHost::btnNewMsrCancelClick() {

@@ -32,6 +32,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QScopedValueRollback>
@@ -192,7 +194,8 @@ void PageHub::importLocalFile(DataSet& target, const LocalLineLayout& layout) {
     try {
         const LocalImportSummary summary = ImportLocalCSV(file, target, layout, questions,
                                                           [&ask](const QString& text) { ask.message(text); });
-        m_window.statusBar()->showMessage(LocalImportSummaryText(summary));
+        m_window.showSaved(LocalImportSummaryText(summary) + QStringLiteral(" File: ") +
+                           QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
     } catch (const LocalFileError& e) {
         ask.message(e.message, MsgIcon::Error);
     }
@@ -444,6 +447,7 @@ void PageHub::tabShown(MainTab tab) {
 }
 
 void PageHub::reloadAfterOptions() {
+    m_cev->optionsChanged();
     for (const MainTab tab : {MainTab::Measures, MainTab::Implementations, MainTab::TechnologyCosts}) {
         bool reloaded = false;
         Guarded([&] { reloaded = page(tab)->reloadIfOpen(); });

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace vanto {
@@ -147,9 +148,19 @@ bool WorkbookDownloads::write(const std::function<void()>& build, const QString&
     return false;
 }
 
+// The status bar names the file written; then the desktop opens it, when the settings ask for that.
+// A desktop that cannot is said once per run (the status bar says it each time).
 void WorkbookDownloads::handOver(const QString& file) {
-    if (m_window.settings().openSavedWorkbooks && desktopRuns())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    m_window.showSaved(savedFileText(file));
+    if (!m_window.settings().openSavedWorkbooks || !desktopRuns())
+        return;
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    const QString failed = savedFileText(file) + QStringLiteral(" (no program to open it was found)");
+    m_window.showSaved(failed);
+    if (!m_handOverFailed)
+        m_window.prompter().message(failed, MsgIcon::Warning);
+    m_handOverFailed = true;
 }
 
 // --- The ex-ante workbook

@@ -52,6 +52,7 @@ private:
     void saveLeftOutTables(const ExAnteResult& result, const QString& workbook);
 
     MainWindow& m_window;
+    bool m_handOverFailed = false;
     PageHub& m_pages;
 };
 

@@ -1,9 +1,9 @@
 #include "authoring/local_csv_reader.h"
 
-#include "model/selection_options.h"
-
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <stdexcept>
 
@@ -21,31 +21,146 @@ qsizetype skipBlanks(QStringView line, qsizetype position) {
     return position;
 }
 
+// A date format that also takes one-digit days and months ("d" for "dd", "M" for "MM") and a
+// year of four digits or, with `twoDigitYear`, of two.
+QString lenientDateFormat(QString format, bool twoDigitYear) {
+    // Only the numeric two-letter fields: "MMM" (a month's name) and "ddd" (a day's) stay.
+    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
+    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
+    format.replace(twoDigitDay, QStringLiteral("d")).replace(twoDigitMonth, QStringLiteral("M"));
+    format.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
+    if (!twoDigitYear)
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+// The user's short format, then month/day/year, then ISO; in each a two-digit year lands in
+// 1950 to 2049 (a wizard of an earlier version wrote "1/4/27" for 2027).
 QDate readDate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    // The writer's form first: the user's short format with a four-digit year.
-    for (const QString& format : {shortDateFormat(), QLocale().dateFormat(QLocale::ShortFormat),
-                                  QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDate date = QLocale::c().toDate(trimmed, format);
+    for (const QString& format : {QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("M/d/yyyy"),
+                                  QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QLocale::c().toDate(trimmed, lenientDateFormat(format, false));
         if (date.isValid())
             return date;
+        const QDate shortYear = QLocale::c().toDate(trimmed, lenientDateFormat(format, true));
+        if (shortYear.isValid())
+            return shortYear.year() < 1950 ? shortYear.addYears(100) : shortYear;
     }
     return {};
 }
 
-} // namespace
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 
-bool SkipsLocalLine(QStringView line) {
-    if (line.size() < kShortestLocalLine)
-        return true;
+qsizetype lineEnd(QStringView text, qsizetype position) {
+    while (position < text.size() && !isLineEnd(text[position]))
+        ++position;
+    return position;
+}
+
+// The first character after blanks and double quotes is "!", "$" or ";".
+bool startsAsComment(QStringView line) {
     for (const QChar c : line) {
         if (c == QLatin1Char(' ') || c == kQuote)
             continue;
         return c == QLatin1Char('!') || c == QLatin1Char('$') || c == QLatin1Char(';');
     }
     return false;
+}
+
+// Finds the ends of the records of a file's text, field by field as ReadLocalField reads them.
+class RecordScanner {
+public:
+    explicit RecordScanner(QStringView text) : m_text(text), m_lastQuote(text.lastIndexOf(kQuote)) {}
+
+    // The end of the record that starts at `start`: its line's end, unless a quoted field open at
+    // the line's end is closed on a later line as a writer closes one (the closing quote followed
+    // by a comma or a line end), which keeps a line break the CSV writer quoted.
+    qsizetype recordEnd(qsizetype start) const {
+        const qsizetype end = lineEnd(m_text, start);
+        if (startsAsComment(m_text.mid(start, end - start)))
+            return end;
+        qsizetype position = start;
+        for (;;) {
+            if (position < m_text.size() && m_text[position] == QLatin1Char(','))
+                ++position;
+            position = skipBlanks(m_text, position);
+            if (position >= m_text.size() || isLineEnd(m_text[position]))
+                return position;
+            if (m_text[position] != kQuote) {
+                while (position < m_text.size() && m_text[position] != QLatin1Char(',') &&
+                       !isLineEnd(m_text[position]))
+                    ++position;
+                continue;
+            }
+            const qsizetype closed = quotedFieldEnd(position);
+            if (closed < 0)
+                return lineEnd(m_text, position);
+            position = skipBlanks(m_text, closed);
+        }
+    }
+
+private:
+    // Past the closing quote of the quoted field opened at `open`; -1 when it is not closed, or
+    // closed on a later line by a quote that something other than a comma or a line end follows.
+    qsizetype quotedFieldEnd(qsizetype open) const {
+        bool crossed = false;
+        for (qsizetype i = open + 1; i < m_text.size(); ++i) {
+            if (isLineEnd(m_text[i])) {
+                crossed = true;
+                if (i > m_lastQuote)
+                    return -1;
+                continue;
+            }
+            if (m_text[i] != kQuote)
+                continue;
+            if (i + 1 < m_text.size() && m_text[i + 1] == kQuote) {
+                ++i;
+                continue;
+            }
+            if (!crossed)
+                return i + 1;
+            const qsizetype next = skipBlanks(m_text, i + 1);
+            const bool writerClosed =
+                next == m_text.size() || m_text[next] == QLatin1Char(',') || isLineEnd(m_text[next]);
+            return writerClosed ? i + 1 : -1;
+        }
+        return -1;
+    }
+
+    QStringView m_text;
+    qsizetype m_lastQuote;
+};
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F (0 where the code page has none; the
+// other bytes are Latin-1's). Qt knows the code page only when built with ICU.
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+} // namespace
+
+bool SkipsLocalLine(QStringView line) {
+    return line.size() < kShortestLocalLine || startsAsComment(line);
+}
+
+QString DecodeLocalText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QString decoded(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const char16_t high = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : 0;
+        decoded[i] = QChar(high != 0 ? high : char16_t(byte));
+    }
+    return decoded;
 }
 
 QString ReadLocalField(QStringView line, qsizetype& position) {
@@ -261,23 +376,16 @@ QVariantList LocalLineReader::read(QStringView line, LocalImportSummary& summary
 
 QStringList SplitLocalRecords(QStringView text) {
     QStringList records;
-    QString record;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == kQuote)
-            quoted = !quoted; // a doubled quote toggles twice
-        if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            records << record;
-            record.clear();
-            continue;
-        }
-        record += c;
+    const RecordScanner scanner(text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype end = scanner.recordEnd(start);
+        records << text.mid(start, end - start).toString();
+        start = end + 1; // past the line end: CR LF, LF or CR
+        if (end < text.size() && text[end] == QLatin1Char('\r') && start < text.size() &&
+            text[start] == QLatin1Char('\n'))
+            ++start;
     }
-    if (!record.isEmpty())
-        records << record;
     return records;
 }
 
@@ -327,7 +435,7 @@ LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, cons
     if (!file.open(QIODevice::ReadOnly))
         throw LocalFileError{QStringLiteral("Cannot read the file ") + fileName + QStringLiteral(": ") +
                              file.errorString()};
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = DecodeLocalText(file.readAll());
     if (file.error() != QFileDevice::NoError)
         throw LocalFileError{QStringLiteral("Cannot read the file ") + fileName + QStringLiteral(": ") +
                              file.errorString()};

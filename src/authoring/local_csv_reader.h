@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -79,7 +80,8 @@ LocalLineLayout LocalMeasureLayout(const std::vector<FieldInfo>& fields);
 // One line's values for the fields of the target (the rest NULL), converted
 // by field type: text as read (empty: NULL); integers and numbers in the user's format, else 0;
 // Booleans T/1/Y/TRUE/YES and F/0/N/FALSE/NO in any case, else the question and false; dates in
-// the user's short format, month/day/year or ISO, else the question and today. Fields of other
+// the user's short format, month/day/year or ISO (one-digit days and months, a two-digit year
+// in 1950 to 2049), else the question and today. Fields of other
 // types consume nothing of the line.
 class LocalLineReader {
 public:
@@ -101,8 +103,10 @@ private:
     QDate m_today;
 };
 
-// The records of a file's text: one per line, except that a line break inside a quoted field
-// (as the CSV writer keeps one) belongs to the field. CR LF, LF and CR all end a line.
+// The records of a file's text, one per line (CR LF, LF and CR all end one). A double quote opens a
+// quoted field only at the start of a field; a quoted field still open at the line's end runs on
+// over the line break only when a later line closes it as the CSV writer does (the closing quote
+// followed by a comma or a line end), else it ends with its line. A comment line is one record.
 QStringList SplitLocalRecords(QStringView text);
 
 // ImportLocalCSV over the records of a file: each line that is not skipped becomes a new row of the
@@ -117,12 +121,16 @@ LocalImportSummary ImportLocalLines(const QStringList& lines, DataSet& target, c
                                     const std::function<void(const QString&)>& report,
                                     QDate today = QDate::currentDate());
 
+// A file's bytes as text: UTF-8 when they are valid UTF-8 (a byte-order mark dropped), else the
+// Windows-1252 code page that older files and other programs on the users' machines write.
+QString DecodeLocalText(const QByteArray& bytes);
+
 // A file that cannot be read.
 struct LocalFileError {
     QString message;
 };
 
-// ImportLocalCSV: the file (UTF-8, as the CSV writer writes) read and imported. Throws
+// ImportLocalCSV: the file read (DecodeLocalText) and imported. Throws
 // LocalFileError when it cannot be read.
 LocalImportSummary ImportLocalCSV(const QString& fileName, DataSet& target, int valuesStored,
                                   const LocalImportQuestions& questions,

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "export/csv_format.h"
+#include "settings/save_file.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -245,11 +246,12 @@ bool SuggestionLinked(const NewMeasureDefinition& d) {
 
 std::optional<QString> AcceptedScaleValue(const QString& text) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const QString trimmed = text.trimmed();
+    const double value = trimmed.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0 || text.trimmed().size() - point - 1 <= 2)
+    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+    if (point < 0 || trimmed.size() - point - 1 <= 2)
         return text;
     // Hundredths, ties to the even one: 12.345 gives 12.34.
     return QString::number(std::nearbyint(value * 100) / 100, 'f', 2);
@@ -362,7 +364,7 @@ void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definit
                     const QStringList& measureFields) {
     const auto failed = [&fileName](const QFileDevice& file) {
         return NewMeasureFileError{QStringLiteral("Cannot write to the file: ") + fileName +
-                                   QStringLiteral(": ") + file.errorString()};
+                                   QStringLiteral(": ") + savedFileError(file)};
     };
     // Appending or creating, the file appears complete or not at all: the old content and the new
     // line are written to a temporary name that then replaces the file.
@@ -381,7 +383,7 @@ void SaveNewMeasure(const QString& fileName, const NewMeasureDefinition& definit
         bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!openForSaving(file) || !writeFully(file, bytes) || !commitFully(file))
         throw failed(file);
 }
 

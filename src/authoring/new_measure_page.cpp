@@ -1,5 +1,6 @@
 #include "authoring/new_measure_page.h"
 
+#include "export/csv_file_choice.h"
 #include "model/prompter.h"
 #include "model/supported_applications.h"
 
@@ -99,6 +100,7 @@ NewMeasurePage::TechRow NewMeasurePage::techRow(const char* prefix, const char* 
     row.id->setMinimumWidth(140);
     row.value->setMaximumWidth(90);
     row.basis = new QLabel(QStringLiteral("Watts"));
+    row.basis->setObjectName(QStringLiteral("lblNew%1Basis").arg(QString::fromLatin1(prefix)));
     row.link = new QCheckBox(QStringLiteral("Link"));
     row.link->setObjectName(QString::fromLatin1(linkName));
     row.link->setToolTip(QStringLiteral("Link this technology definition to the Technology Tables"));
@@ -594,8 +596,36 @@ void NewMeasurePage::stepShown(int index) {
             ClearLabelStyle(m_reviewLabel, false);
             m_reviewLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
         });
-    if (index != 1)
-        scaleValueExit();
+    // Leaving Step 1 says why a value above a baseline is "na", as leaving the value's box does.
+    const bool leftStep1 = m_shownStep == 1 && index != 1;
+    m_shownStep = index;
+    if (index != 1) {
+        const QStringList messages = scaleValueExit();
+        if (leftStep1 && !messages.isEmpty())
+            Q_EMIT messagesRaised(messages);
+    }
+}
+
+QString NewMeasurePage::saveToFile(const QString& downloadFolder, const QStringList& measureFields) {
+    for (const QString& text : scaleValueExit())
+        m_prompter.message(text, MsgIcon::Warning);
+    const NewMeasureDefinition d = definition();
+    const QString chosen = m_prompter.saveFileNameToAppend(
+        QStringLiteral("Save New Measure definition to local CSV file"),
+        downloadFolder + QStringLiteral("/NewMsr_") + d.measure.id + QStringLiteral(".CSV"),
+        QStringLiteral("CSV (*.csv);;ALL (*.*)"));
+    if (chosen.isEmpty())
+        return {};
+    const QString file = withDefaultSuffix(chosen, QStringLiteral("CSV"));
+    if (!CanOpenFile(file, [this](const QString& text) { m_prompter.message(text, MsgIcon::Warning); }))
+        return {};
+    try {
+        SaveNewMeasure(file, d, measureFields);
+    } catch (const NewMeasureFileError& e) {
+        m_prompter.message(e.message, MsgIcon::Error);
+        return {};
+    }
+    return file;
 }
 
 void NewMeasurePage::SetLabelStyle(QLabel* label) {

@@ -64,6 +64,12 @@ public:
     void btnNewMsrUpIDClick();
     void btnNewMsrUpDescClick();
 
+    // btnSaveMeasureClick's file: the Step 3 values computed (their messages shown), the save
+    // dialog in the download folder (default extension "CSV"), the check that the file can be
+    // written (its message, and once the user closed it a second try), then the line written.
+    // The path written, or empty when the user gave up or the file could not be written (shown).
+    QString saveToFile(const QString& downloadFolder, const QStringList& measureFields);
+
     // SetLabelStyle and ClearLabelStyle.
     void SetLabelStyle(QLabel* label);
     void ClearLabelStyle(QLabel* label, bool italic);
@@ -105,6 +111,7 @@ private:
 
     Prompter& m_prompter;
     QTabWidget* m_steps = nullptr;
+    int m_shownStep = 0;
     QList<QLabel*> m_markedLabels;
     QLabel* m_techLabel = nullptr;
     QLabel* m_idLabel = nullptr;

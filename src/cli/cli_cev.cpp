@@ -6,13 +6,13 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
 #include "costeff/cev_catalog_record.h"
+#include "costeff/cev_store.h"
 #include "costeff/cev_table.h"
 #include "costeff/cev_values.h"
 #include "export/csv_file.h"
 #include "ops/cev_list_inputs.h"
 #include "session/session.h"
 
-#include <QFile>
 #include <cstdio>
 #include <memory>
 
@@ -39,7 +39,8 @@ struct CevLists {
     std::unique_ptr<CatalogCevInputs> inputs;
 };
 
-// Lines to the file (written under a temporary name, then renamed) or to standard output.
+// Lines to the file (as every export writes one: under a temporary name that replaces the file
+// only once complete) or to standard output.
 void writeLines(const ParsedArgs& args, const QStringList& lines) {
     const QString out = args.value(QStringLiteral("--out"));
     if (out.isEmpty()) {
@@ -47,16 +48,10 @@ void writeLines(const ParsedArgs& args, const QStringList& lines) {
             std::printf("%s\n", line.toLocal8Bit().constData());
         return;
     }
-    const QString partial = out + QStringLiteral(".part");
-    {
-        CsvOutputFile file(partial, false);
-        for (const QString& line : lines)
-            file.writeLine(line.toStdString());
-        file.close();
-    }
-    QFile::remove(out);
-    if (!QFile::rename(partial, out))
-        throw CsvWriteError(("could not rename " + partial + " to " + out).toStdString());
+    CsvOutputFile file(out, false);
+    for (const QString& line : lines)
+        file.writeLine(line.toStdString());
+    file.close();
     say(QStringLiteral("%1 lines written to %2").arg(lines.size()).arg(out));
 }
 
@@ -68,7 +63,13 @@ int oneRecord(const ParsedArgs& args, CliSession& session, CevLists& lists, CevS
     services.show = [](const QString& message) { say(message); };
     CevValues values(services, *lists.inputs);
     const IMPdata imp = impDataFor(catalog);
-    if (!values.LoadCEValues(imp, args.has(QStringLiteral("--recalculate")), false)) {
+    const CancelOnInterrupt cancel(*services.connection);
+    const bool calculated = values.LoadCEValues(imp, args.has(QStringLiteral("--recalculate")), false);
+    if (interrupted().load()) {
+        say(QStringLiteral("interrupted"));
+        return kInterrupted;
+    }
+    if (!calculated) {
         say(QStringLiteral("%1: no cost-effectiveness values (%2)").arg(id, values.shown().comment));
         return kUsage;
     }
@@ -80,6 +81,10 @@ int oneRecord(const ParsedArgs& args, CliSession& session, CevLists& lists, CevS
         lines << cevDownloadRow(imp.ImpID, cells);
     say(values.shown().countText);
     writeLines(args, lines);
+    if (values.shown().stored.failed > 0) {
+        say(id + QStringLiteral(": ") + CevPartialStoreMessage(values.shown().stored));
+        return kDatabase;
+    }
     return kDone;
 }
 
@@ -100,18 +105,28 @@ int allRecords(const ParsedArgs& args, CliSession& session, CevLists& lists, con
             return true;
         },
         &batch);
-    QStringList lines{QStringLiteral("ImplementationID,Status,Rows,Comment")};
-    for (const CevBatchRecord& r : result.records)
-        lines << cevCsvField(r.implementationId) + QLatin1Char(',') + r.status + QLatin1Char(',') +
-                     QString::number(r.rows) + QLatin1Char(',') + cevCsvField(r.comment);
-    writeLines(args, lines);
+    // An interrupted run writes nothing: a file of that name stays as it was.
     if (result.stopped) {
         say(QStringLiteral("interrupted after %1 of %2 catalog records")
                 .arg(result.records.size())
                 .arg(catalog.recordCount()));
         return kInterrupted;
     }
-    return kDone;
+    QStringList lines{QStringLiteral("ImplementationID,Status,Rows,Comment")};
+    int shortRecords = 0;
+    for (const CevBatchRecord& r : result.records) {
+        lines << cevCsvField(r.implementationId) + QLatin1Char(',') + r.status + QLatin1Char(',') +
+                     QString::number(r.rows) + QLatin1Char(',') + cevCsvField(r.comment);
+        if (r.notStored > 0) {
+            ++shortRecords;
+            say(QStringLiteral("%1: %2 of %3 rows not stored")
+                    .arg(r.implementationId)
+                    .arg(r.notStored)
+                    .arg(r.rows));
+        }
+    }
+    writeLines(args, lines);
+    return shortRecords > 0 ? kDatabase : kDone;
 }
 
 } // namespace
@@ -139,7 +154,7 @@ QString cevHelp() {
                "operator account. The next records' energy impacts load ahead on --connections extra\n"
                "connections. Ctrl+C stops between records and cancels the loads in flight (exit code "
                "130).\n\noptions:\n") +
-           optionHelp(cevOptions());
+           optionHelp(cevOptions()) + optionHelp(batchOptions());
 }
 
 int runCev(const ParsedArgs& args) {

@@ -38,12 +38,12 @@ namespace vanto::cli {
 
 namespace {
 
-// Control characters from arguments or files are shown escaped, so they cannot move the cursor or
-// forge lines of their own.
+// Control characters from arguments or files are shown escaped, so they cannot move the cursor;
+// tabs stay.
 QString withControlsEscaped(const QString& text) {
     QString shown;
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             shown += c;
@@ -53,8 +53,23 @@ QString withControlsEscaped(const QString& text) {
 
 } // namespace
 
+QStringList sayLines(const QString& text) {
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = normalised.split(QLatin1Char('\n'));
+    while (lines.size() > 1 && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i] = (i == 0 ? QStringLiteral("vanto-cli: ") : QStringLiteral("vanto-cli:   ")) +
+                   withControlsEscaped(lines[i]);
+    return lines;
+}
+
 void say(const QString& text) {
-    std::fprintf(stderr, "vanto-cli: %s\n", withControlsEscaped(text).toLocal8Bit().constData());
+    // A message of several lines (a server's error text has them) goes out line by line, the
+    // later ones indented under the program's name, so that none passes for a message of its own.
+    for (const QString& line : sayLines(text))
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
 namespace {
@@ -143,7 +158,8 @@ QString impactsHelp() {
                "Impacts for Current Measure\" writes them. Otherwise the measure-list export (\"Save Energy\n"
                "Impacts for All Selected Measures\"): the impacts of every measure named, of its first\n"
                "qualifier or of all its qualifiers, one after the other.\n\noptions:\n") +
-           optionHelp(join({&measureOptions(), &outputOptions(), &selectionOptions(), &connectionOptions()}));
+           optionHelp(join({&measureOptions(), &outputOptions(), &batchOptions(), &selectionOptions(),
+                            &connectionOptions()}));
 }
 
 QString sqlHelp() {

@@ -21,8 +21,11 @@ enum ExitCode {
 // Runs the command line after the program name; messages go to stderr, statements to stdout.
 int run(const QStringList& args);
 
-// A message on stderr.
+// A message on stderr: its first line after "vanto-cli: ", the others after "vanto-cli:   ",
+// control characters other than tabs escaped.
 void say(const QString& text);
+// The lines say() writes.
+QStringList sayLines(const QString& text);
 // "<out> not written: <reason>": an export that failed or was stopped leaves any previous file as
 // it was.
 QString notWritten(const QString& out, const QString& reason);

@@ -63,9 +63,10 @@ QString importCheckHelp() {
                           "of the lines\n"
                           "read and skipped and the fields given a default value. Unreadable Boolean and "
                           "date fields are\n"
-                          "defaulted without asking. Exits with 1 when the file holds no local data. Nothing "
-                          "is written to\n"
-                          "the database.\n\noptions:\n") +
+                          "defaulted without asking (the summary counts them). Exits with 1 when the file "
+                          "holds no local\n"
+                          "data: no line that is not a comment or too short. Nothing is written to the "
+                          "database.\n\noptions:\n") +
            optionHelp(importCheckOptions()) + optionHelp(selectionOptions()) +
            optionHelp(connectionOptions());
 }
@@ -84,12 +85,9 @@ int runImportCheck(const ParsedArgs& args) {
     Connection& connection = session.connect();
     DataSet rows;
     rows.openRows(targetFields(target, connection, session.options()), {});
-    int questions = 0;
+    // Unreadable Booleans and dates take their defaults without asking; the summary counts them.
     LocalImportQuestions ask;
-    ask.stop = [&questions](const QString&) {
-        ++questions;
-        return false;
-    };
+    ask.stop = [](const QString&) { return false; };
     LocalImportSummary summary;
     try {
         const LocalLineLayout layout = target == QLatin1String("measures") ? LocalMeasureLayout(rows.fields())
@@ -117,7 +115,7 @@ int runImportCheck(const ParsedArgs& args) {
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     }
     say(LocalImportSummaryText(summary));
-    if (summary.linesRead == 0 || questions > 0) {
+    if (summary.linesRead == 0) {
         say(fileName + QStringLiteral(" is not a local data file"));
         return kUsage;
     }

@@ -140,7 +140,7 @@ const std::vector<OptionSpec>& connectionOptions() {
 const std::vector<OptionSpec>& batchOptions() {
     static const std::vector<OptionSpec> specs{
         {"--connections", true,
-         "extra connections that load the next measures while one is written (default: the settings' "
+         "extra connections that load the next items while one is worked on (default: the settings' "
          "BatchConnections, else 4; 0: one statement at a time)"},
     };
     return specs;

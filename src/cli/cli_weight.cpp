@@ -144,7 +144,7 @@ QString weightHelp() {
                           "Progress on stderr;\n"
                           "Ctrl+C stops between measures (exit 130; measures stored before stay stored).\n"
                           "\n") +
-           optionHelp(weightOptions());
+           optionHelp(weightOptions()) + optionHelp(batchOptions());
 }
 
 namespace {
@@ -269,7 +269,7 @@ QString xmeasureHelp() {
                "The components must be in the measure list (--types Standard,Component). Ctrl+C stops\n"
                "between cross-measures (exit 130).\n"
                "\n") +
-           optionHelp(xmeasureOptions());
+           optionHelp(xmeasureOptions()) + optionHelp(batchOptions());
 }
 
 int runXmeasure(const ParsedArgs& args) {
@@ -327,6 +327,7 @@ int runXmeasure(const ParsedArgs& args) {
     };
     CollectedRows rows;
     DataSet staging(&connection);
+    int incomplete = 0;
     for (const CrossMeasurePair& pair : pairs) {
         say(QStringLiteral("cross-measure %1: impact ID %2, group %3")
                 .arg(pair.measureID, pair.energyImpactID, pair.weightGroupID));
@@ -347,6 +348,12 @@ int runXmeasure(const ParsedArgs& args) {
             say(QStringLiteral("interrupted at %1; nothing of it written").arg(pair.measureID));
             return kInterrupted;
         }
+        // Its rows are neither stored nor written.
+        if (result.outcome == CrossMeasureResult::Outcome::Incomplete) {
+            say(result.refusal);
+            ++incomplete;
+            continue;
+        }
         rows.add(staging, false);
     }
     if (!out.isEmpty())
@@ -354,6 +361,12 @@ int runXmeasure(const ParsedArgs& args) {
     say(QStringLiteral("%1 cross-measure rows %2%3")
             .arg(rows.count())
             .arg(storedOrNot(store), out.isEmpty() ? QString() : QStringLiteral(", written to ") + out));
+    if (incomplete > 0) {
+        say(QStringLiteral("%1 of %2 cross-measures left as they were: components missing")
+                .arg(incomplete)
+                .arg(pairs.size()));
+        return kDatabase;
+    }
     return kDone;
 }
 

@@ -7,10 +7,16 @@
 #include "db/dataset.h"
 #include "export/exante_workbook.h"
 #include "export/table_workbooks.h"
+#include "export/workbook_builder.h"
 #include "model/support_statement.h"
 #include "tech/tech_type_workbook.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace vanto::cli {
 
@@ -38,9 +44,54 @@ std::unique_ptr<DataSet> openStatement(Connection& connection, const StatementTe
     return dataSet;
 }
 
+// The workbook is built under a name of its own beside the file and takes the file's place (with
+// the file's mode) only once complete and not interrupted: an export that fails or is stopped by
+// Ctrl+C leaves any file of that name as it was.
+class WorkbookOutput {
+public:
+    explicit WorkbookOutput(const QString& target)
+        : m_target(target),
+          m_building(QFileInfo(target).absoluteDir().filePath(
+              QLatin1Char('.') + QFileInfo(target).completeBaseName() + QStringLiteral(".building.xlsx"))) {}
+    ~WorkbookOutput() { QFile::remove(m_building); }
+    WorkbookOutput(const WorkbookOutput&) = delete;
+    WorkbookOutput& operator=(const WorkbookOutput&) = delete;
+
+    const QString& target() const { return m_target; }
+    const QString& path() const { return m_building; }
+
+    // Puts the finished workbook in place; false, with nothing replaced, after Ctrl+C.
+    bool commit() const {
+        if (interrupted().load())
+            return false;
+        if (QFileInfo::exists(m_target))
+            QFile::setPermissions(m_building, QFile::permissions(m_target));
+        std::error_code failed;
+        std::filesystem::rename(QFile::encodeName(m_building).toStdString(),
+                                QFile::encodeName(m_target).toStdString(), failed);
+        if (failed)
+            throw WorkbookError(
+                ("Cannot write the file " + m_target + ": " + QString::fromStdString(failed.message()))
+                    .toStdString());
+        return true;
+    }
+
+private:
+    QString m_target;
+    QString m_building;
+};
+
+struct Interrupted {};
+
+void commitOrStop(const WorkbookOutput& output) {
+    if (!output.commit())
+        throw Interrupted{};
+}
+
 // --- exante
 
-int exAnte(const ParsedArgs& args, CliSession& session, const QString& out) {
+int exAnte(const ParsedArgs& args, CliSession& session, const WorkbookOutput& output) {
+    const QString& out = output.target();
     const bool catalog = args.has(QStringLiteral("--catalog"));
     if (catalog == args.has(QStringLiteral("--measure")))
         throw UsageError{QStringLiteral("workbook exante needs --catalog ID... or --measure ID...")};
@@ -54,10 +105,11 @@ int exAnte(const ParsedArgs& args, CliSession& session, const QString& out) {
     Connection& connection = session.connect();
     ExAnteResult result;
     try {
-        result = ExportExAnteTablesToExcel(connection, request, session.header(), out);
+        result = ExportExAnteTablesToExcel(connection, request, session.header(), output.path());
     } catch (const std::invalid_argument& e) {
         throw UsageError{QString::fromStdString(e.what())};
     }
+    commitOrStop(output);
     say(QStringLiteral("%1 written: sheets %2").arg(out, result.sheets.join(QStringLiteral(", "))));
     // Tables too large for a sheet go to CSV files beside the workbook.
     for (const LeftOutTable& table : result.leftOut) {
@@ -70,16 +122,17 @@ int exAnte(const ParsedArgs& args, CliSession& session, const QString& out) {
 
 // --- technology
 
-int technology(const ParsedArgs& args, CliSession& session, const QString& out) {
+int technology(const ParsedArgs& args, CliSession& session, const WorkbookOutput& output) {
+    const QString& out = output.target();
     expectArguments(args, 1);
     if (!args.has(QStringLiteral("--type")))
         throw UsageError{QStringLiteral("workbook technology needs --type INDEX")};
     const int index = technologyTypeIndex(args);
     Connection& connection = session.connect();
-    CancelOnInterrupt cancel(connection);
     TechnologyTable table(&connection);
     loadTechnologyType(table, index);
-    WriteTechTypeWorkbook(connection, table, session.header(), out);
+    WriteTechTypeWorkbook(connection, table, session.header(), output.path());
+    commitOrStop(output);
     say(QStringLiteral("%1 written: %2 technologies of %3")
             .arg(out)
             .arg(table.technologies().recordCount())
@@ -89,7 +142,8 @@ int technology(const ParsedArgs& args, CliSession& session, const QString& out) 
 
 // --- classification
 
-int classification(const ParsedArgs& args, CliSession& session, const QString& out) {
+int classification(const ParsedArgs& args, CliSession& session, const WorkbookOutput& output) {
+    const QString& out = output.target();
     expectArguments(args, 1);
     Connection& connection = session.connect();
     const bool includeNonTARN = session.options().srcNonTARN;
@@ -106,7 +160,8 @@ int classification(const ParsedArgs& args, CliSession& session, const QString& o
             });
             data->setFiltered(true);
         }
-    writeClassificationWorkbook(*use, *technology, session.header(), out);
+    writeClassificationWorkbook(*use, *technology, session.header(), output.path());
+    commitOrStop(output);
     say(QStringLiteral("%1 written: %2 use sub-categories, %3 technology types")
             .arg(out)
             .arg(use->recordCount())
@@ -116,7 +171,8 @@ int classification(const ParsedArgs& args, CliSession& session, const QString& o
 
 // --- support
 
-int support(const ParsedArgs& args, CliSession& session, const QString& out) {
+int support(const ParsedArgs& args, CliSession& session, const WorkbookOutput& output) {
+    const QString& out = output.target();
     SupportWorkbookRequest request;
     const bool group = args.has(QStringLiteral("--group"));
     const bool all = args.has(QStringLiteral("--all"));
@@ -147,19 +203,22 @@ int support(const ParsedArgs& args, CliSession& session, const QString& out) {
         request.shownTable = shown.get();
         request.shownTableName = entry->tableName;
     }
-    writeSupportWorkbook(connection, request, entries, session.header(), out);
+    writeSupportWorkbook(connection, request, entries, session.header(), output.path());
+    commitOrStop(output);
     say(out + QStringLiteral(" written"));
     return kDone;
 }
 
 // --- kestra
 
-int kestra(const ParsedArgs& args, CliSession& session, const QString& out) {
+int kestra(const ParsedArgs& args, CliSession& session, const WorkbookOutput& output) {
+    const QString& out = output.target();
     expectArguments(args, 1);
     if (session.database() != QLatin1String("currentbp"))
         throw UsageError{QStringLiteral("the KESTRA workbook comes from the preliminary review database: "
                                         "add --database currentbp")};
-    writeKestraWorkbook(session.connect(), session.header(), out);
+    writeKestraWorkbook(session.connect(), session.header(), output.path());
+    commitOrStop(output);
     say(out + QStringLiteral(" written"));
     return kDone;
 }
@@ -207,21 +266,27 @@ int runWorkbook(const ParsedArgs& args) {
     static const QStringList kinds{"exante", "technology", "classification", "support", "kestra"};
     if (!kinds.contains(kind))
         throw UsageError{QStringLiteral("unknown workbook %1; the kinds are %2").arg(kind, kKinds)};
-    const QString out = requiredOut(args);
+    const WorkbookOutput output(requiredOut(args));
     CliSession session(args);
+    // Ctrl+C cancels the statement running; one that comes between statements stops the export
+    // before the workbook takes the file's place.
+    const CancelOnInterrupt cancel(session.connection());
     try {
         if (kind == QLatin1String("exante"))
-            return exAnte(args, session, out);
+            return exAnte(args, session, output);
         if (kind == QLatin1String("technology"))
-            return technology(args, session, out);
+            return technology(args, session, output);
         if (kind == QLatin1String("classification"))
-            return classification(args, session, out);
+            return classification(args, session, output);
         if (kind == QLatin1String("support"))
-            return support(args, session, out);
-        return kestra(args, session, out);
+            return support(args, session, output);
+        return kestra(args, session, output);
     } catch (const WorkbookError& e) {
         say(QString::fromStdString(e.what()));
         return kWriteError;
+    } catch (const Interrupted&) {
+        say(QStringLiteral("interrupted: ") + output.target() + QStringLiteral(" not written"));
+        return kInterrupted;
     }
 }
 

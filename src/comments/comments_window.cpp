@@ -34,7 +34,7 @@ QLabel* statusPanel(const char* objectName, QWidget* parent) {
 } // namespace
 
 ReviewCommentsWindow::ReviewCommentsWindow(CommentList& list, ReviewCommentsHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_list(list), m_hooks(std::move(hooks)) {
+    : QWidget(parent, Qt::Tool), m_list(list), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("TReviewComments"));
     setWindowTitle(QStringLiteral("Reviewer Comments"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -26,6 +26,13 @@ bool isFull(const QString& type) {
     return type.compare(QLatin1String("Full"), Qt::CaseInsensitive) == 0;
 }
 
+// The second period of an early retirement: the measure's life after the pre-existing
+// technology's remaining life; none without a positive remaining life shorter than the life.
+double secondPeriodYears(const CEVrec& r, const QString& type) {
+    const bool valid = r.Msr_EUL_Yrs > r.Pre_RUL_Yrs && r.Pre_RUL_Yrs > 0;
+    return type == QLatin1String("ER") && valid ? r.Msr_EUL_Yrs - r.Pre_RUL_Yrs : 0;
+}
+
 } // namespace
 
 CevRowDetails cevRowDetails(const CEVrec& r, const IMPdata& imp, CevRun& run) {
@@ -76,7 +83,7 @@ CevRowDetails cevRowDetails(const CEVrec& r, const IMPdata& imp, CevRun& run) {
          {{"kWh/unit", num(r.E32ndkWh)},
           {"kW/unit", num(r.E32ndkW)},
           {"therm/unit", num(r.E32ndtherm)},
-          {"Years", num(type == QLatin1String("ER") ? r.Msr_EUL_Yrs - r.Pre_RUL_Yrs : 0)},
+          {"Years", num(secondPeriodYears(r, type))},
           {"Msr $ /Unit", money(r.E32ndMsrUnitCost)},
           {"Msr $ /Install", money(r.E32ndMsrInstCost)},
           {"Cost Type", d.secondPeriodCostType}}},

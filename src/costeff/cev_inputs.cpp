@@ -17,6 +17,7 @@ void openWhenClosed(Connection& connection, DataSet& dataSet, const QString& sql
 // The lives of each life record: its own years, or, for a life from rated hours (HOU_cat other
 // than "None"), one row per building type and location of its hours of use: the derated rated
 // hours over the hours of use, at most the maximum life, and a third of that as remaining life.
+// Ordered by ID, building type and start date: the best match takes the earlier of two equal ones.
 const char* const kEulStatement =
     R"(SELECT b."EUL_ID", b."StartDate", b."ExpiryDate", b."BldgType", b."BldgLoc",
        b."EUL_Yrs", b."RUL_Yrs"
@@ -32,7 +33,7 @@ SELECT b."EUL_ID", GREATEST(b."StartDate", h."StartDate"), LEAST(b."ExpiryDate",
 FROM costeff."EUL_basis" b
 JOIN costeff."EUL_hou" h ON h."HOU_cat" = b."HOU_cat"
 WHERE b."HOU_cat" <> 'None'
-ORDER BY 1, 2)";
+ORDER BY 1, 4, 2)";
 
 } // namespace
 

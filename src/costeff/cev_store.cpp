@@ -57,6 +57,23 @@ QString insertStatement(const SqlParams& example) {
 
 } // namespace
 
+bool CevRowRefused(const DbError& error) {
+    if (error.cancelled())
+        return false;
+    const QString& code = error.code();
+    // Class 22: a value the column cannot take; class 23: a constraint; P0001: a trigger's
+    // exception, the way a table refuses a row by its own rule.
+    return code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")) ||
+           code == QLatin1String("P0001");
+}
+
+QString CevPartialStoreMessage(const CevStoreResult& result) {
+    return QStringLiteral("%1 of %2 rows not stored: ")
+               .arg(result.failed)
+               .arg(result.failed + result.stored) +
+           result.firstRefusal;
+}
+
 int storedCevRowCount(Connection& connection, const QString& impKey) {
     return connection
         .queryValue(
@@ -92,14 +109,17 @@ CevStoreResult AddToCEVTable(Connection& connection, int userLevel, const QStrin
             connection.exec(QStringLiteral("RELEASE SAVEPOINT cev_row"));
             ++result.stored;
         } catch (const DbError& error) {
-            // A cancel is not the server refusing the row: the whole store is given up.
-            if (error.cancelled())
+            // Only the server refusing this row's values skips it; a full disk, a cancel, a lost
+            // link or a time-out gives the whole store up, and the transaction rolls back.
+            if (!CevRowRefused(error))
                 throw;
             connection.exec(QStringLiteral("ROLLBACK TO SAVEPOINT cev_row"));
-            if (result.failed++ == 0)
+            if (result.failed++ == 0) {
+                result.firstRefusal = error.message();
                 run.logMessage(QStringLiteral("first Error inserting into db for this measure: ") +
                                    error.message(),
                                false);
+            }
         }
     }
     // Nothing new to keep: the transaction rolls back and the old rows stay.

@@ -5,6 +5,7 @@
 #include "export/csv_file.h"
 #include "model/prompter.h"
 #include "widgets/error_guard_qt.h"
+#include "widgets/screen_fit_qt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -43,7 +45,7 @@ QString detailName(const QString& caption, const QString& label) {
 } // namespace
 
 CevTableWindow::CevTableWindow(CevValues& values, CevWindowServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_values(values), m_services(std::move(services)) {
+    : QWidget(parent, Qt::Tool), m_values(values), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmCETable"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
@@ -69,9 +71,10 @@ void CevTableWindow::buildLayout() {
 }
 
 QWidget* CevTableWindow::buildKeyFields() {
+    // Two lines, so that the window fits a 1024 pixel wide screen.
     auto* strip = new QWidget(this);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(strip);
+    grid->setContentsMargins(0, 0, 0, 0);
     m_id = readOnlyEdit("ledImpID", strip);
     m_start = readOnlyEdit("ledStartDate", strip);
     m_expiry = readOnlyEdit("ledExpiryDate", strip);
@@ -82,19 +85,23 @@ QWidget* CevTableWindow::buildKeyFields() {
                                                          {"Expiry Date", m_expiry},
                                                          {"Delivery Type:", m_delivType},
                                                          {"Application Type:", m_appType}};
+    int at = 0;
     for (const auto& [label, edit] : fields) {
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("DnDeemDI00000")));
-        row->addWidget(new QLabel(QString::fromLatin1(label), strip));
-        row->addWidget(edit);
+        const int line = at < 3 ? 0 : 1;
+        const int column = 2 * (at < 3 ? at : at - 3);
+        grid->addWidget(new QLabel(QString::fromLatin1(label), strip), line, column);
+        grid->addWidget(edit, line, column + 1);
+        ++at;
     }
     m_count = new QLabel(strip);
     m_count->setObjectName(QStringLiteral("lblCEVCount"));
-    row->addWidget(m_count);
-    row->addStretch();
+    grid->addWidget(m_count, 0, 6);
     m_onTop = new QPushButton(QStringLiteral("Click to Toggle Chart on Top"), strip);
     m_onTop->setObjectName(QStringLiteral("btnOnTop"));
     connect(m_onTop, &QPushButton::clicked, this, &CevTableWindow::toggleOnTop);
-    row->addWidget(m_onTop);
+    grid->addWidget(m_onTop, 1, 4, 1, 3, Qt::AlignLeft);
+    grid->setColumnStretch(7, 1);
     return strip;
 }
 
@@ -114,8 +121,17 @@ void CevTableWindow::buildGrid() {
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setMinimumSectionSize(kCevFixedColumnWidth);
     m_grid->setColumnWidth(0, kCevFixedColumnWidth);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        m_grid->setColumnWidth(static_cast<int>(i) + 1, columns[i].width);
+    // A column is at least as wide as its title: centred titles are cut on both sides otherwise.
+    // Titles are drawn bold.
+    const QHeaderView* header = m_grid->horizontalHeader();
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const int margins = 4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int title = titleMetrics.horizontalAdvance(columns[i].title) + margins;
+        m_grid->setColumnWidth(static_cast<int>(i) + 1, std::max(columns[i].width, title));
+    }
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popup->popup(m_grid->viewport()->mapToGlobal(at)); });
@@ -308,6 +324,12 @@ void CevTableWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         Q_EMIT placementChanged(geometry());
     QWidget::changeEvent(event);
+}
+
+void CevTableWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    KeepOnScreen(this);
+    KeepOnScreenWhenFramed(this);
 }
 
 void CevTableWindow::closeEvent(QCloseEvent* event) {

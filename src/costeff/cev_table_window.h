@@ -52,6 +52,8 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A remembered placement from a larger screen is fitted onto this one, title bar included.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildLayout();

@@ -42,6 +42,7 @@ void CevValues::setServices(CevServices services) {
 }
 
 void CevValues::report(const QString& text) {
+    m_statusText = text;
     if (m_services.status)
         m_services.status(text);
 }
@@ -82,7 +83,12 @@ void CevValues::calculate(bool quiet) {
             m_shown.stored = vanto::AddToCEVTable(*m_services.connection, m_services.userLevel,
                                                   m_shown.imp.ImpKey, m_shown.records, m_run);
             if (m_shown.stored.deleted > 0)
-                report(QStringLiteral("; DEL existing data"));
+                report(m_statusText + QStringLiteral("; DEL existing data"));
+            // Rows the server refused: the record is not complete, whatever the calculation said.
+            if (m_shown.stored.failed > 0) {
+                m_run.logMessage(CevPartialStoreMessage(m_shown.stored), true);
+                m_run.status = m_shown.stored.stored > 0 ? kCevStatusPartial : kCevStatusFailed;
+            }
         }
         UpdateImplementationWithCEV(*m_services.connection, m_services.userLevel, m_shown.imp.ImpKey,
                                     m_run.status, m_run.comment);
@@ -173,7 +179,7 @@ CevBatchResult RunCevBatch(CevValues& values, DataSet& catalog, bool forceUpdate
         const CevShown& shown = values.shown();
         result.records.push_back({shown.imp.ImpID,
                                   shown.fromDatabase ? QStringLiteral("Stored") : shown.status, shown.comment,
-                                  static_cast<int>(shown.records.size())});
+                                  static_cast<int>(shown.records.size()), shown.stored.failed});
     }
     return result;
 }

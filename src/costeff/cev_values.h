@@ -90,6 +90,7 @@ private:
     CevTables m_tables;
     CevRun m_run;
     CevShown m_shown;
+    QString m_statusText; // the status-bar text last reported
 };
 
 // One record of a batch run.
@@ -98,6 +99,7 @@ struct CevBatchRecord {
     QString status; // "Success", "Partial", "Failed", or "Stored" when loaded from the table
     QString comment;
     int rows = 0;
+    int notStored = 0; // rows calculated that the server refused to store
 };
 
 struct CevBatchResult {

@@ -68,10 +68,10 @@ int BatchLoads::pending() const {
     return static_cast<int>(m_submitted - m_taken);
 }
 
-void BatchLoads::submit(const QString& sql, const SqlParams& params) {
+void BatchLoads::submit(const QString& sql, const SqlParams& params, RowFormat format) {
     {
         const std::lock_guard lock(m_mutex);
-        m_queue.push_back({m_submitted++, sql, params});
+        m_queue.push_back({m_submitted++, sql, params, std::move(format)});
     }
     if (!m_pool.empty())
         m_work.notify_one();
@@ -94,7 +94,7 @@ void BatchLoads::work(Connection& connection, std::size_t slot) {
                 retire(std::move(job));
                 return;
             }
-            outcome.rows = loadRows(connection, job.sql, job.params);
+            outcome = run(connection, job);
         } catch (const DbError& e) {
             outcome.error = e;
         } catch (...) {
@@ -304,7 +304,16 @@ bool BatchLoads::waitsInEventLoop() const {
            m_waker->thread() == app->thread();
 }
 
-LoadedRows BatchLoads::take() {
+BatchLoads::Outcome BatchLoads::run(Connection& connection, Job& job) {
+    Outcome outcome;
+    if (job.format)
+        outcome.formatted = job.format(connection, job.sql, job.params);
+    else
+        outcome.rows = loadRows(connection, job.sql, job.params);
+    return outcome;
+}
+
+BatchLoads::Outcome BatchLoads::takeOutcome() {
     std::unique_lock lock(m_mutex);
     if (m_taken == m_submitted)
         throw std::logic_error("no statement of the batch is pending");
@@ -321,7 +330,11 @@ LoadedRows BatchLoads::take() {
         reportShortfall();
         if (cancelled)
             throw DbError::cancelledByUser();
-        return outcomeRows(std::move(outcome));
+        if (outcome.error)
+            throw *outcome.error;
+        if (outcome.other)
+            std::rethrow_exception(outcome.other);
+        return outcome;
     }
     // Loaded on the main connection: without extra connections, or when the server had a slot for none.
     std::optional<Job> job;
@@ -333,15 +346,21 @@ LoadedRows BatchLoads::take() {
     reportShortfall();
     if (cancelled || !job)
         throw DbError::cancelledByUser();
-    return loadRows(m_main, job->sql, job->params);
+    return run(m_main, *job);
 }
 
-LoadedRows BatchLoads::outcomeRows(Outcome outcome) {
-    if (outcome.error)
-        throw *outcome.error;
-    if (outcome.other)
-        std::rethrow_exception(outcome.other);
+LoadedRows BatchLoads::take() {
+    Outcome outcome = takeOutcome();
+    if (!outcome.rows)
+        throw std::logic_error("the statement of the batch was submitted with a format");
     return std::move(*outcome.rows);
+}
+
+FormattedRows BatchLoads::takeFormatted() {
+    Outcome outcome = takeOutcome();
+    if (!outcome.formatted)
+        throw std::logic_error("the statement of the batch was submitted without a format");
+    return std::move(*outcome.formatted);
 }
 
 void BatchLoads::cancel() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -22,6 +23,17 @@
 class QEventLoop;
 
 namespace vanto {
+
+// The rows of a statement already turned into the bytes of an output file, on the thread that
+// loaded them.
+struct FormattedRows {
+    std::string bytes;
+    std::int64_t rows = 0;
+};
+// Runs a statement on a connection and formats its rows as they arrive; called on a loader's
+// thread, so it touches nothing but the connection and what it owns.
+using RowFormat =
+    std::function<FormattedRows(Connection& connection, const QString& sql, const SqlParams& params)>;
 
 // The statements of a batch over a list, loaded ahead of the loop that writes their rows, so that
 // the server works on the next measures while the current one is written.
@@ -63,12 +75,18 @@ public:
     bool canSubmit() const;
     // Statements submitted and not yet taken.
     int pending() const;
-    void submit(const QString& sql, const SqlParams& params);
+    // With a format, the loader runs the statement through it and takeFormatted() hands out the
+    // bytes; without, take() hands out the rows.
+    void submit(const QString& sql, const SqlParams& params, RowFormat format = {});
     // The rows of the oldest statement not yet taken, once they are all in. Waits without
     // blocking the application thread's events. Throws the statement's DbError (a broken extra
     // connection among them: it connects again for its next statement), DbError::cancelledByUser()
     // for a statement submitted before cancel(), std::logic_error when none is pending.
     LoadedRows take();
+    // The bytes of the oldest statement not yet taken, submitted with a format; throws as take().
+    FormattedRows takeFormatted();
+    // Takes the oldest statement not yet taken and drops what it brought; throws as take().
+    void skip() { takeOutcome(); }
     // Cancels the statements in flight on every connection, the main one included, and drops the
     // queued ones: each take() of them throws the cancel. Statements submitted afterwards run.
     void cancel();
@@ -91,9 +109,11 @@ private:
         std::uint64_t index = 0;
         QString sql;
         SqlParams params;
+        RowFormat format;
     };
     struct Outcome {
         std::optional<LoadedRows> rows;
+        std::optional<FormattedRows> formatted;
         std::optional<DbError> error;
         std::exception_ptr other;
     };
@@ -110,7 +130,8 @@ private:
     // Waits (events processed on the application thread) until ready() holds; the lock is held
     // whenever ready() is called.
     void waitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
-    LoadedRows outcomeRows(Outcome outcome);
+    static Outcome run(Connection& connection, Job& job);
+    Outcome takeOutcome();
 
     Connection& m_main;
     int m_lookAhead;
@@ -150,10 +171,11 @@ private:
 // The notice of a batch that works with fewer connections than it asked for.
 QString connectionShortfallMessage(int opened, int asked);
 
-// A statement of a batch.
+// A statement of a batch; with a format its rows come formatted (BatchLoads::takeFormatted).
 struct BatchStatement {
     QString sql;
     SqlParams params;
+    RowFormat format = {};
 };
 
 template <typename Payload> class LoadsAhead;

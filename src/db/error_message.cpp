@@ -2,12 +2,23 @@
 
 namespace vanto {
 
+namespace {
+
+// A failure without a message of its own (a link that broke before the server answered) still
+// says something after "eMessage:".
+QString shown(const QString& message) {
+    return message.trimmed().isEmpty() ? QStringLiteral("(no message from the server or the link)")
+                                       : message.trimmed();
+}
+
+} // namespace
+
 QString pgErrorMessageText(const QString& message, const QString& code, const QString& detail) {
     return QStringLiteral("There was a problem loading the table.\n"
                           "The database connection may have timed-out.\n"
                           "Double-click on the status bar to log in or try loading the table again.\n"
                           "\n") +
-           "eMessage: " + message + ";\n" + "error code: " + code + "\n" + "eDetail: " + detail;
+           "eMessage: " + shown(message) + ";\n" + "error code: " + code + "\n" + "eDetail: " + detail;
 }
 
 namespace loginmsg {
@@ -23,7 +34,7 @@ QString refused(const QString& message, const QString& code, const QString& deta
                "\n"
                "Otherwise, check your internet connection and try again later.\n"
                "\n") +
-           "eMessage: " + message + ";\n" + "eErrorCode: " + code + "\n" + "eDetail: " + detail;
+           "eMessage: " + shown(message) + ";\n" + "eErrorCode: " + code + "\n" + "eDetail: " + detail;
 }
 
 QString information() {
@@ -36,7 +47,7 @@ QString information() {
 }
 
 QString rightsServerError(const QString& message) {
-    return "Error connecting to the remote server\n\neMessage: " + message;
+    return "Error connecting to the remote server\n\neMessage: " + shown(message);
 }
 
 QString invalidCredentials(const QString& typedUser) {

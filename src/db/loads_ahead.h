@@ -63,12 +63,19 @@ public:
         --m_planned.front().untaken;
         return m_batch.take();
     }
+    // The bytes of the next load of the item worked on, planned with a format.
+    FormattedRows takeFormatted() {
+        if (untaken() == 0)
+            throw std::logic_error("the item has no load left to take");
+        --m_planned.front().untaken;
+        return m_batch.takeFormatted();
+    }
     // The next loads of the item worked on are not wanted: they are dropped.
     void drop(int loads) {
         for (; loads > 0 && untaken() > 0; --loads) {
             --m_planned.front().untaken;
             try {
-                m_batch.take();
+                m_batch.skip();
             } catch (const DbError&) {
                 // Nobody wants these rows; how their load ended does not matter.
             }
@@ -91,7 +98,7 @@ private:
         Planned& planned = m_planned.emplace_back();
         planned.item = m_next++;
         for (const BatchStatement& statement : m_plan(planned.item, planned.payload)) {
-            m_batch.submit(statement.sql, statement.params);
+            m_batch.submit(statement.sql, statement.params, statement.format);
             ++planned.untaken;
         }
     }

@@ -1,5 +1,7 @@
 #include "export/csv_file.h"
 
+#include "settings/save_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -52,8 +54,8 @@ void CsvOutputFile::copyExisting() {
             fail(QStringLiteral("Cannot append to the file "), existing.errorString());
         if (got == 0)
             return;
-        if (m_file->write(block.data(), got) != got)
-            fail(QStringLiteral("Cannot append to the file "), m_file->errorString());
+        if (!writeFully(*m_file, block.data(), got))
+            fail(QStringLiteral("Cannot append to the file "), savedFileError(*m_file));
     }
 }
 
@@ -68,22 +70,33 @@ void CsvOutputFile::writeLine(std::string_view line) {
     endLine();
 }
 
+void CsvOutputFile::writeLines(std::string_view lines) {
+    if (m_buffer.size() + lines.size() < kBlockSize) {
+        m_buffer.append(lines);
+        return;
+    }
+    writeBuffer();
+    const auto size = static_cast<qint64>(lines.size());
+    if (m_file->write(lines.data(), size) != size)
+        fail(QStringLiteral("Cannot write to the file "), m_file->errorString());
+}
+
 void CsvOutputFile::close() {
     if (!m_file->isOpen())
         return;
     writeBuffer();
     // commit() closes the temporary file and renames it over the target.
-    if (m_replaces ? !static_cast<QSaveFile&>(*m_file).commit() : !m_file->flush())
-        fail(QStringLiteral("Cannot write to the file "), m_file->errorString());
+    if (m_replaces ? !commitFully(static_cast<QSaveFile&>(*m_file)) : !m_file->flush())
+        fail(QStringLiteral("Cannot write to the file "), savedFileError(*m_file));
     if (!m_replaces)
         m_file->close();
 }
 
 void CsvOutputFile::writeBuffer() {
     const auto size = static_cast<qint64>(m_buffer.size());
-    if (size > 0 && m_file->write(m_buffer.data(), size) != size) {
+    if (!writeFully(*m_file, m_buffer.data(), size)) {
         m_buffer.clear();
-        fail(QStringLiteral("Cannot write to the file "), m_file->errorString());
+        fail(QStringLiteral("Cannot write to the file "), savedFileError(*m_file));
     }
     m_buffer.clear();
 }

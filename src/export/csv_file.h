@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vanto {
 
@@ -42,6 +43,8 @@ public:
     std::string& text() { return m_buffer; }
     void endLine();
     void writeLine(std::string_view line);
+    // Whole lines, each already ended; a large block goes to the file without being copied.
+    void writeLines(std::string_view lines);
 
     // Writes out what is buffered and puts the file in place of the target. Throws CsvWriteError.
     void close();

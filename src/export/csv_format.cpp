@@ -28,6 +28,17 @@ constexpr std::array<long double, kMaxExactPower + 1> kExactPowers = [] {
     return powers;
 }();
 
+// 10^0 .. 10^22, every one exact in a double.
+constexpr int kMaxExactDoublePower = 22;
+constexpr std::array<double, kMaxExactDoublePower + 1> kExactDoublePowers = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// How far from a half-way point a scaled value computed in double must lie for its rounding to be
+// that of the extended-precision steps: its error is below 1000 x 2^-53 (about 1.1e-13), theirs
+// far smaller still.
+constexpr double kTieMargin = 1e-9;
+
 // 10^-40 .. 10^40 as doubles, some a few ulps off: they only place the decimal exponent.
 constexpr int kPowerRange = 40;
 constexpr std::array<double, 2 * kPowerRange + 1> kDecimalPowers = [] {
@@ -52,16 +63,33 @@ int decimalExponent(double magnitude) {
     return magnitude >= kDecimalPowers[static_cast<std::size_t>(next + kPowerRange)] ? next : e;
 }
 
+// The scaled value rounded in double (one exact power, one correctly rounded step) when it lies
+// clearly off a half-way point: it then rounds to the integer the extended-precision steps give.
+bool roundedInDouble(double magnitude, int p, int& m) {
+    if (p < -kMaxExactDoublePower || p > kMaxExactDoublePower)
+        return false;
+    const double scaled = p < 0 ? magnitude * kExactDoublePowers[static_cast<std::size_t>(-p)]
+                                : magnitude / kExactDoublePowers[static_cast<std::size_t>(p)];
+    const double below = std::floor(scaled);
+    const double fraction = scaled - below;
+    if (std::fabs(fraction - 0.5) <= kTieMargin)
+        return false;
+    m = static_cast<int>(below) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 // Three significant digits as an integer m (100..1000) and the power p of the place they end
-// at, computed with the same extended-precision steps as RoundToSignificant (lrint rounds half
-// to even like its nearbyint in the default rounding mode, without saving the floating-point
-// environment), so that m x 10^p is exactly the value it returns. False for subnormal x and
-// where 10^|p| is beyond the exact table.
+// at, so that m x 10^p is exactly the value RoundToSignificant returns: in double where that is
+// safe, else with its own extended-precision steps (lrint rounds half to even like its nearbyint
+// in the default rounding mode, without saving the floating-point environment). False for
+// subnormal x and where 10^|p| is beyond the exact table.
 bool roundToThreeDigits(double x, int& m, int& p) {
     if (!std::isnormal(x))
         return false;
     const double magnitude = std::fabs(x);
     p = decimalExponent(magnitude) + 1 - kRoundedDigits;
+    if (roundedInDouble(magnitude, p, m))
+        return true;
     if (p < -kMaxExactPower || p > kMaxExactPower)
         return false;
     const long double value = magnitude;
@@ -92,18 +120,18 @@ QString QuoteCSVField(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1String("\",");
 }
 
+// One pass over the field: fields are short, so a plain loop beats a search call per quote.
 void appendQuotedField(std::string& out, std::string_view utf8) {
     out += '"';
-    for (;;) {
-        const void* quote = std::memchr(utf8.data(), '"', utf8.size());
-        if (!quote)
-            break;
-        const auto upTo = static_cast<std::size_t>(static_cast<const char*>(quote) - utf8.data()) + 1;
-        out.append(utf8.data(), upTo);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '"')
+            continue;
+        out.append(utf8.data() + from, i + 1 - from);
         out += '"';
-        utf8.remove_prefix(upTo);
+        from = i + 1;
     }
-    out.append(utf8);
+    out.append(utf8.data() + from, utf8.size() - from);
     out += "\",";
 }
 

@@ -275,6 +275,8 @@ CsvRowFormatter::Kind CsvRowFormatter::kindForTypeOid(unsigned oid, const CsvExp
         return Kind::Date;
     if (oid == pgtype::kTimestamp || oid == pgtype::kTimestampTz)
         return Kind::DateTime;
+    if (oid == pgtype::kBpchar)
+        return Kind::PaddedText;
     return oid == kBoolOid ? Kind::Boolean : Kind::Text;
 }
 
@@ -314,6 +316,7 @@ void CsvRowFormatter::appendRow(std::string& line, const DataSet& dataSet, int r
         const bool null = dataSet.isNull(record, column.source);
         switch (column.kind) {
         case Kind::Text:
+        case Kind::PaddedText:
             m_scratch.clear();
             dataSet.appendUtf8(record, column.source, m_scratch);
             appendQuotedField(line, m_scratch);
@@ -347,6 +350,9 @@ void CsvRowFormatter::appendRow(std::string& line, const ResultRow& row) {
         switch (column.kind) {
         case Kind::Text:
             appendQuotedField(line, text);
+            break;
+        case Kind::PaddedText:
+            appendQuotedField(line, text.substr(0, text.find_last_not_of(' ') + 1));
             break;
         case Kind::Boolean:
             appendBoolean(line, null, text == "t");
@@ -449,6 +455,36 @@ private:
     CsvStreamResult m_result;
 };
 
+// The data lines of a result in memory, for the thread that loads it.
+class CsvLinesSink final : public RowSink {
+public:
+    explicit CsvLinesSink(const CsvExportRules& rules) : m_rules(rules) {}
+
+    void columns(const std::vector<ColumnInfo>& columns) override {
+        QStringList names;
+        std::vector<CsvRowFormatter::Kind> kinds;
+        for (const ColumnInfo& column : columns) {
+            names << column.name;
+            kinds.push_back(CsvRowFormatter::kindForTypeOid(column.typeOid, m_rules));
+        }
+        m_formatter = std::make_unique<CsvRowFormatter>(names, kinds, m_rules);
+    }
+
+    bool row(const ResultRow& row) override {
+        m_formatter->appendRow(m_lines.bytes, row);
+        m_lines.bytes += "\r\n";
+        ++m_lines.rows;
+        return true;
+    }
+
+    FormattedRows take() { return std::move(m_lines); }
+
+private:
+    const CsvExportRules& m_rules;
+    std::unique_ptr<CsvRowFormatter> m_formatter;
+    FormattedRows m_lines;
+};
+
 } // namespace
 
 void ExportDataSetToCSV(const QString& fileName, bool append, DataSet& dataSet, const QString& tableLabel,
@@ -476,6 +512,16 @@ CsvStreamResult exportQueryToCSV(Connection& connection, const QString& sql, con
     CsvStreamSink sink(fileName, append, tableLabel, header, rules, control);
     connection.stream(sql, params, sink);
     return sink.finish();
+}
+
+RowFormat csvLinesFormat(CsvExportRules rules) {
+    if (rules.measureQualifiers)
+        throw std::logic_error("csvLinesFormat: a qualifier data set cannot be read off its thread");
+    return [rules = std::move(rules)](Connection& connection, const QString& sql, const SqlParams& params) {
+        CsvLinesSink sink(rules);
+        connection.stream(sql, params, sink);
+        return sink.take();
+    };
 }
 
 } // namespace vanto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/batch_loads.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "export/csv_file.h"
@@ -72,7 +73,9 @@ struct CsvExportRules {
 // both the data-set export and the streaming export use.
 class CsvRowFormatter {
 public:
-    enum class Kind { Text, Boolean, RoundedFloat, PlainFloat, Date, DateTime };
+    // PaddedText: fixed-length characters, written without the blanks the server pads them with
+    // (as a data set holds them).
+    enum class Kind { Text, PaddedText, Boolean, RoundedFloat, PlainFloat, Date, DateTime };
     struct Column {
         int source = 0;
         Kind kind = Kind::Text;
@@ -145,5 +148,11 @@ CsvStreamResult exportQueryToCSV(Connection& connection, const QString& sql, con
                                  const QString& fileName, bool append, const QString& tableLabel,
                                  const CsvHeaderInfo& header, const CsvExportRules& rules = {},
                                  const CsvStreamControl& control = {});
+
+// The data lines (each ended by CR LF) of a statement's rows, byte for byte as the data-set export
+// writes them, built as the rows arrive: for a batch whose loaders format what they load on their
+// own threads. The rules may not name a qualifier data set (its filter belongs to the caller's
+// thread): std::logic_error.
+RowFormat csvLinesFormat(CsvExportRules rules);
 
 } // namespace vanto

@@ -2,6 +2,7 @@
 
 #include "db/sql_quote.h"
 #include "export/workbook_sheets.h"
+#include "model/selection_options.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -173,7 +174,7 @@ QString exAnteWorkbookName(const QString& nameSuffix) {
 }
 
 QString exAnteListSuffix(bool fromCatalog, QDate today, const QLocale& locale) {
-    QString date = locale.toString(today, QLocale::ShortFormat);
+    QString date = locale.toString(today, shortDateFormat(locale));
     date.replace(QLatin1Char('/'), QLatin1Char('-'));
     return (fromCatalog ? QStringLiteral("Imp-") : QStringLiteral("Msr-")) + date;
 }

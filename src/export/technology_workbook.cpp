@@ -79,7 +79,12 @@ void writeGroupedSheet(WorkbookSheet& sheet, const SheetLayout& layout, const Da
             default:
                 text.clear();
                 data.appendUtf8(record, column, text);
-                sheet.writeText(sheetRow, column + 1, std::string_view(text), style);
+                if (const std::optional<double> number =
+                        layout.numbersInText && layout.numbersInText(column + 1) ? numberInText(text)
+                                                                                 : std::nullopt)
+                    sheet.writeNumber(sheetRow, column + 1, *number, style);
+                else
+                    sheet.writeText(sheetRow, column + 1, std::string_view(text), style);
             }
         }
         if (lookup) {
@@ -146,6 +151,10 @@ void ExportTechTableToExcel(Connection& connection, const TechTypeWorkbook& type
         {3, 1, QStringLiteral("Technology Type: %1 (%2)").arg(type.typeDescription, type.typeCode), true},
         {4, 1, workbookCreatedLine(header), false},
         {5, 1, workbookDescriptionLine(header), false}};
+    // The parameter values, between the technology's ID and source and its description, are text
+    // in the pivot; the ones that read as numbers become numbers.
+    const int typeColumns = type.technologies->fieldCount();
+    typeLayout.numbersInText = [typeColumns](int column) { return column > 2 && column < typeColumns; };
     WorkbookSheet& typeSheet = book.addSheet(type.typeCode);
     writeDataSetSheet(typeSheet, typeLayout, *type.technologies);
 
@@ -178,11 +187,11 @@ void ExportTechTableToExcel(Connection& connection, const TechTypeWorkbook& type
         return descriptions.value(assignments->asString(record, assignedParam), QStringLiteral("#N/A"));
     };
     WorkbookSheet& assignmentSheet = book.addSheet(QStringLiteral("TechID2Param"));
-    writeGroupedSheet(
-        assignmentSheet,
-        definitionLayout(QStringLiteral("Technology Parameter Assignment table for TechType: ") +
-                         type.typeCode),
-        *assignments, true, lookup);
+    SheetLayout assignmentLayout = definitionLayout(
+        QStringLiteral("Technology Parameter Assignment table for TechType: ") + type.typeCode);
+    const int valueColumn = assignments->fieldIndex(QStringLiteral("ParamVal")) + 1;
+    assignmentLayout.numbersInText = [valueColumn](int column) { return column == valueColumn; };
+    writeGroupedSheet(assignmentSheet, assignmentLayout, *assignments, true, lookup);
     assignmentSheet.freezePanes(kDefinitionTitleRow + 1, 1);
 
     writeDataSetSheet(

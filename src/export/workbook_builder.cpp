@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <xlsxwriter.h>
@@ -218,11 +220,17 @@ void WorkbookSheet::applyWidths() {
 
 WorkbookBuilder::WorkbookBuilder(const QString& fileName) : m_fileName(fileName) {
     const QFileInfo target(fileName);
-    QTemporaryFile temp(
-        target.absoluteDir().filePath(target.completeBaseName() + QStringLiteral(".XXXXXX.part")));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        throw WorkbookError(("Cannot create the file " + fileName + ": " + temp.errorString()).toStdString());
+    // Created as any new file is (read and write for all, less the umask), unlike a temporary
+    // file, which is the owner's alone: the rename hands this mode on to the workbook.
+    QFile temp;
+    for (int attempt = 0; !temp.isOpen(); ++attempt) {
+        temp.setFileName(target.absoluteDir().filePath(
+            target.completeBaseName() + QLatin1Char('.') +
+            QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part")));
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (attempt >= 16 || !temp.exists()))
+            throw WorkbookError(
+                ("Cannot create the file " + fileName + ": " + temp.errorString()).toStdString());
+    }
     m_tempName = temp.fileName();
     temp.close();
     m_tempNameUtf8 = QFile::encodeName(m_tempName).toStdString();
@@ -292,13 +300,22 @@ void WorkbookBuilder::save() {
         throw WorkbookError("the workbook was saved already");
     for (const auto& s : m_sheets)
         s->applyWidths();
+    errno = 0;
     const lxw_error error = workbook_close(m_book);
+    // The library names its own step ("Zip generic error ..."); the system says why it failed.
+    const int systemError = errno;
     m_book = nullptr;
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_tempName);
-        throw WorkbookError(
-            ("Cannot write the file " + m_fileName + ": " + lxw_strerror(error)).toStdString());
+        QString reason = QString::fromUtf8(lxw_strerror(error));
+        if (systemError != 0)
+            reason +=
+                QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(systemError)) + QLatin1Char(')');
+        throw WorkbookError(("Cannot write the file " + m_fileName + ": " + reason).toStdString());
     }
+    // A workbook that replaces a file keeps that file's mode.
+    if (QFileInfo::exists(m_fileName))
+        QFile::setPermissions(m_tempName, QFile::permissions(m_fileName));
     std::error_code failed;
     std::filesystem::rename(m_tempNameUtf8, QFile::encodeName(m_fileName).toStdString(), failed);
     if (failed) {

@@ -4,6 +4,7 @@
 #include "model/rounding.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace vanto {
@@ -157,6 +158,43 @@ private:
 
 } // namespace
 
+std::optional<double> numberInText(std::string_view text) {
+    constexpr int kNumberDigits = 15;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t at = text.front() == '-' ? 1 : 0;
+    const auto digitsFrom = [&text, &at] {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at - start;
+    };
+    const std::size_t integerStart = at;
+    const std::size_t integerDigits = digitsFrom();
+    if (integerDigits > 1 && text[integerStart] == '0')
+        return std::nullopt;
+    std::size_t fractionDigits = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        fractionDigits = digitsFrom();
+    }
+    if (integerDigits + fractionDigits == 0 || integerDigits + fractionDigits > kNumberDigits)
+        return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (digitsFrom() == 0)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const std::optional<double> value = parseNumber(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
 QString workbookCreatedLine(const CsvHeaderInfo& info) {
     return QStringLiteral("This file created on ") + csvTimestampText(info.createdAt) +
            QStringLiteral(" while connected to ") + kConnectionLabel + QStringLiteral(" as ") +
@@ -280,7 +318,12 @@ qint64 writeDataSetSheet(WorkbookSheet& sheet, const SheetLayout& layout, const 
             case CellKind::Text:
                 text.clear();
                 dataSet.appendUtf8(record, column, text);
-                sheet.writeText(sheetRow, column + 1, std::string_view(text));
+                if (const std::optional<double> number =
+                        layout.numbersInText && layout.numbersInText(column + 1) ? numberInText(text)
+                                                                                 : std::nullopt)
+                    sheet.writeNumber(sheetRow, column + 1, *number);
+                else
+                    sheet.writeText(sheetRow, column + 1, std::string_view(text));
                 break;
             }
         }

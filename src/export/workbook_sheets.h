@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 // The sheet layout the workbook exports share: header cells in the first rows, the field names in
@@ -53,7 +55,14 @@ struct SheetLayout {
     bool dropLastHtmlText = false;
     // Title cells in bold; empty: none.
     std::function<bool(int column)> boldTitle;
+    // Text columns whose values that read as numbers are written as number cells; empty: none.
+    std::function<bool(int column)> numbersInText;
 };
+
+// A text that reads whole as a decimal number ("14", "-0.5", ".5", "1.5E3"; blanks around it, as
+// fixed-length text pads, ignored). A code with a leading zero ("007", "01.5") or with more
+// digits than a number cell keeps (15) is no number: it stays text.
+std::optional<double> numberInText(std::string_view text);
 
 // Rows 1 to 5 of a source-table sheet: A1 "Ex Ante Source Tables Export" (bold), A3 the title
 // (bold), A4 the created line, A5 the description line; title row 7.

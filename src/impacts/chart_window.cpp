@@ -76,7 +76,7 @@ QString colorCss(unsigned rgb) {
 } // namespace
 
 ChartWindow::ChartWindow(EnergyImpacts& impacts, const QString& databaseName, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_impacts(impacts) {
+    : QWidget(parent, Qt::Tool), m_impacts(impacts) {
     setObjectName(QStringLiteral("TfrmVantoChart"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("VANTO-Chart (" + databaseName + ")");

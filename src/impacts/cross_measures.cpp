@@ -282,6 +282,7 @@ CrossMeasureResult CreateCrossMeasureImpacts(const CrossMeasureRun& run, const C
         if (weights.empty()) {
             say(QStringLiteral("No weight records associated with the WtGroup record: ") +
                 component.measureID);
+            result.missing << component.measureID;
             continue;
         }
         std::optional<ComponentImpacts> loaded;
@@ -294,6 +295,7 @@ CrossMeasureResult CreateCrossMeasureImpacts(const CrossMeasureRun& run, const C
             say(QStringLiteral(
                     "Did not find a measure definition with MeasureID as specified in the XMWtGroup: ") +
                 component.measureID);
+            result.missing << component.measureID;
             continue;
         }
         const QString version = run.rowVersion.isEmpty() ? loaded->version : run.rowVersion;
@@ -303,12 +305,34 @@ CrossMeasureResult CreateCrossMeasureImpacts(const CrossMeasureRun& run, const C
     }
     rows.average();
     result.rows = staging.recordCount();
+    // Replacing the impacts with those of some components, or with none, would lose the others.
+    if (!result.missing.isEmpty() || result.rows == 0) {
+        result.outcome = CrossMeasureResult::Outcome::Incomplete;
+        result.refusal = crossMeasureNotReplacedMessage(run.impactID, result.missing);
+        return result;
+    }
     result.outcome = CrossMeasureResult::Outcome::Staged;
     if (store) {
         replaceCrossMeasureImpacts(staging, run.impactID, replaced);
         result.outcome = CrossMeasureResult::Outcome::Written;
     }
     return result;
+}
+
+QString componentQualifierFor(const QString& calcQualifier, bool qualifierRequested,
+                              const QString& msrQualifier) {
+    if (calcQualifier.isEmpty())
+        return qualifierRequested ? msrQualifier : QString();
+    return calcQualifier == QLatin1String("None") ? QString() : calcQualifier;
+}
+
+QString crossMeasureNotReplacedMessage(const QString& impactID, const QStringList& missing) {
+    const QString head =
+        QStringLiteral("Cross-measure impacts of ") + impactID + QStringLiteral(" not replaced: ");
+    if (missing.isEmpty())
+        return head + QStringLiteral("no impact row was computed from its components.");
+    return head + QStringLiteral("no impacts of the component measure(s) ") +
+           missing.join(QStringLiteral(", ")) + QStringLiteral(" (are they in the measure list?).");
 }
 
 void replaceCrossMeasureImpacts(DataSet& staging, const QString& impactID, const QString& version) {

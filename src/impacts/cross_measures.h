@@ -109,11 +109,25 @@ struct CrossMeasureRun {
 };
 
 struct CrossMeasureResult {
-    enum class Outcome { TooFewComponents, Stopped, Staged, Written };
+    // Incomplete: a component had no weights or no impacts, or no row was computed; nothing is
+    // replaced, whatever was asked.
+    enum class Outcome { TooFewComponents, Stopped, Incomplete, Staged, Written };
     Outcome outcome = Outcome::TooFewComponents;
-    int components = 0; // components whose impacts were used
-    int rows = 0;       // staging rows after averaging
+    int components = 0;  // components whose impacts were used
+    int rows = 0;        // staging rows after averaging
+    QStringList missing; // components left out
+    QString refusal;     // for Incomplete: why nothing is replaced
 };
+
+// The qualifier a component is loaded with (empty: the one its measure shows first). "Create
+// Cross-Measures" (no calcQualifier) takes the measure list's MsrQualifier when the weights ask for
+// one; "Calc XM impacts" takes its own qualifier Q, and none when Q is "None".
+QString componentQualifierFor(const QString& calcQualifier, bool qualifierRequested,
+                              const QString& msrQualifier);
+
+// "Cross-measure impacts of <ID> not replaced: ..." naming the missing components, or saying no
+// row was computed.
+QString crossMeasureNotReplacedMessage(const QString& impactID, const QStringList& missing);
 
 // The staging rows of one cross-measure: accumulated per key combination, then averaged.
 class CrossMeasureStaging {

@@ -117,6 +117,14 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
     rules.request = callbacks.request;
     if (callbacks.load)
         rules.windowLoad = [ahead](int row, int qualifier) { return !ahead || (row == 0 && qualifier == 0); };
+    // Loaded ahead, the rows are formatted by the loader that brings them, so that the many
+    // connections format in parallel and this thread only writes; a grid filter needs the rows
+    // in the impact data set.
+    if (ahead && settings.filterText.isEmpty() && !settings.filter)
+        rules.format = [&settings](const PlannedImpactLoad& load) {
+            return csvLinesFormat(
+                listRules(settings.extendedInfo ? std::optional(load.item.info) : std::nullopt));
+        };
 
     FirstRowOnExit firstRow(measures);
     ImpactLoadsAhead walk(measures, qualifiers, *batch, std::move(rules));
@@ -130,10 +138,18 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
         if (m == 1 && file.created())
             writeTitleLine(file, settings.extendedInfo);
         // The measure's lines go out once all its loads are in: a cancel leaves no half measure.
-        std::string lines;
+        std::vector<std::string> blocks;
         std::int64_t rows = 0;
         try {
             for (const PlannedImpactLoad& planned : measure->loads) {
+                if (planned.via == PlannedImpactLoad::Via::Formatted) {
+                    if (!planned.notice.isEmpty() && callbacks.notice)
+                        callbacks.notice(planned.notice);
+                    FormattedRows formatted = walk.takeFormatted(planned);
+                    rows += formatted.rows;
+                    blocks.push_back(std::move(formatted.bytes));
+                    continue;
+                }
                 const ImpactLoad load =
                     planned.via == PlannedImpactLoad::Via::Window
                         ? callbacks.load(planned.panel, planned.item, planned.prefix)
@@ -143,7 +159,7 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
                 if (!load.opened)
                     continue;
                 appendImpactRows(
-                    lines, impacts,
+                    blocks.emplace_back(), impacts,
                     listRules(settings.extendedInfo ? std::optional(planned.item.info) : std::nullopt));
                 rows += impacts.recordCount();
             }
@@ -154,10 +170,8 @@ ImpactListResult ExportImpactsForMeasureList(const QString& fileName, DataSet& m
             result.stopped = true;
             break;
         }
-        if (!lines.empty()) {
-            lines.resize(lines.size() - 2);
-            file.writeLine(lines);
-        }
+        for (const std::string& lines : blocks)
+            file.writeLines(lines);
         result.rows += rows;
         ++result.measures;
     }

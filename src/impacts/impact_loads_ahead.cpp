@@ -56,7 +56,12 @@ std::vector<BatchStatement> ImpactLoadsAhead::plan(int row, PlannedMeasure& meas
         if (statement.outcome != ImpactStatement::Outcome::Ready)
             continue;
         load.via = PlannedImpactLoad::Via::Batch;
-        statements.push_back({statement.statement.sql(), statement.statement.paramValues()});
+        BatchStatement& planned =
+            statements.emplace_back(statement.statement.sql(), statement.statement.paramValues());
+        if (m_rules.format) {
+            load.via = PlannedImpactLoad::Via::Formatted;
+            planned.format = m_rules.format(load);
+        }
     }
     return statements;
 }
@@ -73,6 +78,12 @@ ImpactLoad ImpactLoadsAhead::open(const PlannedImpactLoad& load, DataSet& impact
     filterImpacts(impacts, filterText, filter);
     result.opened = true;
     return result;
+}
+
+FormattedRows ImpactLoadsAhead::takeFormatted(const PlannedImpactLoad& load) {
+    if (load.via != PlannedImpactLoad::Via::Formatted)
+        throw std::logic_error("the impact load was not planned with a format");
+    return m_ahead.takeFormatted();
 }
 
 } // namespace vanto

@@ -19,9 +19,10 @@ namespace vanto {
 // item loaded and how its rows come.
 struct PlannedImpactLoad {
     enum class Via {
-        Nothing, // no statement (no impact ID, unknown calculation type): the notice says why
-        Batch,   // the statement was submitted to the batch: its rows are taken in turn
-        Window,  // the window's own load runs when the rows are wanted
+        Nothing,   // no statement (no impact ID, unknown calculation type): the notice says why
+        Batch,     // the statement was submitted to the batch: its rows are taken in turn
+        Formatted, // ... with the rules' format: its loader formatted the rows into bytes
+        Window,    // the window's own load runs when the rows are wanted
     };
     MeasurePanel panel;
     ImpactExportItem item;
@@ -51,6 +52,9 @@ struct ImpactLoadRules {
     std::function<ImpactRequest(const MeasurePanel&, const ImpactRequest&)> request;
     // A measure left alone: planned without loads.
     std::function<bool(const MeasurePanel&)> skip;
+    // The format of a batch load's rows, applied by the loader that brings them (see
+    // BatchLoads::submit); unset: the rows come as they are.
+    std::function<RowFormat(const PlannedImpactLoad&)> format;
     // Which loads the window's load runs (the first only, or all when nothing is loaded ahead);
     // unset: none.
     std::function<bool(int row, int qualifier)> windowLoad;
@@ -78,6 +82,9 @@ public:
     // applied when given). Batch loads must be opened in plan order.
     ImpactLoad open(const PlannedImpactLoad& load, DataSet& impacts, const QString& filterText,
                     const DataSet::RecordPredicate& filter);
+
+    // The bytes of a load planned with a format. Batch loads must be taken in plan order.
+    FormattedRows takeFormatted(const PlannedImpactLoad& load);
 
 private:
     std::vector<BatchStatement> plan(int row, PlannedMeasure& measure);

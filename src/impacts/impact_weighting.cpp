@@ -1,10 +1,14 @@
 #include "impacts/impact_weighting.h"
 
+#include "db/connection.h"
 #include "db/dataset_guards.h"
 #include "grid/grid_columns.h"
 #include "impacts/impact_grid.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTime>
 #include <stdexcept>
 
@@ -298,7 +302,7 @@ ImpactWeighting::Result ImpactWeighting::ApplyWeightGroup(const QString& G, cons
     }
     result.outcome = Outcome::Applied;
     if (m_hooks.start)
-        m_hooks.start(static_cast<int>(definitions.size()), G + QStringLiteral(" for ") + measureID);
+        m_hooks.start(G, static_cast<int>(definitions.size()), G + QStringLiteral(" for ") + measureID);
     QElapsedTimer timer;
     timer.start();
     const std::optional<int> averaged = averagedPosition(group->wtField);
@@ -446,13 +450,55 @@ QStringList weightingReport(const WeightingCounts& counts, const QString& measur
     return lines;
 }
 
+namespace {
+
+const QStringList& storedKeyFields() {
+    static const QStringList fields{"EnergyImpactID", "Version",  "PA",     "BldgType",
+                                    "BldgVint",       "BldgHVAC", "BldgLoc"};
+    return fields;
+}
+
+// The stored rows that weighted rows new to the data set replace: a weighted row stored by an
+// earlier run that the load did not show (its PA or location is none the options list) is
+// overwritten as one the load showed, so that a second run stores the same rows again.
+void deleteRowsReplacedByInserts(Connection& connection, const DataSet& impacts) {
+    QJsonArray keys;
+    for (int row = 0; row < impacts.recordCount(); ++row) {
+        const int record = impacts.recordAt(row);
+        if (impacts.updateStatus(record) != UpdateStatus::Inserted)
+            continue;
+        QJsonObject key;
+        for (const QString& field : storedKeyFields())
+            key.insert(field, impacts.asString(record, impacts.fieldIndex(field)));
+        keys.append(key);
+    }
+    if (keys.isEmpty())
+        return;
+    connection.exec(
+        QStringLiteral(
+            "DELETE FROM exante.\"EnergyImpact\" e\n"
+            "USING jsonb_to_recordset($1::jsonb) AS k(\"EnergyImpactID\" text, \"Version\" text, "
+            "\"PA\" text, \"BldgType\" text, \"BldgVint\" text, \"BldgHVAC\" text, \"BldgLoc\" text)\n"
+            "WHERE (e.\"EnergyImpactID\", e.\"Version\", e.\"PA\", e.\"BldgType\", e.\"BldgVint\", "
+            "e.\"BldgHVAC\", e.\"BldgLoc\") = (k.\"EnergyImpactID\", k.\"Version\", k.\"PA\", "
+            "k.\"BldgType\", k.\"BldgVint\", k.\"BldgHVAC\", k.\"BldgLoc\")"),
+        {QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact))});
+}
+
+} // namespace
+
 void saveWeightedImpacts(DataSet& impacts) {
     if (!impacts.hasPendingUpdates())
         return;
+    Connection* connection = impacts.connection();
+    if (!connection)
+        throw std::logic_error("the impacts have no connection");
     impacts.setUpdateTarget(QStringLiteral("exante.\"EnergyImpact\""),
-                            QStringLiteral("EnergyImpactID;Version;PA;BldgType;BldgVint;BldgHVAC;BldgLoc"),
-                            storedImpactColumns());
+                            storedKeyFields().join(QLatin1Char(';')), storedImpactColumns());
+    Transaction transaction(*connection);
+    deleteRowsReplacedByInserts(*connection, impacts);
     impacts.applyUpdates();
+    transaction.commit();
 }
 
 bool weightsApplyTo(const QString& enImpCalcType) {

@@ -86,11 +86,12 @@ struct WeightingCounts {
 
 // What a group's weighting shows while it runs; unset hooks do nothing.
 struct WeightingHooks {
-    std::function<void(const QString&)> message;                // a message box
-    std::function<void(const QString&)> logLine;                // a line of the SQL log memo
-    std::function<void(int definitions, const QString&)> start; // progress maximum, edCurrWtGrp
-    std::function<void(int made)> rowMade;                      // ledAdded; pending events
-    std::function<void()> definitionDone;                       // the progress bar advances
+    std::function<void(const QString&)> message; // a message box
+    std::function<void(const QString&)> logLine; // a line of the SQL log memo
+    // The group's definitions shown with their count, the progress maximum, edCurrWtGrp.
+    std::function<void(const QString& group, int definitions, const QString&)> start;
+    std::function<void(int made)> rowMade; // ledAdded; pending events
+    std::function<void()> definitionDone;  // the progress bar advances
     // Before each group: every impact row visible in the reset sort order (ResetImpactFilters);
     // unset: the data set's filter off and its sort reset.
     std::function<void()> resetFilters;

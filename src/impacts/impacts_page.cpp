@@ -504,7 +504,8 @@ void ImpactsPage::spdGraphClick() {
         return;
     }
     const Connection* connection = m_impacts.services().connection;
-    m_chart = new ChartWindow(m_impacts, connection ? connection->database() : QString());
+    // A tool window of the main window: above it, minimised with it.
+    m_chart = new ChartWindow(m_impacts, connection ? connection->database() : QString(), this);
     m_chart->show();
     KeepOnScreen(m_chart);
     m_chart->btnLoadChartClick();

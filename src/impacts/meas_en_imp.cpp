@@ -1,6 +1,8 @@
 #include "impacts/meas_en_imp.h"
 
 #include "db/dataset_guards.h"
+#include "db/pg_text.h"
+#include "db/pg_types.h"
 #include "export/csv_file.h"
 #include "export/csv_format.h"
 #include "impacts/impact_loads_ahead.h"
@@ -73,21 +75,29 @@ class MeasureWalk {
 public:
     MeasureWalk(DataSet& measures, DataSet& qualifiers, DataSet& impacts, const MeasEnImpSettings& settings,
                 const MeasEnImpCallbacks& callbacks, BatchLoads& batch, const QString& prefix,
-                bool skipUnavailable)
+                bool skipUnavailable, std::function<RowFormat(const PlannedImpactLoad&)> format = {})
         : m_impacts(impacts), m_callbacks(callbacks), m_count(measures.recordCount()),
-          m_ahead(measures, qualifiers, batch, rules(settings, callbacks, batch, prefix, skipUnavailable)) {}
+          m_ahead(measures, qualifiers, batch,
+                  rules(settings, callbacks, batch, prefix, skipUnavailable, std::move(format))) {}
 
     int count() const { return m_count; }
     std::optional<PlannedMeasure> next() { return m_ahead.next(); }
 
     // Opens each of the measure's loads in turn; after each that opened, rows() gets the panel's
-    // values for them.
+    // values for them. A load the walk's format formatted ahead goes to formatted() instead.
     template <typename Rows>
-    void forEachQualifier(const PlannedMeasure& measure, const QString& statusText, Rows&& rows) {
+    void forEachQualifier(const PlannedMeasure& measure, const QString& statusText, Rows&& rows,
+                          const std::function<void(FormattedRows)>& formatted = {}) {
         for (std::size_t i = 0; i < measure.loads.size(); ++i) {
             const PlannedImpactLoad& planned = measure.loads[i];
             status(statusText + QStringLiteral("   Get Impacts: ") + measure.panel.measureId.text +
                    QStringLiteral(" Q:") + QString::number(i + 1));
+            if (planned.via == PlannedImpactLoad::Via::Formatted) {
+                if (!planned.notice.isEmpty() && m_callbacks.notice)
+                    m_callbacks.notice(planned.notice);
+                formatted(m_ahead.takeFormatted(planned));
+                continue;
+            }
             const ImpactLoad load = planned.via == PlannedImpactLoad::Via::Window
                                         ? m_callbacks.load(planned.panel, planned.item, planned.prefix)
                                         : m_ahead.open(planned, m_impacts, {}, {});
@@ -110,8 +120,10 @@ public:
 
 private:
     static ImpactLoadRules rules(const MeasEnImpSettings& settings, const MeasEnImpCallbacks& callbacks,
-                                 const BatchLoads& batch, const QString& prefix, bool skipUnavailable) {
+                                 const BatchLoads& batch, const QString& prefix, bool skipUnavailable,
+                                 std::function<RowFormat(const PlannedImpactLoad&)> format) {
         ImpactLoadRules r;
+        r.format = std::move(format);
         r.preferredQualifiers = settings.preferredQualifiers;
         r.allQualifiers = true;
         r.options = [kept = settings.options](const MeasurePanel& panel) {
@@ -294,6 +306,108 @@ void appendMeasEnImpLines(std::string& out, const MeasEnImpMeasure& measure, con
     }
 }
 
+namespace {
+
+// The CSV lines of a result as appendMeasEnImpLines writes them from a data set, built as the
+// rows arrive on the thread that loads them.
+class MeasEnImpLinesSink final : public RowSink {
+public:
+    explicit MeasEnImpLinesSink(const MeasEnImpMeasure& measure) {
+        appendUtf8(m_head, measure.measureID + QLatin1Char(',') + measure.qualifier + QLatin1Char(',') +
+                               measure.qualVersion + QStringLiteral(",\"") + measure.versionSource +
+                               QStringLiteral("\","));
+        appendUtf8(m_tail,
+                   measure.startDate + QLatin1Char(',') + measure.expiryDate + QStringLiteral("\r\n"));
+    }
+
+    void columns(const std::vector<ColumnInfo>& columns) override {
+        m_columns = columns;
+        const auto find = [&columns](const char* name) {
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (columns[c].name == QLatin1String(name))
+                    return static_cast<int>(c);
+            return -1;
+        };
+        m_lastMod = find("LastMod");
+        for (std::size_t i = 0; i < std::size(kRowKeys); ++i)
+            m_keys[i] = find(kRowKeys[i]);
+        for (std::size_t i = 0; i < std::size(kWholeBuildingValues); ++i)
+            m_values[i] = find(kWholeBuildingValues[i]);
+        for (std::size_t i = 0; i < std::size(kProfiles); ++i)
+            m_profiles[i] = find(kProfiles[i]);
+    }
+
+    bool row(const ResultRow& row) override {
+        std::string& out = m_lines.bytes;
+        out += m_head;
+        if (m_lastMod >= 0 && !row.isNull(m_lastMod))
+            out += dateText(row.bytes(m_lastMod));
+        out += ',';
+        for (const int column : m_keys)
+            appendText(row, column);
+        for (const int column : m_values) {
+            if (column >= 0 && !row.isNull(column))
+                if (const std::optional<double> value = pgtext::parseFloat(row.bytes(column)))
+                    m_numbers.appendRounded(out, *value);
+            out += ',';
+        }
+        for (const int column : m_profiles)
+            appendText(row, column);
+        out += m_tail;
+        ++m_lines.rows;
+        return true;
+    }
+
+    FormattedRows take() { return std::move(m_lines); }
+
+private:
+    // The text as a data set holds it: fixed-length characters without their padding.
+    void appendText(const ResultRow& row, int column) {
+        if (column >= 0) {
+            std::string_view text = row.bytes(column);
+            if (m_columns[static_cast<std::size_t>(column)].typeOid == pgtype::kBpchar)
+                text = text.substr(0, text.find_last_not_of(' ') + 1);
+            m_lines.bytes.append(text);
+        }
+        m_lines.bytes += ',';
+    }
+
+    // The user's short date of the server's date (or the date of its time stamp); a result holds
+    // few distinct ones.
+    const std::string& dateText(std::string_view iso) {
+        if (iso != m_lastIso) {
+            m_lastIso.assign(iso);
+            m_lastDate.clear();
+            appendUtf8(m_lastDate,
+                       formatShortDate(QDate::fromString(QLatin1String(iso.substr(0, 10)), Qt::ISODate)));
+        }
+        return m_lastDate;
+    }
+
+    // Fields are not quoted, so a decimal comma would split a number in two.
+    CsvNumberFormat m_numbers{QLocale::c()};
+    std::string m_head;
+    std::string m_tail;
+    std::vector<ColumnInfo> m_columns;
+    int m_lastMod = -1;
+    int m_keys[std::size(kRowKeys)] = {};
+    int m_values[std::size(kWholeBuildingValues)] = {};
+    int m_profiles[std::size(kProfiles)] = {};
+    std::string m_lastIso;
+    std::string m_lastDate;
+    FormattedRows m_lines;
+};
+
+RowFormat measEnImpLinesFormat(const MeasEnImpMeasure& measure) {
+    return [measure](Connection& connection, const QString& sql, const SqlParams& params) {
+        MeasEnImpLinesSink sink(measure);
+        connection.stream(sql, params, sink);
+        return sink.take();
+    };
+}
+
+} // namespace
+
 MeasEnImpErrorLog::MeasEnImpErrorLog(const QString& fileName) : m_file(fileName) {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw CsvWriteError((QStringLiteral("Cannot create the file ") + fileName + QStringLiteral(": ") +
@@ -410,7 +524,14 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
     if (!batch)
         batch = &oneAtATime.emplace(*impacts.connection(), 0);
     FirstRowOnExit firstRow(measures);
-    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kDownloadPrefix, false);
+    // Loaded ahead, the lines are built by the loader that brings the rows.
+    std::function<RowFormat(const PlannedImpactLoad&)> format;
+    if (batch->connections() > 0)
+        format = [](const PlannedImpactLoad& load) {
+            return measEnImpLinesFormat(measEnImpMeasureFor(load.panel));
+        };
+    MeasureWalk walk(measures, qualifiers, impacts, settings, callbacks, *batch, kDownloadPrefix, false,
+                     std::move(format));
     std::string lines;
     while (const std::optional<PlannedMeasure> measure = walk.next()) {
         const QString statusText = measEnImpDownloadStatus(measure->row + 1, walk.count());
@@ -421,10 +542,16 @@ MeasEnImpResult downloadMeasEnImp(const QString& fileName, DataSet& measures, Da
         lines.clear();
         std::int64_t rows = 0;
         try {
-            walk.forEachQualifier(*measure, statusText, [&](const MeasEnImpMeasure& values) {
-                rows += impacts.recordCount();
-                appendMeasEnImpLines(lines, values, impacts);
-            });
+            walk.forEachQualifier(
+                *measure, statusText,
+                [&](const MeasEnImpMeasure& values) {
+                    rows += impacts.recordCount();
+                    appendMeasEnImpLines(lines, values, impacts);
+                },
+                [&](FormattedRows formatted) {
+                    rows += formatted.rows;
+                    lines += formatted.bytes;
+                });
         } catch (const DbError& e) {
             // Escape or Ctrl+C cancelled a load: the run stops and the file is not written.
             if (!e.cancelled())

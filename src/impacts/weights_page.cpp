@@ -242,7 +242,10 @@ WeightingHooks WeightsPage::hooks() {
             services.sqlLog->appendLine(line);
     };
     h.resetFilters = [this] { m_impacts.ResetImpactFilters(); };
-    h.start = [this](int definitions, const QString& caption) {
+    h.start = [this](const QString& group, int definitions, const QString& caption) {
+        // The definitions grid shows the group being applied, and its count label those.
+        m_tab.showDefinitionsOf(group);
+        showCounts();
         m_added->setText(QStringLiteral("0"));
         m_progress->setMaximum(definitions);
         m_progress->setValue(1);

@@ -10,8 +10,9 @@ class QWidget;
 namespace vanto {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+// OkIgnore: OK is the answer that stops, Ignore goes on regardless.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, OkIgnore };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Ignore };
 
 // Every interaction that blocks goes through this interface, so window tests can answer
 // messages and fill dialogs without a person. The Qt implementation is PrompterQt; tests

@@ -12,8 +12,8 @@ QString localeShortFormat() {
 
 } // namespace
 
-QString shortDateFormat() {
-    QString format = localeShortFormat();
+QString shortDateFormat(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains("yyyy"))
         format.replace("yy", "yyyy");
     return format;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace vanto {
@@ -50,7 +51,7 @@ struct SelectionOptions {
 
 // The user's short date format, always with a four-digit year so that a date read back is the one
 // that was written (a two-digit year would turn 2025 into 1925).
-QString shortDateFormat();
+QString shortDateFormat(const QLocale& locale = QLocale());
 QString formatShortDate(const QDate& date);
 // Reads the short date format, also with a two-digit year, and ISO 8601; invalid when neither fits.
 QDate parseShortDate(const QString& text);

@@ -1,6 +1,7 @@
 #include "session/server_status.h"
 
 #include "session/web_links.h"
+#include "settings/save_file.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -54,7 +55,7 @@ StatusPageResult fetchStatusPage(const QString& address, const QString& file, in
     if (!isWebLink(address))
         return {false, QStringLiteral("The server status address is not a web address: ") + address};
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!openForSaving(out))
         return {false, QStringLiteral("The server status page cannot be saved as ") + file + ": " +
                            out.errorString()};
     QNetworkAccessManager manager;
@@ -80,7 +81,7 @@ StatusPageResult fetchStatusPage(const QString& address, const QString& file, in
             if (tooBig)
                 reply->abort();
             else
-                out.write(block);
+                writeFully(out, block); // a failed write fails the commit below
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
@@ -95,9 +96,9 @@ StatusPageResult fetchStatusPage(const QString& address, const QString& file, in
         out.cancelWriting();
         return {false, failure(*reply, timedOut, tooBig, timeoutMs)};
     }
-    if (!out.commit())
+    if (!commitFully(out))
         return {false, QStringLiteral("The server status page cannot be saved as ") + file + ": " +
-                           out.errorString()};
+                           savedFileError(out)};
     return {true, statusPageSeen};
 }
 

@@ -58,7 +58,8 @@ bool Session::logInToDB(bool startup, QString& msg) {
         msg = loginmsg::problem;
         m_summary = loginmsg::notConnectedSummary;
         m_view.setConnectionSummary(m_summary);
-        m_view.logInFailed();
+        if (!m_reconnecting)
+            m_view.logInFailed();
         return false;
     }
     return finishLogIn(startup, msg);
@@ -191,7 +192,10 @@ bool Session::ensureConnected() {
     } catch (const DbError&) {
         m_view.showBusyMessage(loginmsg::reconnecting);
         QString msg;
+        // A lost link that cannot be restored yet leaves the tabs usable: the next action tries again.
+        m_reconnecting = true;
         logInToDB(true, msg);
+        m_reconnecting = false;
         m_view.hideBusyMessage();
         if (m_connection.isConnected())
             Q_EMIT reconnected();

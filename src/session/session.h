@@ -141,6 +141,7 @@ private:
     Connection m_connection;
     Rights m_rights;
     int m_userLevel = 1;
+    bool m_reconnecting = false; // inside ensureConnected()'s silent log-in
     ProgramOptions m_options;
     QString m_summary;
 };

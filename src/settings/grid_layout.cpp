@@ -1,5 +1,7 @@
 #include "settings/grid_layout.h"
 
+#include "settings/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -65,10 +67,9 @@ bool saveLayoutFile(const QString& path, const GridLayout& columns) {
         list.append(toJson(c));
     const QJsonObject root{{"format", formatTag}, {"version", formatVersion}, {"columns", list}};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!openForSaving(file))
         return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return writeFully(file, QJsonDocument(root).toJson(QJsonDocument::Indented)) && commitFully(file);
 }
 
 std::optional<GridLayout> loadLayoutFile(const QString& path) {

@@ -1,5 +1,7 @@
 #include "settings/ini_file.h"
 
+#include "settings/save_file.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -98,10 +100,9 @@ QString IniFile::text() const {
 
 bool IniFile::save() const {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!openForSaving(file, QIODevice::Text))
         return false;
-    file.write(text().toUtf8());
-    return file.commit();
+    return writeFully(file, text().toUtf8()) && commitFully(file);
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {

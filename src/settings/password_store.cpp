@@ -1,5 +1,7 @@
 #include "settings/password_store.h"
 
+#include "settings/save_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -111,9 +113,8 @@ QByteArray PasswordStore::loadOrCreateKey() {
     // Written whole or not at all: a key that never reached the disk would seal a password that
     // can never be opened again.
     QSaveFile saved(keyPath());
-    if (!saved.open(QIODevice::WriteOnly) ||
-        !saved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        saved.write(key) != key.size() || !saved.commit())
+    if (!openForSaving(saved) || !saved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !writeFully(saved, key) || !commitFully(saved))
         return {};
     return key;
 }

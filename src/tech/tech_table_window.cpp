@@ -49,7 +49,7 @@ QLabel* headerLabel(const char* name, QWidget* parent) {
 
 } // namespace
 
-TechTableWindow::TechTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+TechTableWindow::TechTableWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("TfrmTechTable"));
     setMinimumWidth(kTechTableMinimumWidth);
     m_techId = headerLabel("lblTTTechID", this);
@@ -68,6 +68,8 @@ TechTableWindow::TechTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setSectionsMovable(true);
+    // The description takes the room the window has; the other columns widen to their texts.
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setItemDelegate(new WidthRecordingDelegate(*this));
     for (int c = 0; c < kTechTableColumns; ++c)
         m_table->setColumnWidth(c, kTechTableWidths[static_cast<std::size_t>(c)]);
@@ -87,7 +89,7 @@ TechTableWindow::TechTableWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->addLayout(header);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_description);
-    resize(kTechTableMinimumWidth + 60, 420);
+    resize(kTechTableMinimumWidth + 260, 480);
     showKeepOnTopState();
 }
 
@@ -108,6 +110,7 @@ void TechTableWindow::showSheet(const TechSheet& sheet) {
     const QFontMetrics titles(m_table->horizontalHeader()->font());
     for (int c = 0; c < kTechTableColumns; ++c)
         recordWidth(c, titles.horizontalAdvance(kTitles[c]));
+    widenToTexts();
 }
 
 void TechTableWindow::clearWidthRecord() {
@@ -119,6 +122,20 @@ void TechTableWindow::recordWidth(int column, int textWidth) {
         return;
     int& width = m_widths[static_cast<std::size_t>(column)];
     width = std::max(width, textWidth + kTextPadding);
+}
+
+// The parameter and value columns are never narrower than their widest text (and title).
+void TechTableWindow::widenToTexts() {
+    const QFontMetrics cells(m_table->font());
+    const QFontMetrics titles(m_table->horizontalHeader()->font());
+    const int padding = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 3 * kTextPadding;
+    for (int c = 1; c < kTechTableColumns - 1; ++c) {
+        int width = titles.horizontalAdvance(kTitles[c]);
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (const QTableWidgetItem* item = m_table->item(r, c))
+                width = std::max(width, cells.horizontalAdvance(item->text()));
+        m_table->setColumnWidth(c, std::max(m_table->columnWidth(c), width + padding));
+    }
 }
 
 void TechTableWindow::fitColumns() {

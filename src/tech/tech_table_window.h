@@ -54,6 +54,7 @@ protected:
 private:
     void showKeepOnTopState();
     void centreOnScreen();
+    void widenToTexts();
 
     QLabel* m_techId = nullptr;
     QLabel* m_group = nullptr;

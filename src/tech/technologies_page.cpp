@@ -550,7 +550,13 @@ void TechnologiesPage::toggleSearchLabel() {
 void TechnologiesPage::findMeasures() {
     if (!m_list.isOpen())
         return;
-    Q_EMIT measureFilterRequested(FindMeasuresFilter(m_list.shownTechnologies()));
+    const QStringList technologies = m_list.shownTechnologies();
+    // An empty filter would show every measure.
+    if (technologies.isEmpty()) {
+        prompter().message(kNoTechnologiesListed);
+        return;
+    }
+    Q_EMIT measureFilterRequested(FindMeasuresFilter(technologies));
 }
 
 void TechnologiesPage::updateLinkedCommand() {

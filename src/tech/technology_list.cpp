@@ -94,6 +94,8 @@ bool TechnologyList::load(int typeIndex) {
         return false;
     {
         BusyMessage busy(m_services, kGettingStructure);
+        // The search and the column filters belong to the type they were set on.
+        removeFilters(m_table.technologies());
         m_table.load(typeIndex, m_services.sqlLog, [&busy](const QString& text) { busy.update(text); });
         DataSet& data = m_table.technologies();
         data.disableControls();

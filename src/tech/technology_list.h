@@ -42,6 +42,9 @@ void LayOutTechnologyColumns(GridColumns& columns, const std::vector<TechParamet
 // The measure-list filter naming each technology: MeasTechID = "T" OR StdTechID = "T" OR
 // BaseTechID = "T" per technology, all joined by " OR ".
 QString FindMeasuresFilter(const QStringList& techIds);
+// "Find Measures" over a list that shows no technology.
+inline const QString kNoTechnologiesListed =
+    QStringLiteral("The technology list shows no technologies, so no measures use them.");
 
 // The technologies page without its window: the loaded type, the grid's columns, the search and
 // the column filters.

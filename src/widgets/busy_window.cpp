@@ -13,12 +13,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace vanto {
 
 namespace {
 
 QPointer<QWidget> current;
+int holds = 0; // live BusyMessageHold objects
 
 // A wait shorter than this shows nothing, so that quick statements do not flash a window.
 constexpr int kShowAfterMs = 300;
@@ -94,8 +96,10 @@ bool ShowBusyMessage(const QString& text) {
     if (current)
         return false;
     current = createBusyWindow(text);
-    current->show();
-    repaintNow(current);
+    if (holds == 0) {
+        current->show();
+        repaintNow(current);
+    }
     return true;
 }
 
@@ -118,6 +122,28 @@ bool HideBusyMessage() {
 
 QLabel* busyMessageLabel() {
     return current ? current->findChild<QLabel*>("lblBusyMessage") : nullptr;
+}
+
+BusyMessageHold::BusyMessageHold() {
+    if (holds++ == 0 && current)
+        current->hide();
+}
+
+BusyMessageHold::~BusyMessageHold() {
+    if (--holds == 0 && current) {
+        current->show();
+        current->raise();
+    }
+}
+
+const QWidget* TopLevelOf(QObject* watched) {
+    if (const auto* widget = qobject_cast<QWidget*>(watched))
+        return widget->window();
+    if (const auto* window = qobject_cast<QWindow*>(watched))
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+    return nullptr;
 }
 
 bool startsCommand(QEvent::Type type) {
@@ -152,6 +178,7 @@ BusyWait::~BusyWait() {
 }
 
 void BusyWait::waitStarted() {
+    m_modalAtStart = QApplication::activeModalWidget();
     m_rows = 0;
     m_waiting = true;
     m_showTimer.start();
@@ -189,8 +216,12 @@ void BusyWait::waitEnded() {
 bool BusyWait::eventFilter(QObject* watched, QEvent* event) {
     if (!m_waiting || !startsCommand(event->type()))
         return false;
-    const auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && current && widget->window() == current.data())
+    const QWidget* window = TopLevelOf(watched);
+    if (window &&
+        ((current && window == current.data()) || window->property(kTakesInputWhileWaiting).toBool()))
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (window && modal && modal != m_modalAtStart && window == modal)
         return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         m_connection.cancel();

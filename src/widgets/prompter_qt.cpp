@@ -1,5 +1,7 @@
 #include "widgets/prompter_qt.h"
 
+#include "widgets/busy_window.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -38,6 +40,8 @@ QMessageBox::StandardButtons toQt(MsgButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::OkIgnore:
+        return QMessageBox::Ok | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -54,6 +58,7 @@ void setPrompter(Prompter* p) {
 }
 
 MsgAnswer PrompterQt::message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
+    const BusyMessageHold hold;
     QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
                     toQt(buttons), QApplication::activeWindow());
     switch (box.exec()) {
@@ -63,30 +68,37 @@ MsgAnswer PrompterQt::message(const QString& text, MsgIcon icon, MsgButtons butt
         return MsgAnswer::Yes;
     case QMessageBox::No:
         return MsgAnswer::No;
+    case QMessageBox::Ignore:
+        return MsgAnswer::Ignore;
     default:
         return MsgAnswer::Cancel;
     }
 }
 
 QString PrompterQt::openFileName(const QString& caption, const QString& dir, const QString& filter) {
+    const BusyMessageHold hold;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
 }
 
 QString PrompterQt::saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) {
+    const BusyMessageHold hold;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedPath, filter);
 }
 
 QString PrompterQt::saveFileNameToAppend(const QString& caption, const QString& proposedPath,
                                          const QString& filter) {
+    const BusyMessageHold hold;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedPath, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 QString PrompterQt::directory(const QString& caption, const QString& dir) {
+    const BusyMessageHold hold;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
 }
 
 std::optional<unsigned> PrompterQt::color(unsigned initial, const QString& caption) {
+    const BusyMessageHold hold;
     const QColor chosen =
         QColorDialog::getColor(QColor::fromRgba(initial), QApplication::activeWindow(), caption);
     if (!chosen.isValid())
@@ -95,6 +107,7 @@ std::optional<unsigned> PrompterQt::color(unsigned initial, const QString& capti
 }
 
 int PrompterQt::runDialog(QDialog& dialog) {
+    const BusyMessageHold hold;
     return dialog.exec();
 }
 

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace vanto {
 
@@ -32,6 +34,21 @@ void PlaceOnScreen(QWidget* window, const WindowPlacement& placement) {
 void KeepOnScreen(QWidget* window) {
     const QRect g = window->geometry();
     PlaceOnScreen(window, {g.top(), g.left(), g.width(), g.height()});
+}
+
+// The frame's arrival sends no event of its own: it is looked for a few times a second, for three
+// seconds at most.
+void KeepOnScreenWhenFramed(QWidget* window) {
+    auto* watch = new QTimer(window);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, window, [window, watch, tries] {
+        const bool framed = window->isVisible() && window->frameGeometry() != window->geometry();
+        if (framed)
+            KeepOnScreen(window);
+        if (framed || ++*tries > 60)
+            watch->deleteLater();
+    });
+    watch->start(50);
 }
 
 } // namespace vanto

@@ -19,4 +19,8 @@ void PlaceOnScreen(QWidget* window, const WindowPlacement& placement);
 // Moves and shrinks a shown top-level window so that it lies wholly on its screen.
 void KeepOnScreen(QWidget* window);
 
+// KeepOnScreen once more when the window manager has put its real frame around the just shown
+// window (the frame is only estimated before that).
+void KeepOnScreenWhenFramed(QWidget* window);
+
 } // namespace vanto

@@ -236,6 +236,44 @@ LIMIT 1)",
     EXPECT_EQ(checked, 5);
 }
 
+// The life records come ordered by life ID, building type and start date: on a tie of the best
+// match the earlier record wins, so the building type orders before the date.
+TEST_F(DemoCevStorage, LifeRecordsAreOrderedByIdBuildingTypeAndStartDate) {
+    super.exec("BEGIN");
+    super.exec(R"(INSERT INTO costeff."EUL_basis" ("EUL_ID", "StartDate", "BldgType", "BldgLoc", "EUL_Yrs",
+                  "RUL_Yrs") VALUES ('ZZ-ORDER', '2005-01-01', 'Com', 'Any', 10, 3),
+                  ('ZZ-ORDER', '2010-01-01', 'Any', 'CZ01', 20, 6), ('ZZ-ORDER', '2001-01-01', 'Com', 'CZ02', 30, 9))");
+    CevTables own;
+    openCevTables(super, own);
+    super.exec("ROLLBACK");
+    QStringList order;
+    const int id = own.eul.fieldIndex("EUL_ID");
+    for (int row = 0; row < own.eul.recordCount(); ++row) {
+        const int r = own.eul.recordAt(row);
+        if (own.eul.asString(r, id) == "ZZ-ORDER")
+            order << own.eul.field("BldgType").asString(r) + " " + own.eul.field("StartDate").asString(r);
+    }
+    EXPECT_EQ(order, (QStringList{"Any 2010-01-01", "Com 2001-01-01", "Com 2005-01-01"}));
+}
+
+// Replacing stored rows appends "; DEL existing data" to the status text of the run.
+TEST_F(DemoCevStorage, ReplacingStoredRowsAppendsToTheStatusText) {
+    CevServices services;
+    services.connection = &operatorDb;
+    services.userLevel = kCevOperatorLevel;
+    QStringList statuses;
+    services.status = [&statuses](const QString& text) { statuses << text; };
+    CevValues values(services, *inputs);
+    const QString forced = "Force recalc of CEV values from source tables: ImplementationID:" + imp.ImpID +
+                           ", PA: " + imp.ImpPA + ", StartDate: " + imp.StartDateStr;
+    ASSERT_TRUE(values.LoadCEValues(imp, true, true));
+    EXPECT_EQ(statuses, QStringList{forced});
+    ASSERT_GT(storedRows(), 0);
+    statuses.clear();
+    ASSERT_TRUE(values.LoadCEValues(imp, true, true));
+    EXPECT_EQ(statuses, (QStringList{forced, forced + "; DEL existing data"}));
+}
+
 TEST_F(DemoCevStorage, StoredRowsReloadAsTheSameGridAndReplaceTheOldOnes) {
     const CevResult result = calculate(imp);
     ASSERT_FALSE(result.rows.empty());

@@ -193,6 +193,15 @@ TEST_F(Cli, HelpForEveryCommand) {
     }
 }
 
+// Every command that runs a batch takes --connections, and its help says so.
+TEST_F(Cli, TheHelpOfEveryBatchCommandNamesConnections) {
+    for (const char* command : {"impacts", "weight", "xmeasure", "meas-en-imp", "cev"}) {
+        const CliRun run = cli({command, "--help"});
+        EXPECT_EQ(run.exitCode, 0) << command;
+        EXPECT_NE(run.out.find("  --connections VALUE"), std::string::npos) << command << ":\n" << run.out;
+    }
+}
+
 TEST_F(Cli, UsageErrorsExitWithOneAndWriteNothing) {
     const QString out = path("never.csv");
     const std::vector<std::pair<QStringList, std::string>> cases{
@@ -402,25 +411,30 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     measure.open();
     ASSERT_EQ(measure.recordCount(), 1);
     const QStringList& positions = vanto::test::localMeasurePositions();
-    QString line;
-    for (const QString& name : positions) {
-        if (name.isEmpty()) {
-            line += ",";
-            continue;
+    // The measure's line; `emptied` left empty.
+    const auto lineOf = [&](const QString& emptied) {
+        QString line;
+        for (const QString& name : positions) {
+            if (name.isEmpty() || name == emptied) {
+                line += ",";
+                continue;
+            }
+            const int c = measure.fieldIndex(name);
+            const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
+            QString value = measure.asString(0, c);
+            if (field.name == "MeasureID")
+                value = "LOCAL-9";
+            else if (field.name == "Description")
+                value = "Local \"copy\", scaled";
+            else if (value.isEmpty() && field.type == FieldType::Date)
+                value = "1/1/2020";
+            else if (value.isEmpty() && field.type != FieldType::Text)
+                value = field.type == FieldType::Boolean ? "False" : "0";
+            line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
         }
-        const int c = measure.fieldIndex(name);
-        const FieldInfo& field = measure.fields()[static_cast<std::size_t>(c)];
-        QString value = measure.asString(0, c);
-        if (field.name == "MeasureID")
-            value = "LOCAL-9";
-        else if (field.name == "Description")
-            value = "Local \"copy\", scaled";
-        else if (value.isEmpty() && field.type == FieldType::Date)
-            value = "1/1/2020";
-        else if (value.isEmpty() && field.type != FieldType::Text)
-            value = field.type == FieldType::Boolean ? "False" : "0";
-        line += "\"" + QString(value).replace("\"", "\"\"") + "\",";
-    }
+        return line;
+    };
+    const QString line = lineOf({});
     write(path("local.csv"), "\"; VANTO local measure file\"\r\n\"; test\"\r\n\"; one\"\r\n" + line + "\r\n");
     CliRun run = cli({"import-check", path("local.csv"), "--as", "measures", "--no-settings"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -434,14 +448,23 @@ TEST_F(Cli, ImportCheckPrintsTheRowsALocalFileWouldAdd) {
     EXPECT_EQ(db.queryValue("SELECT count(*) FROM meas.\"Measure\" WHERE \"MeasureID\" = 'LOCAL-9'").toInt(),
               0);
 
-    write(path("other.csv"),
-          "This is a plain text file,\nwith a few words on each line and no dates at all\n");
-    write(path("comments.csv"), "\"; VANTO local measure file\"\r\n");
-    for (const char* name : {"other.csv", "comments.csv"}) {
-        run = cli({"import-check", path(name), "--as", "measures", "--no-settings"});
-        EXPECT_EQ(run.exitCode, 1) << name;
-        EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
-    }
+    // A defaulted field is no question: the Boolean without a value is FALSE, and the file is read.
+    ASSERT_EQ(measure.fields()[static_cast<std::size_t>(measure.fieldIndex("TechBased"))].type,
+              FieldType::Boolean);
+    write(path("defaulted.csv"), "\"; VANTO local measure file\"\r\n" + lineOf("TechBased") + "\r\n");
+    run = cli({"import-check", path("defaulted.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(
+        run.err.find("Local data import: 1 lines read, 1 lines skipped, 1 fields defaulted, 1 rows added."),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("is not a local data file"), std::string::npos) << run.err;
+
+    // Only a file of which no line is read holds no local data.
+    write(path("comments.csv"), "\"; VANTO local measure file\"\r\nshort\r\n");
+    run = cli({"import-check", path("comments.csv"), "--as", "measures", "--no-settings"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
     run = cli({"import-check", path("missing.csv"), "--as", "measures", "--no-settings"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Cannot read the file"), std::string::npos) << run.err;
@@ -477,10 +500,14 @@ TEST_F(Cli, ImportCheckReadsLocalEnergyImpacts) {
             .toInt(),
         0);
 
+    // Plain words are read as lines: every field they cannot fill takes its default, and the
+    // summary says so.
     write(path("words.csv"), "Plain words on a line of text,\nand another line of plain words\n");
     run = cli({"import-check", path("words.csv"), "--as", "impacts", "--no-settings"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("is not a local data file"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Local data import: 2 lines read, 0 lines skipped, "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find(" 0 fields defaulted"), std::string::npos) << run.err;
 }
 
 TEST_F(Cli, AppendingAddsAnEmptyLineAndDataLinesOnly) {
@@ -629,6 +656,41 @@ TEST_F(Cli, CommentsExportFollowsTheReviewersRights) {
         EXPECT_EQ(commentLines(file), c.rows) << c.user;
         EXPECT_NE(file.find((" as " + user + ".\r\n").toStdString()), std::string::npos) << c.user;
     }
+}
+
+// A reviewer whose rights cannot be read (the look-up's backend ended while it waits on a lock)
+// gets an error and exit 2, not the public rows in place of his.
+TEST_F(Cli, CommentsExportOfAReviewerWhoseRightsCannotBeReadFails) {
+    if (!demoData)
+        GTEST_SKIP() << "no demo data";
+    PasswordStore store(settingsDir(), false);
+    writeSettings("[LogIn]\nUser=" + test::demoReviewer("WriterUser") +
+                  "\nPassword=" + store.protect(test::demoReviewer("WriterPassword")) + "\n");
+    Connection locker;
+    test::connectTo(locker, "exante");
+    locker.exec("BEGIN");
+    locker.exec(R"(LOCK TABLE config."Commenters", config."LogInAccounts" IN ACCESS EXCLUSIVE MODE)");
+    QProcess process;
+    startCli(process, {"export", "comments", "--out", path("c.csv")});
+    int waiting = 0;
+    for (int i = 0; i < 600 && waiting == 0 && process.state() != QProcess::NotRunning; ++i) {
+        process.waitForFinished(100);
+        waiting = db.queryValue(R"(SELECT coalesce(max(pid), 0) FROM pg_stat_activity WHERE usename = $1
+            AND wait_event_type = 'Lock')",
+                                {test::demoAccount("RightsUser")})
+                      .toInt();
+    }
+    ASSERT_NE(waiting, 0) << "the rights look-up never waited on the lock";
+    db.queryValue("SELECT pg_terminate_backend($1)", {waiting});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    locker.exec("ROLLBACK");
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 2) << err;
+    EXPECT_NE(err.find("the comment rights of " + test::demoReviewer("WriterUser").toStdString() +
+                       " cannot be read"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
 }
 
 TEST_F(Cli, TheRememberedPasswordConnectsAndNoPasswordIsEverShown) {
@@ -928,12 +990,25 @@ TEST_F(Cli, ControlCharactersOfArgumentsAreShownEscaped) {
     const CliRun run =
         cli({"export", QString::fromUtf8("cat\x1b[2J\ralog\nvanto-cli: done"), "--out", path("x.csv")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("unknown table cat\\x1b[2J\\x0dalog\\x0avanto-cli: done"), std::string::npos)
+    // A line break starts an indented line under the program's name: no line of the argument can
+    // pass for a message of the program's own.
+    EXPECT_NE(run.err.find("vanto-cli: unknown table cat\\x1b[2J\\x0dalog\nvanto-cli:   vanto-cli: done"),
+              std::string::npos)
         << run.err;
     for (const char control : {'\x1b', '\r'})
         EXPECT_EQ(run.err.find(control), std::string::npos);
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
-        << "the message and the hint, one line each";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << "the message of two lines and the hint";
+}
+
+// The server's error text of several lines reaches standard error as lines, not as escapes.
+TEST_F(Cli, AnErrorTextOfSeveralLinesIsWrittenAsLines) {
+    const CliRun run =
+        cli({"export", "comments", "--server", "127.0.0.1:1", "--no-settings", "--out", path("c.csv")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.find("\\x0a"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Connection refused\nvanto-cli:   \tIs the server running"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFile::exists(path("c.csv")));
 }
 
 // --ssl asks for encryption, which a local socket never has: refused, not silently ignored.
@@ -1432,6 +1507,52 @@ TEST_F(CliWeights, XmeasureLoadedAheadWritesAndStoresTheRowsOfOneStatementAtATim
     }
     EXPECT_NE(stored[0], before);
     EXPECT_EQ(stored[1], stored[0]);
+}
+
+// A second store of the same weighting runs as the first: a weighted row stored before that the
+// load does not show (PA "All", location "IOU") is overwritten, not added a second time (which
+// the table's key refused: "duplicate key ... already exists", exit 2).
+TEST_F(CliWeights, ASecondStoreOfTheSameWeightingOverwritesTheRowsItStoredBefore) {
+    const auto stored = [this] {
+        return db
+            .queryValue(
+                R"(SELECT count(*) FROM exante."EnergyImpact" WHERE "EnergyImpactID" LIKE 'RHPUMP-001-%')")
+            .toLongLong();
+    };
+    const QStringList weight{"weight", "--measure", "RHPUMP-001", "--all-vintages", "--store"};
+    const CliRun first = cli(weight);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const qlonglong once = stored();
+    ASSERT_GT(db.queryValue(R"(SELECT count(*) FROM exante."EnergyImpact" WHERE "EnergyImpactID" LIKE
+                'RHPUMP-001-%' AND "PA" = 'All' AND "Flag" = 2)")
+                  .toInt(),
+              0)
+        << "the run makes rows the next load does not show";
+    const CliRun second = cli(weight);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err.find("duplicate key"), std::string::npos) << second.err;
+    EXPECT_EQ(stored(), once) << "every row of the second run replaced one of the first";
+}
+
+// The default options leave Component measures out of the list: the cross-measure's components
+// are missing, so its impacts are left as they were and the run says so (exit 2).
+TEST_F(CliWeights, XmeasureWithoutItsComponentsReplacesNothing) {
+    const QString before = checksum();
+    const qlonglong rows =
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'XLEDPRG-001'")
+            .toLongLong();
+    ASSERT_GT(rows, 0);
+    const CliRun run = cli({"xmeasure", "--id", "XLEDPRG-001", "--store"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("Cross-measure impacts of XLEDPRG-001 not replaced: no impacts of the component "
+                           "measure(s) XLEDCMP-001, XLEDCMP-002, XLEDCMP-003"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(checksum(), before);
+    EXPECT_EQ(
+        db.queryValue("SELECT count(*) FROM exante.\"EnergyImpact\" WHERE \"EnergyImpactID\" = 'XLEDPRG-001'")
+            .toLongLong(),
+        rows);
 }
 
 TEST_F(CliWeights, CtrlCStopsBetweenMeasuresWithNothingWritten) {

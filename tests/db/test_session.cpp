@@ -383,7 +383,12 @@ TEST_F(SessionTest, WithTheServerGoneEnsureConnectedGivesUpQuickly) {
     EXPECT_EQ(reconnected, 0) << "nothing on screen is to be fetched again without a connection";
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(view.summary, "Server: <not connected>;   Double-Click to Log-In");
-    EXPECT_FALSE(view.pagesEnabled);
+    // The tabs stay usable: the next action tries again, and reconnects once the server is back.
+    EXPECT_TRUE(view.pagesEnabled);
+    session.hostIndex = 0;
+    EXPECT_TRUE(session.ensureConnected());
+    EXPECT_EQ(reconnected, 1);
+    EXPECT_TRUE(view.pagesEnabled);
 }
 
 TEST_F(SessionTest, AMissingProgramOptionReadsFalse) {

@@ -180,6 +180,43 @@ TEST_F(TechnologyTableDemo, SearchResetAndColumnFiltersOverTheLoadedType) {
     EXPECT_EQ(techs.columnFilterChange(), tarn2016);
 }
 
+// A new load drops the search and the column filters of the type loaded before: the next type
+// shows all its technologies (counted by plain SQL) and finds each of them.
+TEST_F(TechnologyTableDemo, ANewLoadDropsTheSearchAndTheColumnFilters) {
+    const auto technologiesOf = [this](int type) {
+        QStringList names;
+        for (const QStringList& row : rows(R"(SELECT DISTINCT t."Name" FROM tech."Technology" t JOIN
+                    tech."TechID2Param" a ON a."TechName" = t."Name" WHERE t."TypeID" = $1 ORDER BY 1)",
+                                           {type}))
+            names << row[0];
+        return names;
+    };
+    TechnologyList techs(services());
+    ASSERT_TRUE(techs.load(1));
+    techs.searchLabel = kSearchDescriptionsLabel;
+    const int led = rows(R"(SELECT count(*) FROM tech."Technology" WHERE "TypeID" = 1 AND
+                upper("Description") LIKE '%LED%')")[0][0]
+                        .toInt();
+    ASSERT_LT(led, technologiesOf(1).size());
+    ASSERT_EQ(techs.search("LED"), led);
+    ASSERT_TRUE(techs.load(5));
+    const QStringList type5 = technologiesOf(5);
+    ASSERT_TRUE(type5.contains("AC-Split-SEER14"));
+    EXPECT_EQ(techs.rowCount(), type5.size());
+    EXPECT_EQ(techs.shownTechnologies(), type5);
+    EXPECT_TRUE(techs.selectTechnology("AC-Split-SEER14"));
+
+    // A column filter on the source, then another type.
+    ASSERT_TRUE(techs.load(2));
+    GridColumns& columns = techs.columns();
+    const int source = FindColumnByField(columns, "TechSource");
+    columns[source].pickList = QStringList{"No such source"};
+    columns[source].titleState = TitleState::Filtered;
+    ASSERT_EQ(techs.columnFilterChange(), 0);
+    ASSERT_TRUE(techs.load(3));
+    EXPECT_EQ(techs.shownTechnologies(), technologiesOf(3));
+}
+
 // Codes and column names holding quotes stay one literal and one identifier on the server.
 TEST_F(TechnologyTableDemo, APivotOverQuotedCodesRunsAsItIsMeant) {
     TechParameter quoted;

@@ -5,6 +5,7 @@
 #include "export/table_workbooks.h"
 #include "export/technology_workbook.h"
 #include "support/spreadsheet_csv.h"
+#include "tech/technology_table.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -372,6 +373,61 @@ TEST_F(TechnologyWorkbookDb, ATypeWithMoreThanTwentyThreeParametersFindsEveryDes
     EXPECT_TRUE(expected.contains("Extra parameter 30"));
     EXPECT_EQ(lookedUp(book), expected);
     EXPECT_FALSE(lookedUp(book).contains("#N/A"));
+}
+
+// The parameter values of the type sheet and "ParamVal" are text on the server; the spreadsheet
+// reads those that are numbers as number cells, and a code with a leading zero as text.
+TEST_F(TechnologyWorkbookDb, ParameterValuesThatReadAsNumbersAreNumberCells) {
+    db.exec("BEGIN");
+    db.exec(
+        "UPDATE tech.\"TechID2Param\" SET \"ParamVal\" = '050' WHERE \"TechName\" = 'WHG-Code-UEF058' AND "
+        "\"ParamID\" = 15");
+    TechnologyTable table(&db);
+    table.load(13);
+    const std::unique_ptr<DataSet> entries = lists(13);
+    TechTypeWorkbook workbook{
+        "WtrHt",      "Water Heating", "WH_Gas", "A type", 13, &table.technologies(), &table.parameterSet(),
+        entries.get()};
+    const QString file = path("Numbers.xlsx");
+    ExportTechTableToExcel(db, workbook, header, file);
+    db.exec("ROLLBACK");
+    const test::ConvertedWorkbook book = test::convertWorkbook(file, true);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+
+    // A cell found by its row's first-column key (or its TechName) and its column's title.
+    const auto find = [&book](const QString& sheet, int titleRow, const QString& key, int keyColumn,
+                              const QString& title, const QString& second = {}, int secondColumn = 0) {
+        const test::SheetCells& rows = book.sheet(sheet);
+        const int column = static_cast<int>(rows[static_cast<std::size_t>(titleRow - 1)].indexOf(title)) + 1;
+        for (int row = titleRow + 1; row <= static_cast<int>(rows.size()); ++row)
+            if (book.cell(sheet, row, keyColumn) == key &&
+                (second.isEmpty() || book.cell(sheet, row, secondColumn) == second))
+                return std::pair{book.cell(sheet, row, column), book.isText(sheet, row, column)};
+        return std::pair{QString("<none>"), true};
+    };
+    const struct {
+        const char* tech;
+        const char* column; // title on the type sheet
+        const char* paramId;
+        const char* shown;
+        bool text;
+    } cases[] = {
+        {"WHG-Code-UEF058", "Scale_Basis_Type", "1", "Each", true},
+        {"WHG-Code-UEF058", "Scale_Basis_Value", "2", "1", false},
+        {"WHG-Code-UEF058", "UEF", "14", "0.58", false},
+        {"WHG-Code-UEF058", "Volume_gal", "15", "050", true},
+        {"WHG-UEF070-50gal", "UEF", "14", "0.7", false},
+        {"WHG-UEF070-50gal", "Volume_gal", "15", "50", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tech) + " " + c.column);
+        EXPECT_EQ(find("WH_Gas", 7, c.tech, 1, c.column), (std::pair{QString(c.shown), c.text}));
+        EXPECT_EQ(find("TechID2Param", 3, c.tech, 2, "ParamVal", c.paramId, 3),
+                  (std::pair{QString(c.shown), c.text}));
+    }
+    // The technology's ID and its description stay text.
+    EXPECT_EQ(find("WH_Gas", 7, "WHG-UEF070-50gal", 1, "TechID"),
+              (std::pair{QString("WHG-UEF070-50gal"), true}));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void check(bool holds, const char* what) {
 }
 
 void readOnce(const char* data, std::size_t size) {
-    const QString text = QString::fromUtf8(data, static_cast<qsizetype>(size));
+    const QString text = DecodeLocalText(QByteArray(data, static_cast<qsizetype>(size)));
     const QStringList records = SplitLocalRecords(text);
     qsizetype characters = 0;
     for (const QString& record : records)

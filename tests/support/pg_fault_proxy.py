@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """A PostgreSQL proxy on the loopback address for fault tests.
 
-    pg_fault_proxy.py SERVER_PORT [--lose-commit-reply]
+    pg_fault_proxy.py SERVER_PORT [--lose-commit-reply] [--listen PORT]
 
 Prints the port it listens on, then relays every client to 127.0.0.1:SERVER_PORT. It answers
 the client's SSL and GSS encryption requests with "N", as a server without SSL does, so the
 relayed protocol stays readable. With --lose-commit-reply, after a client's COMMIT the server's
 answer is read and dropped, and both links are closed: the server committed, the client never
-learns it.
+learns it. With --listen it listens on that port (again, after a stopped proxy) instead of a free one.
 """
 import socket
 import struct
@@ -99,9 +99,10 @@ def serve(client, server_port, lose_commit_reply):
 def main():
     server_port = int(sys.argv[1])
     lose_commit_reply = "--lose-commit-reply" in sys.argv[2:]
+    listen_port = int(sys.argv[sys.argv.index("--listen") + 1]) if "--listen" in sys.argv else 0
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", 0))
+    listener.bind(("127.0.0.1", listen_port))
     listener.listen(16)
     print(listener.getsockname()[1], flush=True)
     while True:

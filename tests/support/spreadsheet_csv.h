@@ -22,10 +22,23 @@ namespace vanto::test {
 
 using SheetCells = std::vector<QStringList>; // rows of cells, row 1 first
 
+using SheetQuotes = std::vector<std::vector<bool>>; // per cell: written in quotes
+
 struct ConvertedWorkbook {
     QString error; // empty when converted
     QStringList sheetOrder;
     QMap<QString, SheetCells> sheets;
+    // Converted with text cells quoted (convertWorkbook's quoteText): which cells are text.
+    QMap<QString, SheetQuotes> quotes;
+
+    // Whether the cell at row and column counted from 1 is a text cell; only with quoteText.
+    bool isText(const QString& name, int row, int column) const {
+        const SheetQuotes& q = quotes.value(name);
+        if (row < 1 || row > static_cast<int>(q.size()) || column < 1 ||
+            column > static_cast<int>(q[static_cast<std::size_t>(row - 1)].size()))
+            return false;
+        return q[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
 
     const SheetCells& sheet(const QString& name) const {
         static const SheetCells none;
@@ -54,12 +67,14 @@ inline QString spreadsheetSkipReason() {
 }
 
 // RFC 4180 as LibreOffice writes it: fields in double quotes where needed, "" for a quote inside.
-inline SheetCells parseCsv(const QString& text) {
+inline SheetCells parseCsv(const QString& text, SheetQuotes* quotes = nullptr) {
     SheetCells rows;
     QStringList row;
     QString field;
     bool quoted = false;
     bool any = false;
+    bool fieldQuoted = false;
+    std::vector<bool> rowQuotes;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
@@ -73,18 +88,26 @@ inline SheetCells parseCsv(const QString& text) {
             }
         } else if (c == QLatin1Char('"')) {
             quoted = true;
+            fieldQuoted = true;
             any = true;
         } else if (c == QLatin1Char(',')) {
             row << field;
+            rowQuotes.push_back(fieldQuoted);
             field.clear();
+            fieldQuoted = false;
             any = true;
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
             row << field;
+            rowQuotes.push_back(fieldQuoted);
             rows.push_back(row);
+            if (quotes)
+                quotes->push_back(rowQuotes);
             row.clear();
+            rowQuotes.clear();
             field.clear();
+            fieldQuoted = false;
             any = false;
         } else {
             field += c;
@@ -93,7 +116,10 @@ inline SheetCells parseCsv(const QString& text) {
     }
     if (any || !field.isEmpty()) {
         row << field;
+        rowQuotes.push_back(fieldQuoted);
         rows.push_back(row);
+        if (quotes)
+            quotes->push_back(rowQuotes);
     }
     return rows;
 }
@@ -161,8 +187,9 @@ inline int workbookActiveSheet(const QString& xlsx) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// The sheets of a workbook in workbook order (from the file's own sheet list), each as CSV cells.
-inline ConvertedWorkbook convertWorkbook(const QString& xlsx) {
+// The sheets of a workbook in workbook order (from the file's own sheet list), each as CSV cells;
+// with quoteText every text cell is written in quotes, which tells text cells from number cells.
+inline ConvertedWorkbook convertWorkbook(const QString& xlsx, bool quoteText = false) {
     ConvertedWorkbook result;
     QTemporaryDir work;
     const QString profile = work.filePath(QStringLiteral("profile"));
@@ -196,7 +223,8 @@ inline ConvertedWorkbook convertWorkbook(const QString& xlsx) {
     soffice.setArguments(
         {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,%1,true,false,false,false,-1")
+             .arg(quoteText ? QStringLiteral("true") : QStringLiteral("false")),
          QStringLiteral("--outdir"), out, input});
     soffice.start();
     if (!soffice.waitForFinished(120000) || soffice.exitCode() != 0) {
@@ -211,7 +239,9 @@ inline ConvertedWorkbook convertWorkbook(const QString& xlsx) {
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString sheet = name.mid(5, name.size() - 5 - 4);
-        result.sheets.insert(sheet, parseCsv(QString::fromUtf8(file.readAll())));
+        SheetQuotes quotes;
+        result.sheets.insert(sheet, parseCsv(QString::fromUtf8(file.readAll()), &quotes));
+        result.quotes.insert(sheet, quotes);
     }
     if (result.sheets.isEmpty())
         result.error = QStringLiteral("soffice wrote no sheets: ") +

@@ -220,24 +220,16 @@ private Q_SLOTS:
         QCOMPARE(p.storedRows("1"), stored);
     }
 
-    void ignoreSilencesTheMessagesForTheRestOfTheRun() {
+    // A replace-on-burnout record whose costs do not suit it: the calculation's remarks are said in
+    // the status bar, no box stops the double-click, and the window shows the values.
+    void theCalculationsRemarksNeedNoBox() {
         Program p;
         QVERIFY(p.started);
-        // A replace-on-burnout record whose costs do not suit it: each message answered with OK.
         p.doubleClickCatalog("SCE00047");
-        const int shown = p.prompter.messages.size();
-        QVERIFY(shown >= 2);
-        QVERIFY2(p.prompter.messages[0].startsWith(
-                     "Technology Cost types not compatible with ROB or NC application."),
-                 qPrintable(p.prompter.messages[0]));
+        QVERIFY2(p.prompter.messages.isEmpty(), qPrintable(p.prompter.messages.join("\n")));
         QVERIFY(p.window.pages().cev()->window()->isVisible());
-        // Calculated again, the first message answered with Ignore (Cancel): no more of them, now
-        // or at the next calculation.
-        p.prompter.answerNext(MsgAnswer::Cancel);
-        p.doubleClickCatalog("SCE00047");
-        QCOMPARE(p.prompter.messages.size(), shown + 1);
-        p.doubleClickCatalog("SCE00047");
-        QCOMPARE(p.prompter.messages.size(), shown + 1);
+        QVERIFY2(p.window.statusBar()->currentMessage().startsWith("CEV values: "),
+                 qPrintable(p.window.statusBar()->currentMessage()));
     }
 
     void theFilteredListTableHoldsTheStoredRowsOfTheListedRecords() {
@@ -294,7 +286,7 @@ private Q_SLOTS:
         const CevBatchResult result = p.window.pages().cev()->reloadCatalog(true);
         QVERIFY(result.stopped);
         QVERIFY(result.records.empty());
-        QVERIFY2(p.window.statusBar()->currentMessage().startsWith("CEV reload stopped (Escape) after 0 of "),
+        QVERIFY2(p.window.statusBar()->currentMessage().startsWith("CEV reload stopped after 0 of "),
                  qPrintable(p.window.statusBar()->currentMessage()));
     }
 };

@@ -543,7 +543,7 @@ private Q_SLOTS:
         p.prompter.nextFileName(path);
         p.trigger("btnDownGroupImp");
         QCOMPARE(p.lastProposedName(), QString("EnergyImpacts_HVAC_Eq.csv")); // the first measure's group
-        QCOMPARE(p.window.statusBar()->currentMessage(), listStatus(n, n));
+        QCOMPARE(p.window.statusBar()->currentMessage(), "Saved: " + QFileInfo(path).absoluteFilePath());
         QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
         QCOMPARE(measures.recNo(), 0);
         QCOMPARE(p.pages().measures()->list().panel().measureId.text, ids.first());
@@ -768,7 +768,7 @@ private Q_SLOTS:
     void listDownloadIsArmedOnlyForAListItCanTake_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("most");
-        QTest::addColumn<int>("answer"); // to the warning: Yes stops, No goes on
+        QTest::addColumn<int>("answer"); // to the warning: OK stops, Ignore goes on
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("armed");
         const QString tooMany = "There are too many records in the Measure List to process. Select a single "
@@ -784,8 +784,9 @@ private Q_SLOTS:
             << true;
         QTest::newRow("over it, two types") << "RHP" << 2 << int(MsgAnswer::Yes) << tooMany << false;
         QTest::newRow("over it, one type, filter first")
-            << "RHPWH" << 1 << int(MsgAnswer::Yes) << warning << false;
-        QTest::newRow("over it, one type, go on") << "RHPWH" << 1 << int(MsgAnswer::No) << warning << true;
+            << "RHPWH" << 1 << int(MsgAnswer::Ok) << warning << false;
+        QTest::newRow("over it, one type, go on")
+            << "RHPWH" << 1 << int(MsgAnswer::Ignore) << warning << true;
     }
 
     void listDownloadIsArmedOnlyForAListItCanTake() {
@@ -803,6 +804,8 @@ private Q_SLOTS:
         p.trigger("menDownLoadGroup");
         QVERIFY(!p.prompter.messages.isEmpty());
         QCOMPARE(p.prompter.messages.first(), message);
+        if (message.startsWith("There are a lot"))
+            QVERIFY(p.prompter.buttonsShown.front() == MsgButtons::OkIgnore);
         QCOMPARE(enabledInItsPanel(child<QPushButton>(p.window, "btnDownGroupImp")), armed);
         QCOMPARE(enabledInItsPanel(child<QPushButton>(p.window, "btnDownEnImp")), !armed);
         QCOMPARE(p.pages().impacts()->impactDataSet().isOpen(), armed);

@@ -3,6 +3,7 @@
 #include "app/startup_dialog.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_test_env.h"
+#include "widgets/prompter_qt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -54,6 +56,49 @@ bool checked(QListWidget* list, int row) {
 class DialogsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The box of each button set shows those buttons, and each button gives its own answer.
+    void theMessageBoxShowsItsButtonsAndGivesTheAnswerClicked_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK, Ignore: Ignore")
+            << int(MsgButtons::OkIgnore) << QStringList{"OK", "Ignore"} << "Ignore" << int(MsgAnswer::Ignore);
+        QTest::newRow("OK, Ignore: OK")
+            << int(MsgButtons::OkIgnore) << QStringList{"OK", "Ignore"} << "OK" << int(MsgAnswer::Ok);
+        QTest::newRow("Yes, No: No") << int(MsgButtons::YesNo) << QStringList{"Yes", "No"} << "No"
+                                     << int(MsgAnswer::No);
+        QTest::newRow("OK, Cancel: Cancel")
+            << int(MsgButtons::OkCancel) << QStringList{"OK", "Cancel"} << "Cancel" << int(MsgAnswer::Cancel);
+    }
+    void theMessageBoxShowsItsButtonsAndGivesTheAnswerClicked() {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, clicked);
+        QFETCH(int, answer);
+        const QString manyMeasuresText =
+            "There are a lot of records in the Measure List to process (210). This may take a long time to "
+            "download. Filter the measure list before proceeding?";
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* button : box->buttons())
+                seen << button->text().remove('&');
+            saveShot(*box, QStringLiteral("message_box_") + QTest::currentDataTag());
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove('&') == clicked)
+                    button->click();
+        });
+        PrompterQt qt;
+        const MsgAnswer given =
+            qt.message(manyMeasuresText, MsgIcon::Warning, static_cast<MsgButtons>(buttons), QString());
+        seen.sort();
+        shown.sort();
+        QCOMPARE(seen, shown);
+        QCOMPARE(int(given), answer);
+    }
+
     void theLogInDialogShowsAndReturnsTheSettings() {
         LoginDialog d(sampleLogIn());
         QCOMPARE(d.objectName(), QString("TServerDiag"));

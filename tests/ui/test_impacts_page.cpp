@@ -212,7 +212,9 @@ private Q_SLOTS:
         QVERIFY(chart != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         QCOMPARE(chart->windowTitle(), QString("VANTO-Chart (exante)"));
-        QVERIFY(chart->parentWidget() == nullptr);
+        // A tool window of the page's window: above it, minimised with it.
+        QVERIFY(chart->isWindow() && chart->parentWidget() == &page);
+        QCOMPARE(chart->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
         QCOMPARE(chart->size(), QSize(709, 467));
         QCOMPARE(chart->minimumSize(), QSize(660, 420));
         QCOMPARE(child<QLabel>(*chart, "chtLabel")->text(), QString("Measure: RFURN-001"));

@@ -9,6 +9,7 @@
 #include "support/shell_test_env.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -81,9 +82,9 @@ private Q_SLOTS:
         w.findChild<QAction*>("menImportMeasures")->trigger();
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
         QCOMPARE(measures.recordCount(), before + 1);
-        QCOMPARE(
-            w.statusBar()->currentMessage(),
-            QString("Local data import: 1 lines read, 3 lines skipped, 0 fields defaulted, 1 rows added."));
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Local data import: 1 lines read, 3 lines skipped, "
+                                                          "0 fields defaulted, 1 rows added. File: ") +
+                                                      QFileInfo(path).absoluteFilePath());
         QCOMPARE(w.findChild<QLabel*>("lblMeasCount")->text(), QString("count: %1").arg(before + 1));
         QVERIFY(measures.locate("MeasureID", "LOCAL-001"));
         QCOMPARE(measures.field("Description").asString(), description);
@@ -150,9 +151,9 @@ private Q_SLOTS:
         QCOMPARE(catalog.field("LastMod").asDate(), QDate::currentDate());
         QCOMPARE(catalog.updateStatus(catalog.currentRecord()), UpdateStatus::Inserted);
         // The empty date and the eight empty money fields among the first 28 took their defaults.
-        QCOMPARE(
-            w.statusBar()->currentMessage(),
-            QString("Local data import: 1 lines read, 1 lines skipped, 9 fields defaulted, 1 rows added."));
+        QCOMPARE(w.statusBar()->currentMessage(), QString("Local data import: 1 lines read, 1 lines skipped, "
+                                                          "9 fields defaulted, 1 rows added. File: ") +
+                                                      QFileInfo(path).absoluteFilePath());
         Connection c;
         superuserConnect(c, "exante");
         QCOMPARE(

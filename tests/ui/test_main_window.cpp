@@ -79,6 +79,7 @@ private Q_SLOTS:
                               {"menSelectDB", "Select database", true},
                               {"EAdb", "Official Ex Ante database", true},
                               {"BPdb", "Preliminary Review database", true},
+                              {"menLogIn", "Log In\u2026", true},
                               {"TMenNewScaledMsr", "Create New Scaled Measure", false},
                               {"menImportLocal", "Import Local Data", true},
                               {"menImportImpl", "Implementations", true},

@@ -107,7 +107,7 @@ private Q_SLOTS:
             QVERIFY(p.rows(id) > 0);
         }
         QVERIFY(p.window.selectionOptions().allVintages);
-        QCOMPARE(measures.recNo(), 0);
+        QCOMPARE(measures.recNo(), 1); // the measure the user had picked
         QCOMPARE(p.window.pageControl()->currentWidget()->objectName(), QString("TabMeasures"));
         QCOMPARE(p.window.statusBar()->currentMessage(),
                  QString("MeasEnImp table: 2 measures updated (Errs:0)"));

@@ -13,13 +13,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +60,8 @@ private Q_SLOTS:
     // From a scaled demo measure to a saved local file, and the file read back into the list.
     void aSavedMeasureReadsBackWithItsLookUp() {
         ShellTestEnv env;
+        // The user's short format writes two-digit years ("M/d/yy"); the file gets four.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ScriptedPrompter prompter;
         prompter.onDialog("TfrmStartUp", acceptDialog);
         MainWindow w;
@@ -276,6 +282,7 @@ private Q_SLOTS:
         prompter.messages.clear();
         save->click();
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
+        QCOMPARE(w.statusBar()->currentMessage(), "Saved: " + QFileInfo(path).absoluteFilePath());
         QVERIFY(!tabs->isTabVisible(addTab));
         QCOMPARE(tabs->currentWidget(), w.tab(MainTab::Measures));
         QCOMPARE(text("ledNewMsrTechID"), QString());
@@ -297,6 +304,13 @@ private Q_SLOTS:
         QVERIFY(lines[3].contains(",,,,,\"ER\",\"CLEDSIE-001\",\"TARN\","));
         QVERIFY(lines[3].contains(",\"Com\",\"PGE\",\"Lighting\","));
         QVERIFY(lines[3].contains(",\"Inc-A19-60W\",\"Hal-A19-43W\",\"LED-A19-12W\","));
+        const QDate today = QDate::currentDate();
+        const QByteArray modified = QStringLiteral(",\"%1/%2/%3\",\"Proposed New Measure\",")
+                                        .arg(today.month())
+                                        .arg(today.day())
+                                        .arg(today.year())
+                                        .toUtf8();
+        QVERIFY2(lines[3].contains(modified), lines[3].constData());
         file.close();
 
         const int before = measures.recordCount();
@@ -305,6 +319,9 @@ private Q_SLOTS:
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(" / ")));
         QCOMPARE(measures.recordCount(), before + 1);
         QVERIFY(measures.locate("MeasureID", "LOCAL-WIZ-001"));
+        QVERIFY2(w.statusBar()->currentMessage().endsWith("1 rows added. File: " +
+                                                          QFileInfo(path).absoluteFilePath()),
+                 qPrintable(w.statusBar()->currentMessage()));
         QCOMPARE(measures.field("Status").asString(), QString("LocalMeasure"));
         QCOMPARE(measures.field("MeasTechID").asString(), QString("LED-A19-12W"));
         QCOMPARE(measures.field("PA").asString(), QString("PGE"));
@@ -331,6 +348,72 @@ private Q_SLOTS:
         QCOMPARE(text("ledNewStdScalVal"), QString("43"));
         QCOMPARE(text("ledNewMsrPreScale"), QString("48.00"));
         QCOMPARE(text("ledNewMsrID"), QString("LOCAL-WIZ-001-NewMsr"));
+    }
+
+    // Leaving Step 1 tells why a value above a baseline is "na"; the saved file gets the default
+    // extension; a file that cannot be opened gets the export's message and a second try.
+    void leavingStepOneAndSavingTellWhatHappens() {
+        ShellTestEnv env;
+        ScriptedPrompter prompter;
+        prompter.onDialog("TfrmStartUp", acceptDialog);
+        MainWindow w;
+        w.show();
+        QVERIFY(w.startUp());
+        QTabWidget* tabs = w.pageControl();
+        tabs->setCurrentWidget(w.tab(MainTab::Measures));
+        QVERIFY(w.pages().measures()->list().measures().locate("MeasureID", "CLEDSIE-001"));
+        prompter.answerNext(MsgAnswer::Ok);
+        w.pages().newMeasureHost()->CreateNewMeasureClick();
+        NewMeasurePage* wizard = w.pages().newMeasure();
+        auto* steps = wizard->findChild<QTabWidget*>("PageControl4");
+        QCOMPARE(steps->currentIndex(), 1);
+        const QString incompatible =
+            "The scale basis for the Measure and Pre-Existing technologies are not compatible.";
+        wizard->findChild<QLabel*>("lblNewPreBasis")->setText("Lumens");
+        prompter.messages.clear();
+        steps->setCurrentIndex(2);
+        QCOMPARE(prompter.messages, QStringList{incompatible});
+        QCOMPARE(wizard->findChild<QLineEdit*>("ledNewMsrPreScale")->text(), QString("na"));
+        steps->setCurrentIndex(3);
+        QCOMPARE(prompter.messages, QStringList{incompatible}); // only leaving Step 1 tells it
+
+        QTemporaryDir dir;
+        const QStringList fields{"Index", "MeasureID"};
+        prompter.messages.clear();
+        prompter.nextFileName(dir.filePath("NoExtension"));
+        QVERIFY(!wizard->saveToFile(dir.path(), fields).isEmpty());
+        QCOMPARE(prompter.messages, QStringList{incompatible}); // computed again before saving
+        QVERIFY(QFileInfo(dir.filePath("NoExtension.CSV")).isFile());
+        QVERIFY(!QFileInfo::exists(dir.filePath("NoExtension")));
+
+        // A folder of the chosen name cannot be opened as a file: the message; removed while the
+        // message is open, the second try saves.
+        const QString locked = dir.filePath("Locked.CSV");
+        const QString cannotWrite =
+            "Cannot write to the file: " + locked +
+            "\n\n This file might already be open.  Please close the file if possible.";
+        QVERIFY(QDir().mkdir(locked));
+        prompter.messages.clear();
+        prompter.nextFileName(locked);
+        prompter.onMessage = [&](const QString& text) {
+            if (text == cannotWrite)
+                QDir(locked).removeRecursively();
+        };
+        QVERIFY(!wizard->saveToFile(dir.path(), fields).isEmpty());
+        QCOMPARE(prompter.messages, (QStringList{incompatible, cannotWrite}));
+        QVERIFY(QFileInfo(locked).isFile());
+        // Still in the way after the message: nothing saved, the wizard goes on.
+        const QString stays = dir.filePath("Stays.CSV");
+        QVERIFY(QDir().mkdir(stays));
+        prompter.onMessage = {};
+        prompter.messages.clear();
+        prompter.nextFileName(stays);
+        QVERIFY(wizard->saveToFile(dir.path(), fields).isEmpty());
+        QCOMPARE(prompter.messages.last(),
+                 "Cannot write to the file: " + stays +
+                     "\n\n This file might already be open.  Please close the file if possible.");
+        QVERIFY(QFileInfo(stays).isDir());
+        QVERIFY(tabs->isTabVisible(tabs->indexOf(w.tab(MainTab::AddMeasure))));
     }
 
     void cancelAsksAndEnds() {

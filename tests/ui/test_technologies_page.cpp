@@ -311,6 +311,25 @@ private Q_SLOTS:
         QCOMPARE(page.treePanelWidth(), 60);
         page.toggleTreeWidth();
         QCOMPARE(page.treePanelWidth(), 260);
+        // A search that leaves no technology: "Find Measures" says so and leaves the measures
+        // as they are; loading another type shows all of its technologies again.
+        const int listed = list.recordCount();
+        w.findChild<QLineEdit*>("ledTechListSearch")->setText("no-such-technology-text");
+        w.findChild<QPushButton*>("btnTechListSearch")->click();
+        QCOMPARE(w.findChild<QLabel*>("lblNumTechs")->text(), QString("count: 0"));
+        s.prompter.messages.clear();
+        w.findChild<QPushButton*>("btnFindMeas")->click();
+        QCOMPARE(s.prompter.messages, QStringList{kNoTechnologiesListed});
+        QCOMPARE(currentPage(w), QString("TabTech"));
+        QCOMPARE(list.recordCount(), listed);
+        page.techIndexBox()->setText("5");
+        page.btnLoadTechsClick();
+        const int type5 = scalar(R"(SELECT count(DISTINCT a."TechName") FROM tech."TechID2Param" a JOIN
+                    tech."Technology" t ON t."Name" = a."TechName" WHERE t."TypeID" = 5)")
+                              .toInt();
+        QCOMPARE(w.findChild<QLabel*>("lblNumTechs")->text(), QString("count: %1").arg(type5));
+        QVERIFY(type5 > 0);
+
         // Refreshing without a window clears the flag and opens nothing.
         page.UpdateTechTable = true;
         page.btnTechTableClick(false);

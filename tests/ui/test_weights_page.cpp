@@ -202,6 +202,48 @@ private Q_SLOTS:
         QCOMPARE(reloaded.field("LastMod").asDate(), QDate::currentDate());
     }
 
+    // While Apply Weights runs a group, the definitions grid shows that group's definitions and
+    // lblIMWtDefCnt their count; afterwards every definition again. (A group whose field is none
+    // of the five says so once per definition, in the middle of the run, and makes no rows.)
+    void applyWeightsShowsTheDefinitionsOfTheGroupItApplies() {
+        ImpactBackup backup;
+        Connection& admin = backup.admin;
+        admin.exec(R"(INSERT INTO meas."InterMeasWtGroup" ("Index", "WtGroup", "WtField")
+                      VALUES (99, 'ZZ-NOFIELD', 'NoSuchField'))");
+        admin.exec(R"(INSERT INTO meas."InterMeasWtDef" ("WtGroup", "WtSet", "FldCode", "PA", "NewPA",
+                      "BldgType", "BldgVint", "BldgLoc", "BldgHVAC") VALUES
+                      ('ZZ-NOFIELD', 'RV-SCE', 'Ex', 'SCE', 'SCE', 'Any', 'Any', 'Any', 'Any'),
+                      ('ZZ-NOFIELD', 'RV-SCE', 'Ex', 'PGE', 'PGE', 'Any', 'Any', 'Any', 'Any'))");
+        const auto cleanup = qScopeGuard([&admin] {
+            admin.exec(R"(DELETE FROM meas."InterMeasWtDef" WHERE "WtGroup" = 'ZZ-NOFIELD')");
+            admin.exec(R"(DELETE FROM meas."InterMeasWtGroup" WHERE "WtGroup" = 'ZZ-NOFIELD')");
+        });
+        const int allDefinitions = admin.queryValue(R"(SELECT count(*) FROM meas."InterMeasWtDef")").toInt();
+        OperatorWindow o;
+        QVERIFY(o.started);
+        QVERIFY(o.list().measures().locate("MeasureID", QString("RHPUMP-001")));
+        o.w.pages().showCurrentImpacts();
+        QTabWidget* tabs = o.w.pageControl();
+        tabs->setCurrentWidget(o.w.tab(MainTab::InterMeasureWeights));
+        WeightsPage& weights = *o.w.pages().weights();
+        weights.setTicked({"ZZ-NOFIELD"});
+        // Linked to the current group, the grid shows the first group's definitions.
+        auto* count = o.w.findChild<QLabel*>("lblIMWtDefCnt");
+        QVERIFY(count->text() != QString("count: 2"));
+        QStringList seen;
+        o.prompter.onMessage = [&](const QString& text) {
+            if (text == "Weight field not in list of possible codes")
+                seen << count->text() + " / " +
+                            QString::number(weights.definitionsGrid()->model()->rowCount());
+        };
+        auto* apply = o.w.pages().impacts()->findChild<QPushButton*>("btnAddStdWts");
+        tabs->setCurrentWidget(o.w.tab(MainTab::EnergyImpacts));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(seen, (QStringList{"count: 2 / 2", "count: 2 / 2"}));
+        QCOMPARE(count->text(), QString("count: %1").arg(allDefinitions));
+        QCOMPARE(weights.definitionsGrid()->model()->rowCount(), allDefinitions);
+    }
+
     void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures_data() { addConnectionRows(); }
 
     void groupImWeightWeighsEveryListedMeasureAndEscapeStopsBetweenMeasures() {

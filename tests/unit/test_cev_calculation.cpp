@@ -568,6 +568,32 @@ TEST(CevDetails, CostTypeLabelsOfTheApplicationTypes) {
     }
 }
 
+// The second period's years shown: EUL - RUL for an early retirement with valid lives, else 0.
+TEST(CevDetails, SecondPeriodYearsOnlyForAnEarlyRetirementWithValidLives) {
+    const struct {
+        const char* type;
+        double eul, rul;
+        const char* years;
+    } cases[] = {
+        {"ER", 15, 5, "10"}, {"er", 12.5, 4.2, "8.3"}, {"ER", 5, 5, "0"},   {"ER", 4, 6, "0"},
+        {"ER", 15, 0, "0"},  {"ER", 15, -2, "0"},      {"RET", 15, 5, "0"}, {"ROB", 15, 5, "0"},
+    };
+    for (const auto& c : cases) {
+        CevRun run({{}, {}, [](const QString&) {}}, false);
+        CEVrec r;
+        r.MeasAppType = c.type;
+        r.Msr_EUL_Yrs = c.eul;
+        r.Pre_RUL_Yrs = c.rul;
+        const CevRowDetails d = cevRowDetails(r, IMPdata{}, run);
+        ASSERT_EQ(d.e3.size(), 3u);
+        QString years;
+        for (const auto& field : d.e3[1].fields)
+            if (field.label == QLatin1String("Years"))
+                years = field.value;
+        EXPECT_EQ(years, QString(c.years)) << c.type << " " << c.eul << " " << c.rul;
+    }
+}
+
 TEST(CevDetails, TheStandardIncrementalTypeShowsAsIncAndUnitsThatDifferAreLoggedOnce) {
     QStringList shown;
     CevRun run({{}, {}, [&](const QString& m) { shown << m; }}, false);

@@ -114,7 +114,9 @@ TEST(CrossMeasurePairs, CrossMeasuresWithIdAndGroupAreTakenTheOthersReported) {
                            "MeasureID     = C\r\rEnergyImpactID  = C-EI\r\rWeightGroupID = na");
 }
 
-TEST(CreateCrossMeasureImpacts, ComponentsMissingOrWithoutWeightsAreReportedAndSkipped) {
+// A component without impacts or weights is reported, and the cross-measure is left as it was:
+// replacing its impacts with those of the other components would lose that one's.
+TEST(CreateCrossMeasureImpacts, ComponentsMissingOrWithoutWeightsAreReportedAndNothingIsReplaced) {
     DataSet a, staging;
     test::openImpactRows(a, {{"PGE", "SFm", "Ex", "rDXGF", "CZ1", 10}});
     openStaging(staging);
@@ -133,8 +135,13 @@ TEST(CreateCrossMeasureImpacts, ComponentsMissingOrWithoutWeightsAreReportedAndS
     CrossMeasureRun run;
     run.impactID = "XM";
     run.group = "G";
-    const CrossMeasureResult result = CreateCrossMeasureImpacts(run, tables, staging, false, hooks);
-    EXPECT_EQ(result.outcome, CrossMeasureResult::Outcome::Staged);
+    // Asked to store: the staging rows have no connection, so a replace would throw.
+    const CrossMeasureResult result = CreateCrossMeasureImpacts(run, tables, staging, true, hooks);
+    EXPECT_EQ(result.outcome, CrossMeasureResult::Outcome::Incomplete);
+    EXPECT_EQ(result.missing, (QStringList{"MISSING", "B"}));
+    EXPECT_EQ(result.refusal,
+              "Cross-measure impacts of XM not replaced: no impacts of the component measure(s) "
+              "MISSING, B (are they in the measure list?).");
     EXPECT_EQ(result.components, 1);
     EXPECT_EQ(result.rows, 1);
     EXPECT_EQ(loaded, (QStringList{"A", "MISSING"}));
@@ -149,6 +156,33 @@ TEST(CreateCrossMeasureImpacts, ComponentsMissingOrWithoutWeightsAreReportedAndS
               CrossMeasureResult::Outcome::TooFewComponents);
     EXPECT_EQ(messages,
               QStringList{"number of measures in the cross-measure definition: 1 (need at least two)"});
+
+    // Every component there, but no impact row passes the weights' keys: no rows, nothing replaced.
+    DataSet none;
+    openStaging(none);
+    tables.components = {{"G", "A", "S1", ""}, {"G", "A2", "S1", ""}};
+    tables.weights = {weight("S1", 1, {"SCE", "Any", "Any", "Any", "Any"})};
+    const CrossMeasureResult empty = CreateCrossMeasureImpacts(run, tables, none, true, hooks);
+    EXPECT_EQ(empty.outcome, CrossMeasureResult::Outcome::Incomplete);
+    EXPECT_EQ(empty.rows, 0);
+    EXPECT_EQ(empty.refusal,
+              "Cross-measure impacts of XM not replaced: no impact row was computed from its components.");
+}
+
+// "Create Cross-Measures" takes the list's MsrQualifier when the weights ask for one; "Calc XM
+// impacts" only its own Q, and with Q "None" no qualifier at all.
+TEST(CrossMeasureQualifiers, TheRunsQualifierRule) {
+    const struct {
+        const char* calc;
+        bool requested;
+        const char* expected;
+    } cases[] = {
+        {"", true, "Q-LIST"}, {"", false, ""},    {"Q1", true, "Q1"},
+        {"Q1", false, "Q1"},  {"None", true, ""}, {"None", false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(componentQualifierFor(c.calc, c.requested, "Q-LIST"), QString(c.expected))
+            << c.calc << " " << c.requested;
 }
 
 TEST(CrossMeasureStaging, StatementSelectsTheStoredColumnsOfNoRow) {

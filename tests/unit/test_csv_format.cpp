@@ -69,6 +69,8 @@ TEST(QuoteCSVField, QuotesEveryFieldDoublesQuotesAndAddsAComma) {
         {"a,b", "\"a,b\","},
         {"line 1\r\nline 2", "\"line 1\r\nline 2\","},
         {"Größe 5 °F", "\"Größe 5 °F\","},
+        {"ends \"", "\"ends \"\"\","},
+        {"\"\"", "\"\"\"\"\"\","},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QuoteCSVField(c.value), c.quoted) << c.value.toStdString();
@@ -131,6 +133,48 @@ TEST(CsvNumberFormat, RoundsToThreeSignificantDigitsInTheGeneralFormat) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(rounded(c.value), c.text) << c.value;
+}
+
+// Half-way points in the fourth digit, exact in binary (ties to even) or just off them (the binary
+// value decides, however close the decimal text looks to a tie), negatives, and magnitudes beyond
+// the range a double scales exactly in; the expectations are the decimal values rounded by hand.
+TEST(CsvNumberFormat, RoundsHalfWayPointsAndExtremeMagnitudesAsWrittenOut) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {1.125, "1.12"},     // exact tie: to even
+        {1.375, "1.38"},     // exact tie: to even
+        {100.5, "100"},      // exact tie
+        {101.5, "102"},      // exact tie
+        {-100.5, "-100"},    // exact tie, negative
+        {0.3125, "0.312"},   // exact tie below one
+        {-0.3125, "-0.312"}, // exact tie below one, negative
+        {0.6875, "0.688"},   // exact tie below one
+        {998.5, "998"},      // exact tie
+        {999.5, "1000"},     // exact tie that carries into a fourth digit
+        {9995.0, "10000"},   // exact tie that carries
+        {12.25, "12.2"},     // exact tie
+        {2.675, "2.67"},     // stored as 2.67499999999999982...
+        {-2.675, "-2.67"},   // stored as -2.67499999999999982...
+        {1.005, "1"},        // stored as 1.00499999999999989...
+        {1.015, "1.01"},     // stored as 1.01499999999999990...
+        {1.025, "1.02"},     // stored as 1.02499999999999991...
+        {12.35, "12.3"},     // stored as 12.3499999999999996...
+        {0.9995, "1"},       // stored as 0.99950000000000005...
+        {0.00099951, "0.001"},
+        {-0.000012345, "-1.23E-05"},
+        {1.005e20, "1E+20"},    // exact tie beyond the exact double powers
+        {1.015e20, "1.02E+20"}, // exact tie beyond the exact double powers
+        {123456789012345678.0, "1.23E+17"},
+        {6.02214076e23, "6.02E+23"},
+        {-4.4449e30, "-4.44E+30"},
+        {1.6e-19, "1.6E-19"},
+        {9.995e-10, "9.99E-10"}, // stored just below the tie
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rounded(c.value), c.text) << std::hexfloat << c.value;
 }
 
 TEST(CsvNumberFormat, UsesTheLocaleDecimalSeparator) {

@@ -85,6 +85,112 @@ TEST(SplitLocalRecords, LineBreaksEndRecordsOutsideQuotesOnly) {
     EXPECT_EQ(SplitLocalRecords(u""), QStringList());
 }
 
+// A quote opens a quoted field only at a field's start, and a quoted field runs over a line end
+// only when a later line closes it as the writer does; otherwise every line is one record.
+TEST(SplitLocalRecords, AQuoteInsideAFieldOrAnUnclosedQuoteEndsNoLaterLine) {
+    const struct {
+        const char* text;
+        QStringList records;
+    } cases[] = {
+        {"1,IMPL-A,Pipe 2\" "
+         "insulation,v1,src,1/1/2013,desc,PGE,MSR-A\n2,IMPL-B\n3,IMPL-C\n4,IMPL-D\n5,IMPL-E",
+         {"1,IMPL-A,Pipe 2\" insulation,v1,src,1/1/2013,desc,PGE,MSR-A", "2,IMPL-B", "3,IMPL-C", "4,IMPL-D",
+          "5,IMPL-E"}},
+        {"! Local measures for 4\" downlights\r\n\"1\",\"LED-1\"\r\n\"2\",\"LED-2\"\r\n",
+         {"! Local measures for 4\" downlights", "\"1\",\"LED-1\"", "\"2\",\"LED-2\""}},
+        {"\"; an \"unclosed comment\r\n\"1\",\"A\"", {"\"; an \"unclosed comment", "\"1\",\"A\""}},
+        {"1,\"IMPL-A,desc,PGE\r\n2,IMPL-B,desc\r\n", {"1,\"IMPL-A,desc,PGE", "2,IMPL-B,desc"}},
+        {"1,\"IMPL-A,desc\r\n\"2\",\"IMPL-B\"\r\n\"3\",\"IMPL-C\"",
+         {"1,\"IMPL-A,desc", "\"2\",\"IMPL-B\"", "\"3\",\"IMPL-C\""}},
+        {"\"a\",\"two\r\nlines\",\"b\"\r\n\"next\"", {"\"a\",\"two\r\nlines\",\"b\"", "\"next\""}},
+        {"\"a\",\"ends\nthe line\"\n\"next\"", {"\"a\",\"ends\nthe line\"", "\"next\""}},
+        {"\"a\",\"say \"\"hi\r\nthere\"\"\",x\r\nz", {"\"a\",\"say \"\"hi\r\nthere\"\"\",x", "z"}},
+        {"\"a\",\"open\r\nb\"c,d\r\ne", {"\"a\",\"open", "b\"c,d", "e"}},
+        {"1, \"x\" ,2\r\n", {"1, \"x\" ,2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLocalRecords(QString::fromUtf8(c.text)), c.records) << c.text;
+}
+
+// The catalog line with an inch mark keeps its nine fields where they are.
+TEST(LocalImport, AnInchMarkInAFieldShiftsNothing) {
+    const QString line = "1,IMPL-A,Pipe 2\" insulation,v1,src,1/1/2013,desc,PGE,MSR-A";
+    EXPECT_EQ(fieldsOf(line, 10), (QStringList{"1", "IMPL-A", "Pipe 2\" insulation", "v1", "src", "1/1/2013",
+                                               "desc", "PGE", "MSR-A", ""}));
+    auto ds = target({{"Index", FieldType::Integer}, {"ID", FieldType::Text}, {"Desc", FieldType::Text}});
+    const QString file = line + "\n2,IMPL-B,plain\n3,IMPL-C,plain\n4,IMPL-D,plain\n5,IMPL-E,plain\n";
+    const LocalImportSummary summary = ImportLocalLines(SplitLocalRecords(file), *ds, 3, {}, {});
+    EXPECT_EQ(summary.rowsAdded, 5);
+    EXPECT_EQ(test::Column(*ds, "ID"), (QStringList{"IMPL-A", "IMPL-B", "IMPL-C", "IMPL-D", "IMPL-E"}));
+}
+
+TEST(DecodeLocalText, Utf8WhenValidElseWindows1252) {
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"Caf\xE9", QString::fromUtf8("Caf\xC3\xA9")},
+        {"Caf\xC3\xA9", QString::fromUtf8("Caf\xC3\xA9")},
+        {"\xEF\xBB\xBF"
+         "Caf\xC3\xA9",
+         QString::fromUtf8("Caf\xC3\xA9")},
+        {"\x80 5, \x93quoted\x94, 2\x96"
+         "3",
+         QString::fromUtf8("\xE2\x82\xAC 5, \xE2\x80\x9Cquoted\xE2\x80\x9D, 2\xE2\x80\x93"
+                           "3")},
+        {"na\xEFve \xC3", QString::fromUtf8("na\xC3\xAFve \xC3\x83")}, // a cut UTF-8 sequence is no UTF-8
+        {"\x81\x8D\x8F\x90\x9D",
+         QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D)},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeLocalText(c.bytes), c.text) << c.bytes.toHex().constData();
+}
+
+TEST(LocalImport, AnAnsiFileKeepsItsAccents) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ansi.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\"1\",\"Caf\xE9 lighting\"\r\n");
+    f.close();
+    auto ds = target({{"Index", FieldType::Text}, {"Desc", FieldType::Text}});
+    ImportLocalCSV(path, *ds, 2, {}, {});
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->value(0, 1), QVariant(QString::fromUtf8("Caf\xC3\xA9 lighting")));
+}
+
+// Dates in the user's short format (one-digit days and months too), then month/day/year, then ISO;
+// a two-digit year lands in 1950 to 2049.
+TEST(LocalImport, DatesInTheUsersFormatMonthDayYearOrIso) {
+    const struct {
+        const char* locale;
+        const char* text;
+        QDate date; // invalid: refused, today
+    } cases[] = {
+        {"en_US", "1/4/27", QDate(2027, 1, 4)},     {"en_US", "1/4/2027", QDate(2027, 1, 4)},
+        {"en_US", "12/31/49", QDate(2049, 12, 31)}, {"en_US", "1/1/50", QDate(1950, 1, 1)},
+        {"en_US", "2013-01-05", QDate(2013, 1, 5)}, {"en_GB", "13/1/2013", QDate(2013, 1, 13)},
+        {"en_GB", "01/04/2027", QDate(2027, 4, 1)}, {"en_GB", "4/1/27", QDate(2027, 1, 4)},
+        {"en_GB", "1/13/2013", QDate(2013, 1, 13)}, // not d/M: month/day/year
+        {"de_DE", "5.1.13", QDate(2013, 1, 5)},     {"de_DE", "1/1/2013", QDate(2013, 1, 1)},
+        {"C", "4 Sep 1999", QDate(1999, 9, 4)}, // a month's name stays one
+        {"en_US", "31/31/2020", QDate()},           {"en_US", "1/4", QDate()},
+    };
+    const std::vector<FieldInfo> fields{{"Start", FieldType::Date}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        Asked asked;
+        LocalLineReader reader(fields, 1, asked.questionsHook(), QDate(1999, 9, 9));
+        LocalImportSummary summary;
+        const QVariantList values = reader.read(QString::fromUtf8(c.text), summary);
+        EXPECT_EQ(values.value(0).toDate(), c.date.isValid() ? c.date : QDate(1999, 9, 9))
+            << c.locale << " " << c.text;
+        EXPECT_EQ(asked.questions.size(), c.date.isValid() ? 0 : 1) << c.locale << " " << c.text;
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
 // What the CSV writer quotes reads back exactly: quotes, commas and line breaks included.
 TEST(LocalImport, TheWritersFieldsReadBackExactly) {
     const QStringList values{"LED \"A19\" lamp, 9 W", "line one\r\nline two", "", "plain", "a,\"b\",c"};

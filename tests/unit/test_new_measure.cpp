@@ -74,6 +74,10 @@ TEST(NewMeasureScaleValues, TypedValuesAndTheValuesAboveTheBaselines) {
     EXPECT_EQ(AcceptedScaleValue("12.5"), std::optional<QString>("12.5"));
     EXPECT_EQ(AcceptedScaleValue("7.129"), std::optional<QString>("7.13"));
     EXPECT_EQ(AcceptedScaleValue("40"), std::optional<QString>("40"));
+    // Blanks around the number count for nothing.
+    EXPECT_EQ(AcceptedScaleValue(" 1.234"), std::optional<QString>("1.23"));
+    EXPECT_EQ(AcceptedScaleValue("   7.129 "), std::optional<QString>("7.13"));
+    EXPECT_EQ(AcceptedScaleValue(" 7.5"), std::optional<QString>(" 7.5"));
     EXPECT_EQ(AcceptedScaleValue("12,5"), std::nullopt);
     EXPECT_EQ(AcceptedScaleValue("lots"), std::nullopt);
     EXPECT_EQ(NotANumberMessage("lots"),

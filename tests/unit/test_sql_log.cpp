@@ -45,6 +45,13 @@ TEST(ErrorTexts, LogInMessages) {
               "The UserName:PassWord being used is not valid: bob\n\nStandard public access being granted.");
     EXPECT_EQ(loginmsg::rightsServerError("timeout"),
               "Error connecting to the remote server\n\neMessage: timeout");
+    // Nothing after "eMessage:" is never shown, nor a line break before the ";".
+    EXPECT_EQ(loginmsg::rightsServerError(""),
+              "Error connecting to the remote server\n\neMessage: (no message from the server or the link)");
+    EXPECT_TRUE(loginmsg::refused("server closed the connection\n", "08006", "")
+                    .endsWith("eMessage: server closed the connection;\neErrorCode: 08006\neDetail: "));
+    EXPECT_TRUE(pgErrorMessageText(" ", "57P01", "")
+                    .contains("eMessage: (no message from the server or the link);\nerror code: 57P01"));
 }
 
 TEST(SqlLog, AStatementIsLoggedAsSentWithItsParameterValuesAsLiteralsBelow) {

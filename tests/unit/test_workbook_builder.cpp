@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace vanto;
 
@@ -102,8 +104,8 @@ TEST(ExAnteStatements, OneSheetPerSourceTable) {
 TEST(ExAnteNames, FileAndListSuffix) {
     EXPECT_EQ(exAnteWorkbookName("IMP-123").toStdString(), "ExAnte-IMP-123.xlsx");
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(exAnteListSuffix(true, QDate(2026, 12, 31), us).toStdString(), "Imp-12-31-26");
-    EXPECT_EQ(exAnteListSuffix(false, QDate(2026, 3, 4), us).toStdString(), "Msr-3-4-26");
+    EXPECT_EQ(exAnteListSuffix(true, QDate(2026, 12, 31), us).toStdString(), "Imp-12-31-2026");
+    EXPECT_EQ(exAnteListSuffix(false, QDate(2026, 3, 4), us).toStdString(), "Msr-3-4-2026");
     EXPECT_EQ(
         tooManyForExAnteMessage(50).toStdString(),
         "Too many records in the List to create a single Ex Ante workbook. Filter table to 50 or less rows");
@@ -154,6 +156,81 @@ TEST(SupportWorkbooks, OnlyALastHtmlTextColumnIsLeftOut) {
     for (const auto& [names, count] : cases)
         EXPECT_EQ(writtenColumnCount(names, layout), count) << names.join(',').toStdString();
     EXPECT_EQ(writtenColumnCount({"A", "HTMLtext"}, SheetLayout{}), 2);
+}
+
+TEST(WorkbookCells, TextsThatReadWholeAsNumbers) {
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        {"14", 14},
+        {"-0.5", -0.5},
+        {".5", 0.5},
+        {"1.5E3", 1500},
+        {"2e-2", 0.02},
+        {"0", 0},
+        {"0.58", 0.58},
+        {"50      ", 50},
+        {"  7", 7},
+        {"5.", 5},
+        {"007", {}},
+        {"01.5", {}},
+        {"-012", {}},
+        {"1,5", {}},
+        {"12 W", {}},
+        {"", {}},
+        {"   ", {}},
+        {"-", {}},
+        {".", {}},
+        {"1e", {}},
+        {"+5", {}},
+        {"0x1A", {}},
+        {"1234567890123456", {}},
+        {"NaN", {}},
+        {"inf", {}},
+        {"1e999", {}},
+        {"TRUE", {}},
+        {"1/4/2027", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numberInText(c.text), c.number) << '"' << c.text << '"';
+}
+
+// A new workbook gets the mode any new file gets under the umask; one that replaces a file keeps
+// that file's mode.
+TEST(WorkbookFileMode, NewFilesFollowTheUmaskReplacedOnesKeepTheirMode) {
+    const struct {
+        mode_t umask;
+        std::optional<mode_t> old; // the replaced file's mode; nothing: a new file
+        mode_t expected;
+    } cases[] = {
+        {022, std::nullopt, 0644}, {002, std::nullopt, 0664}, {077, std::nullopt, 0600},
+        {022, 0640, 0640},         {077, 0644, 0644},
+    };
+    const mode_t saved = ::umask(022);
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("mode.xlsx");
+        const QByteArray path = QFile::encodeName(file);
+        if (c.old) {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(path.constData(), *c.old), 0);
+        }
+        ::umask(c.umask);
+        {
+            WorkbookBuilder book(file);
+            book.addSheet("Data").writeText(1, 1, QStringLiteral("x"));
+            book.save();
+        }
+        ::umask(022);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.expected) << "umask " << std::oct << c.umask;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"mode.xlsx"});
+    }
+    ::umask(saved);
 }
 
 // --- Workbooks read back by the spreadsheet program

@@ -28,6 +28,9 @@ public:
 
     MsgAnswer message(const QString& text, MsgIcon, MsgButtons buttons, const QString&) override {
         messages << text;
+        buttonsShown.push_back(buttons);
+        if (onMessage)
+            onMessage(text);
         if (!answers.empty()) {
             const MsgAnswer a = answers.front();
             answers.pop_front();
@@ -74,6 +77,9 @@ public:
     };
 
     QStringList messages;
+    std::vector<MsgButtons> buttonsShown; // of each message, in order
+    // Runs while a message is shown (what the user does before closing it).
+    std::function<void(const QString&)> onMessage;
     QStringList dialogsShown;
     std::vector<SaveRequest> saveRequests;
 
