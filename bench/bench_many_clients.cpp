@@ -367,7 +367,8 @@ QStringList exportedIds(const Workspace& ws, const char* what, const QString& he
     runCli(ws, folder, {"export", what, "--out", file}, Deadline(), problems);
     QFile csv(file);
     if (!csv.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("the ") + what + " export was not written");
+        throw std::runtime_error(std::string("the ") + what +
+                                 " export was not written: " + problems.errors.join("; ").toStdString());
     QStringList ids;
     bool rows = false;
     while (!csv.atEnd()) {
