@@ -476,7 +476,7 @@ int main(int argc, char** argv) {
         const PoolerInUse pooler;
         const Workspace ws(pooler.port());
         Connection admin;
-        setUpLocalServer(admin);
+        setUpLocalServer(admin, QStringLiteral("exante"), superuserAccount()); // set-up and plain-SQL checks
         admin.connectToServer();
         const QStringList listed =
             exportedIds(ws, "measures", QStringLiteral("\"Index\",\"MeasureID\""), problems);
