@@ -2,9 +2,7 @@
 -- psql variables:
 --   scale       1 = small (about 100,000 impact rows), 10 = about 1,000,000 impact rows
 --   dbname      exante or currentbp; currentbp also holds proposed data and review columns
---   public_password, operator_password, reviewer_user, reviewer_password and the demo
---   reviewers writer_user/_password, proxy_user/_password, halfproxy_user/_password,
---   reader_user/_password (config."Commenters")
+--   writer_user, proxy_user: demo reviewers, authors of the demo comments (roles.sql)
 -- Same inputs give the same rows: values come from arithmetic on generate_series and from
 -- hashes of the row keys, never from random() or the clock, and floating sums are taken in
 -- numeric so their order does not matter.
@@ -1355,26 +1353,6 @@ UPDATE exante."Implementation" i SET
 
 -- ================================================================ reviewers and comments
 
--- The demo hashes with a salt derived from the user name, so that the same inputs give the same rows;
--- real passwords are set with set_reviewer_password.sql (a random salt).
-CREATE FUNCTION pg_temp.demo_hash(who text, password text) RETURNS text
-    LANGUAGE sql IMMUTABLE STRICT
-    AS $$ SELECT crypto.crypt(password, '$2a$06$' ||
-                 substr(translate(encode(sha256(convert_to(who, 'UTF8')), 'base64'), '+', '.'), 1, 22)) $$;
-
-INSERT INTO config."Commenters" ("User", "Password", "CanWriteCom", "CanReadCom", "CanReadAllCom", "UseProxy")
-SELECT who, pg_temp.demo_hash(who, secret), w, r, ra, p
-FROM (VALUES
-    (:'writer_user', :'writer_password', true, true, true, false),
-    (:'proxy_user', :'proxy_password', true, true, false, true),
-    (:'halfproxy_user', :'halfproxy_password', false, true, true, true),
-    (:'reader_user', :'reader_password', false, true, false, false),
-    ('TARNop', :'operator_password', false, true, true, false)) v (who, secret, w, r, ra, p);
-
-INSERT INTO config."LogInAccounts" ("Purpose", "User", "Password") VALUES
-    ('proxy', :'reviewer_user', :'reviewer_password'),
-    ('default', 'rezavavev', :'public_password');
-
 CREATE TEMP TABLE comment_target AS
 SELECT 'Implementation' AS tbl, "ImplementationID" AS id, "PA" AS pa, row_number() OVER (ORDER BY "id") AS n
 FROM exante."Implementation"
@@ -1388,7 +1366,7 @@ FROM exante."MeasureCost" WHERE "Index" <> 0 GROUP BY "MeasCostID";
 INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment", "flag", ipaddress)
 SELECT t.tbl, t.id, t.pa,
        to_char(timestamp '2021-03-01 09:00:00' + i * interval '7 hours 13 minutes', 'YYYY-MM-DD HH24:MI:SS'),
-       (ARRAY[:'writer_user', :'proxy_user', :'writer_user', :'reviewer_user'])[(i % 4) + 1],
+       (ARRAY[:'writer_user', :'proxy_user', :'writer_user', initcap(:'writer_user') || ' '])[(i % 4) + 1],
        i % 3 <> 2,
        (ARRAY['Savings look high for the hottest climate zones; please check the cooling hours.',
               'The measure''s baseline doesn''t match the current code.',

@@ -1,48 +1,48 @@
--- Privileges of the demo roles in one database; run after the schema and the data are loaded.
--- psql variables: rights_user, reviewer_user (role names, see roles.sql).
---   rezavavev       reads all data, writes nothing
---   TARNop          reads all data; writes impacts, the measure impact table, stored CEV rows,
---                   the catalog's CEV status and comment, and the weight tables
---   rights account  runs the rights look-up config.user_rights and nothing else
---   reviewer        reads all data; adds and edits comments
--- config."Commenters" holds the reviewers' password hashes and config."LogInAccounts" the shared
--- reviewer account's password: only the look-up's owner reads them, every client role calls the
--- function at most (the rights account's password is handed to everybody with the program).
+-- Privileges of the roles of roles.sql in one database; run after the schema and the data are loaded.
+-- Rights are granted to the group roles only (none of them can log in):
+--   vanto_data_readers     reads all data, writes nothing (every log-in role)
+--   vanto_operators        writes impacts, the measure impact table, stored CEV rows, the catalog's
+--                          CEV status and comment, and the weight tables
+--   vanto_comment_writers  adds comments under his own name and edits his own
+--   vanto_all_comments     reads every comment with its author
+-- config.user_rights() tells each log-in role its own comment rights; nobody reads another's.
 
 SET client_min_messages = warning;
 
 -- Nothing by default: no temporary tables, no objects in the public schema.
 SELECT format('REVOKE ALL ON DATABASE %I FROM PUBLIC', current_database()) \gexec
 REVOKE ALL ON SCHEMA public FROM PUBLIC;
-SELECT format('GRANT CONNECT ON DATABASE %I TO rezavavev, "TARNop", %I, %I',
-              current_database(), :'rights_user', :'reviewer_user') \gexec
+SELECT format('GRANT CONNECT ON DATABASE %I TO vanto_data_readers', current_database()) \gexec
 
 REVOKE ALL ON ALL TABLES IN SCHEMA spt, config, comment, applic, tech, meas, exante, costeff, ie FROM PUBLIC;
 
 -- Readers of all data.
-GRANT USAGE ON SCHEMA spt, comment, applic, tech, meas, exante, costeff, ie
-    TO rezavavev, "TARNop", :"reviewer_user";
+GRANT USAGE ON SCHEMA spt, comment, applic, tech, meas, exante, costeff, ie TO vanto_data_readers;
 GRANT SELECT ON ALL TABLES IN SCHEMA spt, comment, applic, tech, meas, exante, costeff, ie
-    TO rezavavev, "TARNop", :"reviewer_user";
+    TO vanto_data_readers;
 
 -- Operator writes.
-GRANT INSERT, UPDATE, DELETE ON exante."EnergyImpact", meas."MeasEnImp", costeff."CEV" TO "TARNop";
-GRANT UPDATE ("CEVStatus", "CEVComment") ON exante."Implementation" TO "TARNop";
+GRANT INSERT, UPDATE, DELETE ON exante."EnergyImpact", meas."MeasEnImp", costeff."CEV" TO vanto_operators;
+GRANT UPDATE ("CEVStatus", "CEVComment") ON exante."Implementation" TO vanto_operators;
 GRANT INSERT, UPDATE, DELETE
     ON meas."InterMeasWtGroup", meas."InterMeasWtDef", meas."InterMeasWts", meas."XMeasDefn", meas."XMeasWts"
-    TO "TARNop";
+    TO vanto_operators;
 
--- Reviewer writes: new comments, edits and withdrawals (a withdrawal sets flag -1).
-GRANT INSERT, UPDATE ON comment."Comments" TO :"reviewer_user";
+-- The rights look-up: the function reads the role memberships as its owner; every log-in role calls
+-- it for itself.
+REVOKE ALL ON SCHEMA config FROM PUBLIC;
+REVOKE ALL ON config."Commenters" FROM PUBLIC;
+GRANT USAGE ON SCHEMA config TO vanto_rights_owner, vanto_data_readers;
+GRANT SELECT ON config."Commenters" TO vanto_rights_owner;
+ALTER FUNCTION config.user_rights() OWNER TO vanto_rights_owner;
+REVOKE ALL ON FUNCTION config.user_rights() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION config.user_rights() TO vanto_data_readers;
 
--- The rights look-up: the function reads the tables as its owner; the rights account may only call it.
-REVOKE ALL ON SCHEMA config, crypto FROM PUBLIC;
-GRANT USAGE ON SCHEMA config, crypto TO vanto_rights_owner;
-GRANT SELECT ON config."Commenters", config."LogInAccounts" TO vanto_rights_owner;
-ALTER FUNCTION config.user_rights(text, text) OWNER TO vanto_rights_owner;
-REVOKE ALL ON FUNCTION config.user_rights(text, text) FROM PUBLIC;
-GRANT USAGE ON SCHEMA config TO :"rights_user";
-GRANT EXECUTE ON FUNCTION config.user_rights(text, text) TO :"rights_user";
+-- The server log keeps no statement parameters and no error context of the client sessions: both
+-- settings are the administrator's (a client role cannot change them for itself, unlike
+-- log_parameter_max_length_on_error, which only adds to the context that is not logged).
+SELECT format('ALTER DATABASE %I SET log_parameter_max_length = 0', current_database()) \gexec
+SELECT format('ALTER DATABASE %I SET log_error_verbosity = terse', current_database()) \gexec
 
 -- No statement, lock wait or idle transaction holds the server for long; the program sets its
 -- own (shorter or equal) time-outs per connection.
@@ -62,25 +62,30 @@ REVOKE EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint),
 
 -- ================================================================ reviewer comments
 -- Row security of comment."Comments". The program decides what it shows from the reviewer's
--- rights; the server refuses the rest to any SQL client, since the public password is handed to
--- everybody:
---   every account        reads the public comments that are not withdrawn (flag >= 0), without
---                        their authors (no privilege on the column "user")
---   vanto_all_comments   reads every comment with its author
---   the shared reviewer  adds and edits comments for the reviewers it stands for: any author but
---                        a reviewer who connects under his own name
---   another reviewer     adds and edits only comments whose "user" is his own name (letter case
---                        ignored, as the program compares author names)
+-- rights; the server refuses the rest to any SQL client:
+--   every account          reads the public comments that are not withdrawn (flag >= 0), without
+--                          their authors (no privilege on the column "user")
+--   vanto_all_comments     reads every comment with its author
+--   vanto_comment_writers  reads his own comments; adds comments whose author is the server's
+--                          session_user (the column's default: the client cannot name one) and
+--                          edits the text, category and public flag of his own comments (author
+--                          names compared trimmed and without regard to letter case); the author
+--                          and the address are never updated
 -- Nobody deletes: a withdrawal sets flag -1.
 
-REVOKE SELECT ON comment."Comments" FROM rezavavev, "TARNop", :"reviewer_user";
+REVOKE ALL ON comment."Comments" FROM vanto_data_readers;
+GRANT USAGE ON SCHEMA comment TO vanto_comment_writers, vanto_all_comments;
 GRANT SELECT ("table", fn1val, fn2val, "timestamp", "public", "comment", "flag", ipaddress)
-    ON comment."Comments" TO rezavavev;
+    ON comment."Comments" TO vanto_data_readers;
 GRANT SELECT ON comment."Comments" TO vanto_all_comments;
+GRANT INSERT ("table", fn1val, fn2val, "timestamp", "public", "comment", "flag")
+    ON comment."Comments" TO vanto_comment_writers;
+GRANT UPDATE ("comment", "flag", "public") ON comment."Comments" TO vanto_comment_writers;
 
 ALTER TABLE comment."Comments" ENABLE ROW LEVEL SECURITY;
 DROP POLICY IF EXISTS comments_public ON comment."Comments";
 DROP POLICY IF EXISTS comments_all ON comment."Comments";
+DROP POLICY IF EXISTS comments_own ON comment."Comments";
 DROP POLICY IF EXISTS comments_add ON comment."Comments";
 DROP POLICY IF EXISTS comments_edit ON comment."Comments";
 
@@ -88,15 +93,10 @@ CREATE POLICY comments_public ON comment."Comments" FOR SELECT
     USING ("public" AND "flag" >= 0);
 CREATE POLICY comments_all ON comment."Comments" FOR SELECT TO vanto_all_comments
     USING (true);
-
--- Whose comments the connected reviewer may write.
-SELECT format($policy$
-CREATE POLICY %1$I ON comment."Comments" FOR %2$s TO %3$I
-    %4$s (CASE WHEN current_user = %3$L
-              THEN NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r
-                               WHERE r.rolcanlogin AND r.rolname <> current_user
-                                 AND lower(r.rolname) = lower("user"))
-              ELSE lower("user") = lower(current_user) END)$policy$,
-              name, command, :'reviewer_user', clause)
-FROM (VALUES ('comments_add', 'INSERT', 'WITH CHECK'),
-             ('comments_edit', 'UPDATE', 'USING')) AS p(name, command, clause) \gexec
+CREATE POLICY comments_own ON comment."Comments" FOR SELECT TO vanto_comment_writers
+    USING (lower(btrim("user")) = lower(session_user));
+CREATE POLICY comments_add ON comment."Comments" FOR INSERT TO vanto_comment_writers
+    WITH CHECK ("user" = session_user);
+CREATE POLICY comments_edit ON comment."Comments" FOR UPDATE TO vanto_comment_writers
+    USING (lower(btrim("user")) = lower(session_user))
+    WITH CHECK (lower(btrim("user")) = lower(session_user));

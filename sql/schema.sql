@@ -107,54 +107,9 @@ CREATE TABLE spt."Cost Adjustments" (
 
 -- ---------------------------------------------------------------- config: users
 
--- Password hashing for the rights look-up, in a schema no client role may use.
-CREATE SCHEMA crypto;
-CREATE EXTENSION pgcrypto SCHEMA crypto;
-
--- "Password" holds a salted bcrypt hash (crypto.crypt with crypto.gen_salt('bf'), see
--- set_reviewer_password.sql), never a clear password.
-CREATE TABLE config."Commenters" (
-    "User"          text PRIMARY KEY,
-    "Password"      text NOT NULL,
-    "CanWriteCom"   boolean NOT NULL DEFAULT false,
-    "CanReadCom"    boolean NOT NULL DEFAULT false,
-    "CanReadAllCom" boolean NOT NULL DEFAULT false,
-    "UseProxy"      boolean NOT NULL DEFAULT false
-);
-
--- The log-ins the rights look-up hands over: the shared reviewer account ('proxy') to a reviewer
--- who writes through it, the public account ('default') after a failed match.
-CREATE TABLE config."LogInAccounts" (
-    "Purpose"  text PRIMARY KEY CHECK ("Purpose" IN ('proxy', 'default')),
-    "User"     text NOT NULL,
-    "Password" text NOT NULL
-);
-
--- The rights look-up: one row, the rights of the reviewer whose name and password match ("Matched"),
--- else all false; "LogInUser"/"LogInPassword" name the account the connection takes instead of the
--- typed one (NULL: keep the typed one). No reviewer's password or hash leaves the function. It runs
--- as its owner (grants.sql), the only role that reads the two tables above.
-CREATE FUNCTION config.user_rights(p_user text, p_password text)
-RETURNS TABLE ("Matched" boolean, "CanWriteCom" boolean, "CanReadCom" boolean, "CanReadAllCom" boolean,
-               "UseProxy" boolean, "LogInUser" text, "LogInPassword" text)
-LANGUAGE sql STABLE SECURITY DEFINER
-SET search_path = pg_catalog, pg_temp
-AS $$
-    WITH hit AS (
-        SELECT c."CanWriteCom", c."CanReadCom", c."CanReadAllCom", c."UseProxy"
-        FROM config."Commenters" c
-        WHERE c."User" = p_user
-          AND c."Password" LIKE '$2_$%'
-          AND c."Password" = crypto.crypt(p_password, c."Password"))
-    SELECT true, h."CanWriteCom", h."CanReadCom", h."CanReadAllCom", h."UseProxy", a."User", a."Password"
-    FROM hit h
-    LEFT JOIN config."LogInAccounts" a ON a."Purpose" = 'proxy' AND h."UseProxy" AND h."CanWriteCom"
-    UNION ALL
-    SELECT false, false, false, false, false, a."User", a."Password"
-    FROM (VALUES (1)) one (n)
-    LEFT JOIN config."LogInAccounts" a ON a."Purpose" = 'default'
-    WHERE NOT EXISTS (SELECT 1 FROM hit)
-$$;
+-- config."Commenters" (the comment rights of each log-in role) and config.user_rights() (those of
+-- the logged-in person) are made by migrate_own_name_reviewers.sql, which also converts a database
+-- of the older shared-account model.
 
 -- ---------------------------------------------------------------- comment: reviewer comments
 
@@ -169,11 +124,11 @@ CREATE TABLE comment."Comments" (
     fn1val      text NOT NULL,
     fn2val      text,
     "timestamp" text NOT NULL,
-    "user"      text NOT NULL,
+    "user"      text NOT NULL DEFAULT session_user,  -- the author: set by the server (grants.sql)
     "public"    boolean NOT NULL DEFAULT false,
     "comment"   text NOT NULL,
     "flag"      integer NOT NULL DEFAULT 0,
-    ipaddress   text
+    ipaddress   text DEFAULT inet_client_addr()::text
 );
 CREATE INDEX "Comments_record" ON comment."Comments" ("table", fn1val, fn2val);
 CREATE INDEX "Comments_flag" ON comment."Comments" ("flag");

@@ -1,23 +1,38 @@
--- Sets a reviewer's password in config."Commenters" (stored as a salted bcrypt hash) in the
--- database psql is connected to; run it as the administrator once per database:
+-- Creates a reviewer's log-in role, or changes its password, on the server psql is connected to
+-- (roles belong to the whole server: once is enough for both databases). Run it as the administrator:
 --   psql -d exante -v reviewer=NAME -f sql/set_reviewer_password.sql
--- The password is asked for on the terminal, so it appears in no command line or shell history.
+-- psql asks for the password on the terminal and sends only its SCRAM-SHA-256 verifier, so the
+-- password appears in no command line, statement or server log. A new role reads the data and may
+-- open the comments; further rights are memberships, for example
+--   GRANT vanto_comment_writers TO NAME;   GRANT vanto_all_comments TO NAME;
+-- Scripts may pass -v new_password=...; that statement then carries the password, so the session
+-- first turns statement logging off.
 \set ON_ERROR_STOP on
 \if :{?reviewer}
 \else
 \prompt 'Reviewer user name: ' reviewer
 \endif
-\if :{?new_password}
-\else
-\prompt 'New password (shown as typed): ' new_password
-\endif
 
 SET client_min_messages = warning;
-SELECT count(*) = 0 AS unknown_reviewer FROM config."Commenters" WHERE "User" = :'reviewer' \gset
-\if :unknown_reviewer
-DO $$ BEGIN RAISE EXCEPTION 'no reviewer of that name in config."Commenters"'; END $$;
+SET password_encryption = 'scram-sha-256';
+SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'reviewer') AS new_role,
+       EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'reviewer' AND (rolsuper OR rolname LIKE 'vanto\_%'
+                                                                    OR rolname = 'rezavavev'))
+           AS not_a_reviewer \gset
+\if :not_a_reviewer
+DO $$ BEGIN RAISE EXCEPTION 'that name is not a reviewer''s role'; END $$;
 \endif
-UPDATE config."Commenters"
-SET "Password" = crypto.crypt(:'new_password', crypto.gen_salt('bf'))
-WHERE "User" = :'reviewer';
+\if :new_role
+CREATE ROLE :"reviewer" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS INHERIT;
+GRANT vanto_data_readers, vanto_comment_readers TO :"reviewer";
+\endif
+
+\if :{?new_password}
+SET log_statement = 'none';
+SET log_min_duration_statement = -1;
+SET log_min_error_statement = panic;
+ALTER ROLE :"reviewer" PASSWORD :'new_password';
 \unset new_password
+\else
+\password :reviewer
+\endif

@@ -1,5 +1,7 @@
 #include "authoring/local_csv_reader.h"
 
+#include "export/csv_format.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -361,7 +363,8 @@ QVariantList LocalLineReader::read(QStringView line, LocalImportSummary& summary
     for (const std::vector<int>& targets : m_layout.targets) {
         if (summary.stopped)
             break;
-        const QString text = ReadLocalField(line, position);
+        // Files written by the program mark formula-like texts for spreadsheets; the data keep none.
+        const QString text = withoutFormulaMark(ReadLocalField(line, position));
         if (targets.empty())
             continue;
         const QVariant value =

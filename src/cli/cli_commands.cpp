@@ -285,8 +285,9 @@ int runExport(const ParsedArgs& args) {
     const bool append = args.has(QStringLiteral("--append"));
 
     CliSession session(args);
-    const Rights commentRights = table == QLatin1String("comments") ? lookUpCommentRights(session) : Rights{};
     Connection& connection = session.connect();
+    const Rights commentRights =
+        table == QLatin1String("comments") ? lookUpCommentRights(connection) : Rights{};
     CancelOnInterrupt cancel(connection);
     Progress progress;
     const CsvStreamControl control = streamControl(progress, out);

@@ -6,11 +6,9 @@
 
 namespace vanto::cli {
 
-// The comment rights of the settings' user, looked up as the program does at its start; the
-// session then connects with the account the look-up decided (the shared reviewer account, or
-// the public one for credentials the reviewer table does not know). The public account, and a
-// user without a remembered password, have no rights to look up.
-Rights lookUpCommentRights(CliSession& session);
+// The comment rights of the role the connection is logged in as, read from the server; none for the
+// public account. Throws DbError.
+Rights lookUpCommentRights(Connection& connection);
 
 // After connecting: the program clears every comment right when the server's switch
 // "ScreenOptionsCom" is off. Throws DbError.

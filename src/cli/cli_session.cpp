@@ -1,6 +1,7 @@
 #include "cli/cli_session.h"
 
 #include "cli/cli_commands.h"
+#include "session/link_security.h"
 #include "settings/ini_file.h"
 #include "settings/password_store.h"
 #include "settings/settings.h"
@@ -257,10 +258,6 @@ std::optional<QString> CliSession::rememberedPassword() const {
     return m_settings.password;
 }
 
-void CliSession::useAccount(const QString& user, const QString& password) {
-    m_account = std::pair(user, password);
-}
-
 Connection& CliSession::connect() {
     const QString server = serverEntry();
     if (server.isEmpty() && !m_deploy.loaded())
@@ -278,29 +275,30 @@ Connection& CliSession::connect() {
                                         "is never encrypted")
                              .arg(endpoint.host)};
     const bool ssl = requireSSL() && !isSocketDirectory(endpoint.host);
-    m_connection.setSslMode(ssl ? SslMode::Require : SslMode::Prefer);
+    const LinkSecurity link = linkSecurityFor(endpoint.host, m_user, ssl, m_deploy.rootCert);
+    applyLinkSecurity(m_connection, link);
     m_connection.setStatementTimeoutSeconds(m_settings.statementTimeout);
     m_connection.setLockTimeoutSeconds(m_settings.lockTimeout);
-    if (m_account) {
-        m_connection.setUserName(m_account->first);
-        m_connection.setPassword(m_account->second);
-    } else {
-        m_connection.setUserName(m_user);
-        if (const std::optional<QString> password = rememberedPassword())
-            m_connection.setPassword(*password);
-    }
+    m_connection.setUserName(m_user);
+    if (const std::optional<QString> password = rememberedPassword())
+        m_connection.setPassword(*password);
     useEndpoint(m_connection, endpoint, m_connection.userName() == m_deploy.publicUser);
     try {
-        m_connection.connectToServer();
+        try {
+            m_connection.connectToServer();
+        } catch (const DbError& error) {
+            if (!needsPassword(error))
+                throw;
+            const std::optional<QString> typed = promptPassword(m_user);
+            if (!typed)
+                throw;
+            m_connection.setPassword(*typed);
+            m_connection.connectToServer();
+        }
     } catch (const DbError& error) {
-        // The account the rights look-up chose comes with its password: nothing to ask.
-        if (!needsPassword(error) || m_account)
-            throw;
-        const std::optional<QString> typed = promptPassword(m_user);
-        if (!typed)
-            throw;
-        m_connection.setPassword(*typed);
-        m_connection.connectToServer();
+        if (link.mode != SslMode::Prefer && isUnsafeLinkRefusal(error))
+            throw DbError(unsafeLinkMessage(m_user, link, error).simplified(), error.code());
+        throw;
     }
     return m_connection;
 }

@@ -62,10 +62,6 @@ public:
     bool requireSSL() const;
     // The remembered password of the user, when the user is the settings' one.
     std::optional<QString> rememberedPassword() const;
-    // The account the connection uses instead of the user's own (the shared reviewer account
-    // or the public one, as the rights look-up decides). The header keeps naming the user.
-    void useAccount(const QString& user, const QString& password);
-
     // Connects as the user with the remembered password, else with none (libpq then reads its
     // password file), and asks on the terminal, without echo, when the server wants a password
     // it did not get. Throws DbError and UsageError.
@@ -82,7 +78,6 @@ private:
     SelectionOptions m_options;
     QString m_database;
     QString m_user;
-    std::optional<std::pair<QString, QString>> m_account;
     Connection m_connection;
 };
 

@@ -215,8 +215,9 @@ CommentRowView CommentList::current() const {
     view.comment = text(m_data, record, kCommentField);
     view.isPublic = m_data.asBoolean(record, m_data.fieldIndex(QStringLiteral("public")));
     view.flag = static_cast<int>(m_data.asInteger(record, m_data.fieldIndex(QStringLiteral("flag"))));
-    view.editable = m_user.editsInTab() &&
-                    text(m_data, record, kUserField).compare(m_user.name, Qt::CaseInsensitive) == 0;
+    view.editable =
+        m_user.editsInTab() &&
+        text(m_data, record, kUserField).trimmed().compare(m_user.name.trimmed(), Qt::CaseInsensitive) == 0;
     return view;
 }
 

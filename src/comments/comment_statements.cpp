@@ -14,7 +14,7 @@ QString boolParam(bool value) {
 
 // The WHERE clause that finds the comment of the key.
 void addKeyCondition(StatementText& s, const CommentKey& key) {
-    s.lines << "WHERE lower(\"user\") = lower(" + s.addParam(key.user) + ")"
+    s.lines << "WHERE lower(btrim(\"user\")) = lower(btrim(" + s.addParam(key.user) + "))"
             << "  AND \"comment\" = " + s.addParam(key.comment)
             << "  AND \"table\" = " + s.addParam(key.table)
             << "  AND \"timestamp\" = " + s.addParam(key.timestamp)
@@ -72,12 +72,13 @@ StatementText WithdrawCommentStatement(const CommentKey& key) {
 StatementText AddCommentStatement(const NewComment& c) {
     StatementText s;
     s.logHeader = QStringLiteral("-- SQL for adding a comment to the Comments table");
+    // The server fills in the author (the session's own role) and the address.
     s.lines << QStringLiteral(
-        "INSERT INTO comment.\"Comments\" (\"table\", fn1val, fn2val, \"timestamp\", \"user\", \"public\", "
+        "INSERT INTO comment.\"Comments\" (\"table\", fn1val, fn2val, \"timestamp\", \"public\", "
         "\"comment\", \"flag\")");
     QStringList values;
-    for (const QString& v : {c.table, c.fn1val, c.fn2val, c.timestamp, c.user, boolParam(c.isPublic),
-                             c.comment, QString::number(c.flag)})
+    for (const QString& v : {c.table, c.fn1val, c.fn2val, c.timestamp, boolParam(c.isPublic), c.comment,
+                             QString::number(c.flag)})
         values << s.addParam(v);
     s.lines << "VALUES (" + values.join(QStringLiteral(", ")) + ")";
     return s;

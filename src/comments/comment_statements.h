@@ -14,7 +14,7 @@ inline const QString kCommentOnCost = QStringLiteral("MeasureCost");
 
 // A comment has no key of its own: it is found again by these values as they were read.
 struct CommentKey {
-    QString user; // compared without regard to letter case, as the program compares authors
+    QString user; // compared trimmed and without regard to letter case, as the server compares authors
     QString comment;
     QString table;
     QString timestamp;
@@ -22,7 +22,8 @@ struct CommentKey {
     QString fn2val; // an empty text also finds a missing value
 };
 
-// A new comment row; timestamp and user are filled in by the writer.
+// A new comment row; timestamp and user are filled in by the writer. The server records the author
+// itself: user is what the window shows for the new line.
 struct NewComment {
     QString table;
     QString fn1val;

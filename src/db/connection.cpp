@@ -36,6 +36,8 @@ const char* sslModeName(SslMode mode) {
         return "disable";
     case SslMode::Require:
         return "require";
+    case SslMode::VerifyFull:
+        return "verify-full";
     case SslMode::Prefer:
         break;
     }
@@ -270,39 +272,48 @@ Connection::ConnPtr Connection::startConnecting() const {
                      userTimeout = QByteArray::number(m_connectTimeout * 1000);
     // Keep-alives notice a silently dead server within the time-out; the TCP user time-out
     // bounds unacknowledged sends. Both apply to TCP links only (not to socket directories).
-    const char* keywords[] = {"host",
-                              "port",
-                              "dbname",
-                              "user",
-                              "sslmode",
-                              "connect_timeout",
-                              "client_encoding",
-                              "application_name",
-                              "target_session_attrs",
-                              "keepalives",
-                              "keepalives_idle",
-                              "keepalives_interval",
-                              "keepalives_count",
-                              "tcp_user_timeout",
-                              password.isEmpty() ? nullptr : "password",
-                              nullptr};
-    const char* values[] = {host.constData(),
-                            port.constData(),
-                            db.constData(),
-                            user.constData(),
-                            sslModeName(m_sslMode),
-                            timeout.constData(),
-                            "UTF8",
-                            "VANTO",
-                            attrs.constData(),
-                            "1",
-                            "2",
-                            "1",
-                            "2",
-                            userTimeout.constData(),
-                            password.constData(),
-                            nullptr};
-    ConnPtr conn(PQconnectStartParams(keywords, values, 0));
+    const QByteArray rootCert = m_sslRootCert.toUtf8();
+    std::vector<const char*> keywords = {"host",
+                                         "port",
+                                         "dbname",
+                                         "user",
+                                         "sslmode",
+                                         "channel_binding",
+                                         "connect_timeout",
+                                         "client_encoding",
+                                         "application_name",
+                                         "target_session_attrs",
+                                         "keepalives",
+                                         "keepalives_idle",
+                                         "keepalives_interval",
+                                         "keepalives_count",
+                                         "tcp_user_timeout"};
+    std::vector<const char*> values = {host.constData(),
+                                       port.constData(),
+                                       db.constData(),
+                                       user.constData(),
+                                       sslModeName(m_sslMode),
+                                       m_channelBinding ? "require" : "prefer",
+                                       timeout.constData(),
+                                       "UTF8",
+                                       "VANTO",
+                                       attrs.constData(),
+                                       "1",
+                                       "2",
+                                       "1",
+                                       "2",
+                                       userTimeout.constData()};
+    if (!password.isEmpty()) {
+        keywords.push_back("password");
+        values.push_back(password.constData());
+    }
+    if (!rootCert.isEmpty()) {
+        keywords.push_back("sslrootcert");
+        values.push_back(rootCert.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    ConnPtr conn(PQconnectStartParams(keywords.data(), values.data(), 0));
     if (!conn)
         throw DbError(QStringLiteral("out of memory"), kCannotConnect);
     PQsetErrorVerbosity(conn.get(), PQERRORS_VERBOSE);
@@ -398,6 +409,8 @@ void Connection::copySettingsFrom(const Connection& other) {
     m_user = other.m_user;
     m_password = other.m_password;
     m_sslMode = other.m_sslMode;
+    m_sslRootCert = other.m_sslRootCert;
+    m_channelBinding = other.m_channelBinding;
     m_connectTimeout = other.m_connectTimeout;
     m_statementTimeout = other.m_statementTimeout;
     m_lockTimeout = other.m_lockTimeout;

@@ -30,8 +30,10 @@ namespace vanto {
 // See pgtext::toParamText for how each value type is sent.
 using SqlParams = QVariantList;
 
-// Prefer: encrypted whenever the server offers it, plain otherwise.
-enum class SslMode { Disable, Prefer, Require };
+// Prefer: encrypted whenever the server offers it, plain otherwise. Require: encrypted, the server
+// unverified. VerifyFull: encrypted, and the server's certificate must be signed by the root
+// certificate given and name the host connected to.
+enum class SslMode { Disable, Prefer, Require, VerifyFull };
 
 // Whether a server setting names a socket directory (a local link) rather than a host.
 inline bool isSocketDirectory(const QString& server) {
@@ -125,6 +127,14 @@ public:
     const QString& password() const { return m_password; }
     void setSslMode(SslMode mode) { m_sslMode = mode; }
     SslMode sslMode() const { return m_sslMode; }
+    // The root certificate file that VerifyFull checks the server against; empty: libpq's default.
+    void setSslRootCert(const QString& path) { m_sslRootCert = path; }
+    const QString& sslRootCert() const { return m_sslRootCert; }
+    // With channel binding required, the log-in succeeds only by SCRAM bound to the TLS link: the
+    // client never sends a clear-text or MD5 password, and a middlebox with a certificate of its own
+    // cannot pass the authentication on to the real server.
+    void setChannelBindingRequired(bool on) { m_channelBinding = on; }
+    bool channelBindingRequired() const { return m_channelBinding; }
     void setConnectTimeoutSeconds(int seconds) { m_connectTimeout = seconds; }
     int connectTimeoutSeconds() const { return m_connectTimeout; }
     // Who is told about waits; not owned, nullptr for nobody.
@@ -148,7 +158,7 @@ public:
             m_noticeHandler(text);
     }
 
-    // Takes another connection's server, port, database, account, SSL mode and time-outs (not its
+    // Takes another connection's server, port, database, account, SSL settings and time-outs (not its
     // link, monitor or wait mode), so that an extra connection meets the server as that one does.
     void copySettingsFrom(const Connection& other);
 
@@ -284,6 +294,8 @@ private:
     QString m_user;
     QString m_password;
     SslMode m_sslMode = SslMode::Prefer;
+    QString m_sslRootCert;
+    bool m_channelBinding = false;
     int m_connectTimeout = 5;
     int m_statementTimeout = 60;
     int m_lockTimeout = 10;

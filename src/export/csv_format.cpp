@@ -114,15 +114,42 @@ bool roundUp(char (&digits)[kSignificantDigits]) {
 
 } // namespace
 
+bool startsLikeFormula(std::string_view utf8) {
+    if (utf8.empty())
+        return false;
+    switch (utf8.front()) {
+    case '=':
+    case '+':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-':
+        return utf8.size() > 1 && (utf8[1] < '0' || utf8[1] > '9');
+    default:
+        return false;
+    }
+}
+
+QString withoutFormulaMark(const QString& field) {
+    if (field.startsWith(QLatin1Char('\'')) && startsLikeFormula(field.mid(1, 2).toStdString()))
+        return field.mid(1);
+    return field;
+}
+
 QString QuoteCSVField(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    if (startsLikeFormula(value.left(2).toStdString()))
+        quoted.prepend(QLatin1Char('\''));
     return QLatin1Char('"') + quoted + QLatin1String("\",");
 }
 
 // One pass over the field: fields are short, so a plain loop beats a search call per quote.
 void appendQuotedField(std::string& out, std::string_view utf8) {
     out += '"';
+    if (startsLikeFormula(utf8))
+        out += '\'';
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] != '"')

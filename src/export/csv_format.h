@@ -11,8 +11,16 @@ namespace vanto {
 
 // "value", -- the value in double quotes with every double quote doubled, always followed by a
 // comma (also the last field of a line). Nothing else is escaped: commas and line breaks stay.
+// A text a spreadsheet would take for a formula (see startsLikeFormula) gets a leading apostrophe,
+// which makes the spreadsheet show it as text.
 QString QuoteCSVField(const QString& value);
 void appendQuotedField(std::string& out, std::string_view utf8);
+
+// Begins with "=", "+", "@", a tab, a carriage return, or "-" followed by something other than a
+// digit: the starts a spreadsheet reads as a formula. A number such as "-12.5" does not.
+bool startsLikeFormula(std::string_view utf8);
+// A field as read back from such a file: the apostrophe put before a formula-like text removed.
+QString withoutFormulaMark(const QString& field);
 
 // The table label of the header block: a leading "DBG_" or else "DBG" (any letter case), as grid
 // names begin, is removed.

@@ -74,7 +74,7 @@ void Session::runLoginDialog() {
     v.hostIndex = hostIndex;
     v.port = m_connection.port();
     v.database = m_connection.database();
-    v.requireSSL = m_connection.sslMode() == SslMode::Require;
+    v.requireSSL = requireSSL;
     v.rememberPassword = rememberPassword;
     v.defaultUser = publicUserName;
     v.defaultPassword = m_deploy.publicPassword;
@@ -88,10 +88,15 @@ void Session::runLoginDialog() {
     requireSSL = v.requireSSL;
 }
 
+LinkSecurity Session::linkSecurity() const {
+    return linkSecurityFor(m_connection.server(), m_connection.userName(), requireSSL, m_deploy.rootCert);
+}
+
 void Session::tryConnect(bool startup) {
     // After the rights look-up: the account decides which of several servers is taken.
     useEndpoint(m_connection, endpoint(hostIndex), m_connection.userName() == publicUserName);
-    m_connection.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
+    const LinkSecurity link = linkSecurity();
+    applyLinkSecurity(m_connection, link);
     // Without a deployment file there is no server; libpq would otherwise fall back to a local default.
     if (m_connection.server().isEmpty()) {
         if (!startup)
@@ -101,7 +106,11 @@ void Session::tryConnect(bool startup) {
     try {
         m_connection.connectToServer();
     } catch (const DbError& e) {
-        if (!startup)
+        if (startup)
+            return;
+        if (link.mode != SslMode::Prefer && isUnsafeLinkRefusal(e))
+            m_view.showMessage(unsafeLinkMessage(m_connection.userName(), link, e));
+        else
             m_view.showMessage(loginmsg::refused(e.message(), e.code(), e.detail()));
     } catch (const std::exception&) {
         if (!startup)
@@ -110,7 +119,7 @@ void Session::tryConnect(bool startup) {
 }
 
 bool Session::finishLogIn(bool startup, QString& msg) {
-    msg = requireSSL ? loginmsg::secure : loginmsg::standard;
+    msg = encryptedLink() ? loginmsg::secure : loginmsg::standard;
     if (!startup)
         m_view.showMessage(msg);
     m_view.connected();
@@ -170,7 +179,7 @@ QString Session::buildConnectionSummary() const {
     const QString server = m_connection.server();
     QString s =
         server == QLatin1String("localhost") ? QStringLiteral("Server: local host") : "Server: " + server;
-    if (requireSSL)
+    if (encryptedLink())
         s += " (SSL connection) ";
     s += ";   Database: " + m_connection.database();
     s += ";   User name: " + user;
@@ -208,6 +217,17 @@ void Session::usePublicAccount() {
     m_connection.setPassword(m_deploy.publicPassword);
 }
 
+Rights readUserRights(Connection& connection) {
+    Rights rights;
+    connection.stream(R"(SELECT "CanWriteCom", "CanReadCom", "CanReadAllCom" FROM config.user_rights())", {},
+                      [&](const ResultRow& r) {
+                          const auto flag = [&](int c) { return r.text(c) == QLatin1String("t"); };
+                          rights = {flag(0), flag(1), flag(2)};
+                          return false;
+                      });
+    return rights;
+}
+
 void Session::checkUserCreds() {
     m_rights = {};
     m_connection.setUserName(user);
@@ -216,68 +236,42 @@ void Session::checkUserCreds() {
     if (user == publicUserName || password == noPassword)
         return;
     m_connection.disconnectFromServer();
-    Connection lookup;
     const ServerEndpoint server = endpoint(hostIndex);
-    useEndpoint(lookup, server, true);
-    lookup.setDatabase(officialDb);
-    lookup.setUserName(m_deploy.rightsUser);
-    lookup.setPassword(m_deploy.rightsPassword);
-    lookup.setSslMode(requireSSL ? SslMode::Require : SslMode::Prefer);
-    lookup.setConnectTimeoutSeconds(m_connection.connectTimeoutSeconds());
     if (server.host.isEmpty()) {
         m_view.showMessage(loginmsg::unableToConnect);
         return;
     }
+    Connection lookup;
+    lookup.copySettingsFrom(m_connection);
+    useEndpoint(lookup, server, true);
+    lookup.setDatabase(officialDb);
+    const LinkSecurity link = linkSecurityFor(server.host, user, requireSSL, m_deploy.rootCert);
+    applyLinkSecurity(lookup, link);
     try {
         lookup.connectToServer();
     } catch (const DbError& e) {
-        m_view.showMessage(loginmsg::rightsServerError(e.message()));
+        if (e.code() == QLatin1String("28P01")) {
+            // The server knows no such name and password (it does not say which).
+            m_view.showMessage(loginmsg::invalidCredentials(user));
+            usePublicAccount();
+        } else if (link.mode != SslMode::Prefer && isUnsafeLinkRefusal(e)) {
+            m_view.showMessage(unsafeLinkMessage(user, link, e));
+        } else {
+            m_view.showMessage(loginmsg::rightsServerError(e.message()));
+        }
         return;
     } catch (const std::exception&) {
         m_view.showMessage(loginmsg::unableToConnect);
         return;
     }
-    // The typed password travels as a statement parameter: only over an encrypted or a local link.
-    if (!lookup.sslInUse() && !isSocketDirectory(server.host)) {
-        m_view.showMessage(loginmsg::rightsNeedEncryption);
-        lookup.disconnectFromServer();
-        return;
-    }
     try {
-        lookUpRights(lookup);
+        m_rights = readUserRights(lookup);
     } catch (const DbError&) {
         m_view.showTitle(loginmsg::unableToRetrieveUser);
         m_rights = {};
         usePublicAccount();
     }
     lookup.disconnectFromServer();
-}
-
-// The server compares the typed password with its hash and answers with rights only; the client never
-// sees a reviewer's password or hash.
-void Session::lookUpRights(Connection& lookup) {
-    bool matched = false;
-    Rights found;
-    QString logInUser, logInPassword;
-    lookup.stream(
-        R"(SELECT "Matched", "CanWriteCom", "CanReadCom", "CanReadAllCom", "UseProxy", "LogInUser",)"
-        R"( "LogInPassword" FROM config.user_rights($1, $2))",
-        {user, password}, [&](const ResultRow& r) {
-            const auto flag = [&](int c) { return r.text(c) == QLatin1String("t"); };
-            matched = flag(0);
-            found = {flag(1), flag(2), flag(3), flag(4)};
-            logInUser = r.text(5);
-            logInPassword = r.text(6);
-            return false;
-        });
-    if (matched)
-        m_rights = found;
-    else
-        m_view.showMessage(loginmsg::invalidCredentials(user));
-    if (!logInUser.isEmpty())
-        m_connection.setUserName(logInUser);
-    if (!logInPassword.isEmpty())
-        m_connection.setPassword(logInPassword);
 }
 
 bool Session::confirmPreliminary() {

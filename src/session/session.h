@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "model/program_options.h"
+#include "session/link_security.h"
 #include "session/version_check.h"
 #include "settings/deploy_settings.h"
 #include "settings/settings.h"
@@ -11,14 +12,16 @@
 
 namespace vanto {
 
-// Comment rights of the logged-in user, from config."Commenters".
+// Comment rights of the logged-in user: the server's config.user_rights() for the session's own role.
 struct Rights {
     bool canWriteComments = false;
     bool canReadComments = false;
     bool canReadAllComments = false;
-    bool useProxyLogIn = false;
     bool operator==(const Rights&) const = default;
 };
+
+// The rights of the role the connection is logged in as. Throws DbError.
+Rights readUserRights(Connection& connection);
 
 // What the log-in dialog shows and hands back.
 struct LoginDialogValues {
@@ -105,7 +108,8 @@ public:
     // Whether the connection is usable; reconnects silently once when the probe fails (announced by
     // reconnected() when it worked).
     bool ensureConnected();
-    // Looks up the typed user's rights and decides the credentials the connection will use.
+    // Logs in as the typed user to read his rights, and decides the account the connection will use:
+    // his own, or the public one when the server refuses his name and password.
     void checkUserCreds();
     bool checkProgramOptions(const QString& option);
 
@@ -120,6 +124,11 @@ public:
 
     static int userLevelFor(const QString& connectionUser, bool canWriteComments, int desiredUserStatus);
     QString buildConnectionSummary() const;
+    // Whether the connection demanded an encrypted link: the " Require SSL connection" box, or a
+    // log-in whose password the link checks protect.
+    bool encryptedLink() const {
+        return m_connection.sslMode() == SslMode::Require || m_connection.sslMode() == SslMode::VerifyFull;
+    }
 
 Q_SIGNALS:
     void connectionLost();
@@ -133,8 +142,9 @@ private:
     void tryConnect(bool startup);
     bool finishLogIn(bool startup, QString& msg);
     void readProgramOptions();
-    void lookUpRights(Connection& lookup);
     void usePublicAccount();
+    // The link checks for the account the connection uses now.
+    LinkSecurity linkSecurity() const;
 
     DeploySettings m_deploy;
     SessionView& m_view;

@@ -37,6 +37,7 @@ QString missingFileProblem(const QStringList& paths) {
 }
 
 void fillFrom(const IniFile& ini, DeploySettings& d) {
+    const QString rootCert = ini.readString("LogIn", "RootCert").trimmed();
     for (int i = 0; i < 3; ++i)
         d.servers[i] = ini.readString("Servers", QStringLiteral("Server%1").arg(i));
     d.labels[0] = ini.readString("Servers", "Label0", parseServerEntry(d.servers[0]).host);
@@ -44,8 +45,8 @@ void fillFrom(const IniFile& ini, DeploySettings& d) {
     d.labels[2] = ini.readString("Servers", "Label2", parseServerEntry(d.servers[2]).host);
     d.publicUser = ini.readString("Accounts", "PublicUser", "rezavavev");
     d.publicPassword = ini.readString("Accounts", "PublicPassword");
-    d.rightsUser = ini.readString("Accounts", "RightsUser");
-    d.rightsPassword = ini.readString("Accounts", "RightsPassword");
+    if (!rootCert.isEmpty())
+        d.rootCert = QFileInfo(d.path).dir().absoluteFilePath(rootCert);
     d.helpSite = ini.readString("Help", "HelpSite");
     d.statusPage = ini.readString("Help", "StatusPage");
     d.downloadPage = ini.readString("Help", "DownloadPage");

@@ -26,14 +26,15 @@ ServerEndpoint parseServerEntry(const QString& entry);
 void useEndpoint(Connection& connection, const ServerEndpoint& endpoint, bool publicAccount);
 
 // The values of a deployment that are not built into the program: server endpoints, the public
-// account, the rights look-up account and the help site's addresses.
+// account, the root certificate that verifies the server, and the help site's addresses.
 struct DeploySettings {
     std::array<QString, 3> servers;
     std::array<QString, 3> labels; // drop-down labels; the middle one is fixed
     QString publicUser;
     QString publicPassword;
-    QString rightsUser;
-    QString rightsPassword;
+    // [LogIn] RootCert: the certificate file that signs the server's (relative to the settings file's
+    // folder); empty: log-ins other than the public one require SCRAM channel binding instead.
+    QString rootCert;
     QString helpSite;
     QString statusPage;
     QString downloadPage;

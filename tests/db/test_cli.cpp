@@ -98,11 +98,8 @@ protected:
         QLocale::setDefault(QLocale::c());
         QDir().mkpath(settingsDir());
         writeSettings("[LogIn]\nUser=rezavavev\nPassword=none\n");
-        QString deploy = QString::fromUtf8(read(test::demoDeployFile()).c_str());
-        deploy.replace("@SERVER@", test::pgHost());
-        write(path("deploy.ini"), deploy);
+        write(path("deploy.ini"), test::demoDeployText());
         writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
-                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
                      {test::kScratchRole, test::kScratchPassword}});
         test::connectTo(db, QStringLiteral("exante"));
         demoData = db.queryValue("SELECT count(*) FROM meas.\"MeasureExt\"").toLongLong() > 0;
@@ -591,8 +588,8 @@ TEST_F(Cli, DatabaseErrorsExitWithTwoAndTheServersMessage) {
     EXPECT_NE(run.err.find("database \"nosuchdb\" does not exist"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(path("x.csv")));
 
-    // The rights account may read nothing but the reviewer table.
-    run = cli({"export", "catalog", "--user", test::demoAccount("RightsUser"), "--out", path("x.csv")});
+    // A role outside the data readers is refused by the server.
+    run = cli({"export", "catalog", "--user", test::kScratchRole, "--out", path("x.csv")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("database error: permission denied for"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("(42501)"), std::string::npos) << run.err;
@@ -623,9 +620,9 @@ std::size_t commentLines(const std::string& text) {
     return lines;
 }
 
-// With a reviewer's settings the export holds what the program shows that reviewer: every
-// comment with its author for a reader of all, the public ones only through the shared
-// reviewer account for a proxy reviewer without that right.
+// With a reviewer's settings the export holds what the program shows that reviewer, who logs in
+// as his own role: every comment with its author for a reader of all, the public ones only for a
+// writer without that right.
 TEST_F(Cli, CommentsExportFollowsTheReviewersRights) {
     if (!demoData)
         GTEST_SKIP() << "no demo data";
@@ -1091,6 +1088,59 @@ TEST_F(Cli, WorkbookOfEveryKind) {
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
 }
 
+// Comments that are spreadsheet formulas reach the public CSV export as texts: LibreOffice, told to
+// evaluate formulas, shows each as written and computes nothing; a line written without the mark
+// is evaluated, so the check can tell.
+TEST_F(Cli, FormulaCommentsExportAsTextsAndTheSpreadsheetComputesNothing) {
+    const QString skip = test::spreadsheetSkipReason();
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    const QStringList hostile{"=1+41",      "=HYPERLINK(\"http://evil.example/steal\",\"click\")",
+                              "+1+41",      "-A1+41",
+                              "@SUM(1;41)", "\t=1+41"};
+    db.exec(R"(DELETE FROM comment."Comments" WHERE fn1val = 'VT-FORMULA')");
+    for (const QString& text : hostile)
+        db.exec(
+            R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment",
+                   "flag") VALUES ('Measure', 'VT-FORMULA', 'PGE', '2024-01-01 00:00:00', 'x', true, $1, 0))",
+            {text});
+    const CliRun run = cli({"export", "comments", "--out", path("c.csv")});
+    db.exec(R"(DELETE FROM comment."Comments" WHERE fn1val = 'VT-FORMULA')");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string file = read(path("c.csv"));
+    EXPECT_NE(file.find("\"'=1+41\","), std::string::npos);
+    EXPECT_NE(file.find("\"'=HYPERLINK(\"\"http://evil.example/steal\"\",\"\"click\"\")\","),
+              std::string::npos);
+    // The formula lines of the export, then one written raw.
+    std::string lines;
+    for (std::size_t at = file.find("VT-FORMULA"); at != std::string::npos;
+         at = file.find("VT-FORMULA", at + 1)) {
+        const std::size_t start = file.rfind("\r\n", at) + 2;
+        lines += file.substr(start, file.find("\r\n", at) + 2 - start);
+    }
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), static_cast<long>(hostile.size()));
+    write(path("formulas.csv"), QString::fromStdString(lines));
+    const test::CsvInCalc opened = test::openCsvInCalc(path("formulas.csv"));
+    ASSERT_TRUE(opened.error.isEmpty()) << opened.error.toStdString();
+    EXPECT_FALSE(opened.sheetXml.contains("<f")) << "a formula was read";
+    int texts = 0;
+    for (const QStringList& row : opened.values.sheets.first())
+        for (const QString& cell : row) {
+            EXPECT_NE(cell, "42");
+            texts += cell.startsWith('\'') &&
+                     std::any_of(hostile.begin(), hostile.end(), [&](const QString& text) {
+                         return text.trimmed() == cell.mid(1).trimmed();
+                     });
+        }
+    EXPECT_EQ(texts, hostile.size()) << "every formula text is shown as written, after the mark";
+    write(path("raw.csv"), "\"=1+41\",\"-5\"\r\n");
+    const test::CsvInCalc raw = test::openCsvInCalc(path("raw.csv"));
+    ASSERT_TRUE(raw.error.isEmpty()) << raw.error.toStdString();
+    EXPECT_TRUE(raw.sheetXml.contains("<f")) << "without the mark the spreadsheet evaluates it";
+    EXPECT_EQ(raw.values.cell(raw.values.sheets.firstKey(), 1, 1), "42");
+    EXPECT_EQ(raw.values.cell(raw.values.sheets.firstKey(), 1, 2), "-5");
+}
+
 // The technology type workbook as LibreOffice reads it back, sheet by sheet against plain SQL; a
 // type without parameters still gets the five sheets and the list sheet's titles.
 TEST_F(Cli, TechnologyWorkbookHoldsTheTypesRows) {
@@ -1207,8 +1257,7 @@ protected:
             GTEST_SKIP() << "no demo data";
         writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
         writePgpass({{"TARNop", test::demoAccount("OperatorPassword")},
-                     {test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
-                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")}});
+                     {test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")}});
         db.exec("CREATE TEMP TABLE kept AS SELECT * FROM meas.\"MeasEnImp\"");
         // Every listed measure starts with one old row that an update replaces.
         db.exec("INSERT INTO meas.\"MeasEnImp\" (\"MeasureID\", \"MeasQualifier\") SELECT DISTINCT "
@@ -1361,7 +1410,6 @@ protected:
         if (!demoData)
             GTEST_SKIP() << "no demo data";
         writePgpass({{test::demoAccount("PublicUser"), test::demoAccount("PublicPassword")},
-                     {test::demoAccount("RightsUser"), test::demoAccount("RightsPassword")},
                      {"TARNop", test::demoAccount("OperatorPassword")}});
         writeSettings("[LogIn]\nUser=TARNop\nPassword=none\n");
         db.exec("CREATE TEMP TABLE cli_backup AS SELECT * FROM exante.\"EnergyImpact\" "

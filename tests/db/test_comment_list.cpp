@@ -18,38 +18,32 @@ const char* const kTestRecords = "VT-CMT-%";
 
 struct Reviewer {
     const char* name;
-    QString user;    // the log-in name, the author of what he writes
-    QString account; // the database account the program connects with
+    QString user; // the log-in name, the author of what he writes
     QString password;
     Rights rights;
 };
 
-// The demo reviewers with their rights of config."Commenters" (write, read, read all, proxy).
+// The demo reviewers, each logging in as his own role, with the rights of config."Commenters"
+// (write, read, read all).
 std::vector<Reviewer> reviewers() {
-    const QString sharedUser = test::demoAccount("ReviewerUser");
-    const QString sharedPassword = test::demoAccount("ReviewerPassword");
     return {
-        {"public", "rezavavev", "rezavavev", test::demoAccount("PublicPassword"), {}},
+        {"public", "rezavavev", test::demoAccount("PublicPassword"), {}},
         {"reader of all",
          test::demoReviewer("HalfProxyUser"),
-         test::demoReviewer("HalfProxyUser"),
          test::demoReviewer("HalfProxyPassword"),
-         {false, true, true, true}},
+         {false, true, true}},
         {"public reader",
          test::demoReviewer("ReaderUser"),
-         test::demoReviewer("ReaderUser"),
          test::demoReviewer("ReaderPassword"),
-         {false, true, false, false}},
+         {false, true, false}},
         {"writer",
          test::demoReviewer("WriterUser"),
-         test::demoReviewer("WriterUser"),
          test::demoReviewer("WriterPassword"),
-         {true, true, true, false}},
-        {"shared reviewer",
+         {true, true, true}},
+        {"writer of public comments",
          test::demoReviewer("ProxyUser"),
-         sharedUser,
-         sharedPassword,
-         {true, true, false, true}},
+         test::demoReviewer("ProxyPassword"),
+         {true, true, false}},
     };
 }
 
@@ -84,7 +78,7 @@ protected:
         db.setServer(test::pgHost());
         db.setPort(test::pgPort());
         db.setDatabase("exante");
-        db.setUserName(r.account);
+        db.setUserName(r.user);
         db.setPassword(r.password);
         db.connectToServer();
         CommentServices services;
@@ -137,7 +131,7 @@ TEST_F(CommentListTest, EachAccountListsWhatItsRightsAllowWithTheirColumns) {
         {"reader of all", true, all, withAuthors, false},
         {"public reader", true, shownToAll, withoutAuthors, false},
         {"writer", true, all, withAuthors, true},
-        {"shared reviewer", true, shownToAll, withoutAuthors, false},
+        {"writer of public comments", true, shownToAll, withoutAuthors, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reviewer);
@@ -259,7 +253,7 @@ TEST_F(CommentListTest, TheWindowsHeaderLinesDependOnTheReader) {
                                          "   on 2024-03-01 10:00:00, jdoe commented:", "said at " + first}));
     EXPECT_EQ(thread.firstFlag, 2);
 
-    auto publicOnly = listFor(reviewer("shared reviewer"));
+    auto publicOnly = listFor(reviewer("writer of public comments"));
     ASSERT_TRUE(publicOnly->load());
     EXPECT_EQ(publicOnly->threadFor({kCommentOnCatalog, "VT-CMT-3", "SCE"}).lines.first(),
               "   comment added on 2024-03-02 11:30:00:");

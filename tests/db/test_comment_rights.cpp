@@ -23,8 +23,9 @@ Account publicAccount() {
 Account operatorAccount() {
     return {"TARNop", demoAccount("OperatorPassword"), true};
 }
-Account sharedReviewer() {
-    return {demoAccount("ReviewerUser"), demoAccount("ReviewerPassword"), true};
+// Writes comments, reads only the public ones (and his own).
+Account ownNameWriter() {
+    return {demoReviewer("ProxyUser"), demoReviewer("ProxyPassword"), false};
 }
 Account writerAccount() {
     return {demoReviewer("WriterUser"), demoReviewer("WriterPassword"), true};
@@ -71,8 +72,8 @@ TEST_P(CommentRights, EachAccountReadsTheRowsItsRightsAllow) {
     const std::string shown =
         admin.exec(R"(SELECT count(*) FROM comment."Comments" WHERE "public" AND "flag" >= 0)").scalar();
     ASSERT_NE(all, shown) << "the demo data hold non-public and withdrawn comments";
-    for (const Account& a : {publicAccount(), readerAccount(), operatorAccount(), sharedReviewer(),
-                             writerAccount(), halfProxyAccount()}) {
+    for (const Account& a :
+         {publicAccount(), readerAccount(), operatorAccount(), writerAccount(), halfProxyAccount()}) {
         const PgSession s = connectAs(a);
         const PgResult count = s.exec(R"(SELECT count(*) FROM comment."Comments")");
         ASSERT_TRUE(count.ok) << a.user.toStdString() << ": " << count.message;
@@ -91,8 +92,8 @@ TEST_P(CommentRights, EachAccountReadsTheRowsItsRightsAllow) {
 
 TEST_P(CommentRights, PublicAccountAndCommentReadersWriteNothing) {
     const char* const writes[] = {
-        R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "user", "comment")
-           VALUES ('Measure', 'M', '2024-07-04 10:00:00', 'rezavavev', 'c'))",
+        R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "comment")
+           VALUES ('Measure', 'M', '2024-07-04 10:00:00', 'c'))",
         R"(UPDATE comment."Comments" SET "flag" = -1)",
         R"(UPDATE comment."Comments" SET "public" = true)",
         R"(DELETE FROM comment."Comments")",
@@ -105,62 +106,77 @@ TEST_P(CommentRights, PublicAccountAndCommentReadersWriteNothing) {
     }
 }
 
-// A reviewer under his own name changes his comments only, and writes none under another name.
-TEST_P(CommentRights, WriterUpdatesOnlyHisOwnRows) {
-    const Account writer = writerAccount();
-    const std::string name = writer.user.toStdString();
-    const PgSession admin = superuser();
-    const std::string own =
-        admin.exec(R"(SELECT count(*) FROM comment."Comments" WHERE lower("user") = lower($1))", {name})
-            .scalar();
-    ASSERT_NE(own, "0");
-    const PgSession s = connectAs(writer);
-    const std::string withdrawAll = R"(UPDATE comment."Comments" SET "flag" = -1)";
-    EXPECT_EQ(changedRows(s, withdrawAll, {}), own);
-    const std::string others = R"(UPDATE comment."Comments" SET "comment" = 'taken over' WHERE "user" <> $1)";
-    EXPECT_EQ(changedRows(s, others, {name}), "0");
-    // Letter case of the author is ignored, as the program compares names.
-    ASSERT_TRUE(s.exec("BEGIN").ok);
-    const PgResult added =
-        s.exec(R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "user", "comment")
-                                     VALUES ('Measure', 'M', '2024-07-04 10:00:00', upper($1), 'c'))",
-               {name});
-    EXPECT_TRUE(added.ok) << added.message;
-    const PgResult edited = s.exec(
-        R"(WITH e AS (UPDATE comment."Comments" SET "flag" = -1 WHERE "user" = upper($1) RETURNING 1)
-           SELECT count(*) FROM e)",
-        {name});
-    s.exec("ROLLBACK");
-    EXPECT_EQ(edited.scalar(), "1") << edited.message;
-    const char* const forged[] = {
-        R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "user", "comment")
-           VALUES ('Measure', 'M', '2024-07-04 10:00:00', $1, 'c'))",
-        R"(UPDATE comment."Comments" SET "user" = $1)",
-    };
-    for (const char* sql : forged)
-        EXPECT_EQ(inRolledBackTransaction(s, sql, {demoReviewer("ProxyUser").toStdString()}).sqlstate,
-                  kPermissionDenied)
-            << sql;
-    EXPECT_TRUE(inRolledBackTransaction(s, forged[0], {name}).ok);
+// The author of a new comment is the server's: the session's own role, whatever the client sends.
+TEST_P(CommentRights, TheServerWritesTheAuthor) {
+    for (const Account& a : {writerAccount(), ownNameWriter()}) {
+        SCOPED_TRACE(a.user.toStdString());
+        const PgSession s = connectAs(a);
+        ASSERT_TRUE(s.exec("BEGIN").ok);
+        const PgResult added =
+            s.exec(R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "comment")
+                                         VALUES ('Measure', 'VT-AUTHOR', '2024-07-04 10:00:00', 'c'))");
+        EXPECT_TRUE(added.ok) << added.message;
+        s.exec("ROLLBACK");
+        const char* const forged[] = {
+            R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "user", "comment")
+               VALUES ('Measure', 'VT-AUTHOR', '2024-07-04 10:00:00', $1, 'c'))",
+            R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "comment", ipaddress)
+               VALUES ('Measure', 'VT-AUTHOR', '2024-07-04 10:00:00', 'c', $1))",
+            R"(UPDATE comment."Comments" SET "user" = $1)",
+            R"(UPDATE comment."Comments" SET ipaddress = $1)",
+        };
+        // Another reviewer, the own name with a trailing blank or in capitals: none is the server's.
+        for (const std::string& name : {demoReviewer("ReaderUser").toStdString(), a.user.toStdString() + " ",
+                                        a.user.toUpper().toStdString(), std::string("Nobody")})
+            for (const char* sql : forged)
+                EXPECT_EQ(inRolledBackTransaction(s, sql, {name}).sqlstate, kPermissionDenied) << sql << name;
+        // Taking a group's role changes nothing: the author stays the person logged in.
+        ASSERT_TRUE(s.exec("BEGIN").ok);
+        ASSERT_TRUE(s.exec("SET LOCAL ROLE vanto_comment_writers").ok);
+        EXPECT_TRUE(s.exec(R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "comment")
+                              VALUES ('Measure', 'VT-AUTHOR', '2024-07-04 10:00:00', 'c'))")
+                        .ok);
+        s.exec("RESET ROLE");
+        const PgResult author =
+            s.exec(R"(SELECT string_agg("user", ',') FROM comment."Comments" WHERE fn1val = 'VT-AUTHOR')");
+        s.exec("ROLLBACK");
+        if (a.readsAll) {
+            EXPECT_EQ(author.scalar(), a.user.toStdString());
+        }
+    }
+    EXPECT_EQ(
+        superuser().exec(R"(SELECT count(*) FROM comment."Comments" WHERE fn1val = 'VT-AUTHOR')").scalar(),
+        "0");
 }
 
-// The shared account writes for the reviewers it stands for, never for one with his own log-in.
-TEST_P(CommentRights, SharedReviewerLeavesOwnNameReviewersAlone) {
-    const PgSession s = connectAs(sharedReviewer());
-    const std::string writer = writerAccount().user.toStdString();
-    const std::string proxy = demoReviewer("ProxyUser").toStdString();
+// A reviewer changes his own comments only (as many rows change as he wrote, so nobody else's), his name
+// compared trimmed and without regard to letter case (the demo data hold rows written as "Kmorgan "), and
+// nobody deletes.
+TEST_P(CommentRights, WritersUpdateOnlyTheirOwnRows) {
     const PgSession admin = superuser();
-    const std::string proxyRows =
-        admin.exec(R"(SELECT count(*) FROM comment."Comments" WHERE "user" = $1)", {proxy}).scalar();
-    ASSERT_NE(proxyRows, "0");
-    const std::string edit = R"(UPDATE comment."Comments" SET "comment" = 'edited' WHERE "user" = $1)";
-    EXPECT_EQ(changedRows(s, edit, {writer}), "0");
-    EXPECT_EQ(changedRows(s, edit, {proxy}), proxyRows);
-    const char* const add =
-        R"(INSERT INTO comment."Comments" ("table", fn1val, "timestamp", "user", "comment")
-                               VALUES ('Measure', 'M', '2024-07-04 10:00:00', $1, 'c'))";
-    EXPECT_TRUE(inRolledBackTransaction(s, add, {proxy}).ok);
-    EXPECT_EQ(inRolledBackTransaction(s, add, {writer}).sqlstate, kPermissionDenied);
+    for (const Account& a : {writerAccount(), ownNameWriter()}) {
+        SCOPED_TRACE(a.user.toStdString());
+        const std::string name = a.user.toStdString();
+        const std::string own =
+            admin
+                .exec(R"(SELECT count(*) FROM comment."Comments" WHERE lower(btrim("user")) = lower($1))",
+                      {name})
+                .scalar();
+        ASSERT_NE(own, "0");
+        const PgSession s = connectAs(a);
+        EXPECT_EQ(changedRows(s, R"(UPDATE comment."Comments" SET "flag" = -1)", {}), own);
+        EXPECT_EQ(changedRows(s, R"(UPDATE comment."Comments" SET "comment" = 'x' WHERE fn1val <> '')", {}),
+                  own);
+        EXPECT_EQ(inRolledBackTransaction(s, R"(DELETE FROM comment."Comments")").sqlstate,
+                  kPermissionDenied);
+    }
+    const std::string variants =
+        admin
+            .exec(
+                R"(SELECT count(*) FROM comment."Comments" WHERE "user" <> btrim("user") AND lower(btrim("user")) = lower($1))",
+                {writerAccount().user.toStdString()})
+            .scalar();
+    EXPECT_NE(variants, "0") << "the demo data hold an author written with a blank and capitals";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, CommentRights, ::testing::Values("exante", "currentbp"));

@@ -672,54 +672,32 @@ TEST_P(DemoData, VersionRegisterHasThisProgramAsTheLatestVersion) {
 
 struct ReviewerCase {
     QString user;
-    const char* rights; // CanWriteCom, CanReadCom, CanReadAllCom, UseProxy as 1 or 0
+    const char* rights; // CanWriteCom, CanReadCom, CanReadAllCom as 1 or 0
 };
 
-TEST_P(DemoData, ReviewerTableHoldsTheDemoRightsAndCredentials) {
+// The reviewer rights of the demo, as the view of the role memberships shows them; the table of
+// handed-over log-ins and any password column are gone.
+TEST_P(DemoData, ReviewerTableHoldsTheDemoRights) {
     const ReviewerCase cases[] = {
-        {demoReviewer("WriterUser"), "1110"},    {demoReviewer("ProxyUser"), "1101"},
-        {demoReviewer("HalfProxyUser"), "0111"}, {demoReviewer("ReaderUser"), "0100"},
-        {QStringLiteral("TARNop"), "0110"},
+        {demoReviewer("WriterUser"), "111"},    {demoReviewer("ProxyUser"), "110"},
+        {demoReviewer("HalfProxyUser"), "011"}, {demoReviewer("ReaderUser"), "010"},
+        {QStringLiteral("TARNop"), "011"},
     };
     for (const auto& c : cases) {
         const PgResult r =
             db.exec(R"(SELECT "CanWriteCom"::int::text || "CanReadCom"::int || "CanReadAllCom"::int
-                                             || "UseProxy"::int
                                       FROM config."Commenters" WHERE "User" = $1)",
                     {c.user.toStdString()});
         ASSERT_EQ(r.rows.size(), 1u) << c.user.toStdString();
         EXPECT_EQ(r.at(0, 0), c.rights) << c.user.toStdString();
     }
-    // Passwords are stored as bcrypt hashes of the demo passwords, never in clear.
-    const std::pair<QString, QString> hashed[] = {
-        {demoReviewer("WriterUser"), demoReviewer("WriterPassword")},
-        {demoReviewer("ProxyUser"), demoReviewer("ProxyPassword")},
-        {demoReviewer("HalfProxyUser"), demoReviewer("HalfProxyPassword")},
-        {demoReviewer("ReaderUser"), demoReviewer("ReaderPassword")},
-        {QStringLiteral("TARNop"), demoAccount("OperatorPassword")},
-    };
-    for (const auto& [user, password] : hashed) {
-        const PgResult r =
-            db.exec(R"(SELECT "Password" LIKE '$2a$06$%', "Password" = crypto.crypt($2, "Password"),
-                                             "Password" = $2
-                                      FROM config."Commenters" WHERE "User" = $1)",
-                    {user.toStdString(), password.toStdString()});
-        ASSERT_EQ(r.rows.size(), 1u) << user.toStdString();
-        EXPECT_EQ(r.rows[0], (std::vector<std::string>{"t", "t", "f"})) << user.toStdString();
-    }
-    EXPECT_EQ(db.exec(R"(SELECT count(*) FROM config."Commenters"
-                         WHERE "User" IN ('reviewu', 'reviewp', 'defaultu', 'defaultp'))")
+    EXPECT_EQ(db.exec(R"(SELECT count(*) FROM config."Commenters" WHERE "User" = 'rezavavev')").scalar(),
+              "0");
+    EXPECT_EQ(db.exec(R"(SELECT to_regclass('config."LogInAccounts"') IS NULL)").scalar(), "t");
+    EXPECT_EQ(db.exec(R"(SELECT count(*) FROM information_schema.columns
+                         WHERE table_schema = 'config' AND column_name ILIKE '%password%')")
                   .scalar(),
-              "0")
-        << "the log-in accounts are no reviewer rows";
-    const PgResult accounts =
-        db.exec(R"(SELECT "Purpose" || ':' || "User" || ':' || "Password" FROM config."LogInAccounts"
-                   ORDER BY "Purpose")");
-    ASSERT_TRUE(accounts.ok) << accounts.message;
-    ASSERT_EQ(accounts.rows.size(), 2u);
-    EXPECT_EQ(accounts.at(0, 0), "default:rezavavev:" + demoAccount("PublicPassword").toStdString());
-    EXPECT_EQ(accounts.at(1, 0), "proxy:" + demoAccount("ReviewerUser").toStdString() + ":" +
-                                     demoAccount("ReviewerPassword").toStdString());
+              "0");
 }
 
 // The preliminary review database also holds proposed data and fills the review columns.

@@ -91,17 +91,16 @@ protected:
         const QString settings = path("settings-" + user);
         QDir().mkpath(settings);
         write(QDir(settings).filePath("VANTO.ini"), ("[LogIn]\nUser=" + user + "\nPassword=none\n").toUtf8());
-        QByteArray deploy = read(test::demoDeployFile());
-        deploy.replace("@SERVER@", server.toUtf8());
-        write(path("deploy.ini"), deploy);
+        QString deploy = QString::fromUtf8(read(test::demoDeployFile()));
+        deploy.replace("@SERVER@", server)
+            .replace("@PUBLIC_PASSWORD@", test::demoAccount("PublicPassword"))
+            .replace("@ROOTCERT@", test::pgRootCert());
+        write(path("deploy.ini"), deploy.toUtf8());
         QByteArray pgpass;
         for (const QString& one : server.section(';', 0, 0).split(',')) {
             const QString host = one.section(':', 0, 0);
             const QString port = one.contains(':') ? one.section(':', 1) : QString::number(test::pgPort());
-            for (const auto& [account, secret] :
-                 {std::pair(user, password),
-                  std::pair(test::demoAccount("RightsUser"), test::demoAccount("RightsPassword"))})
-                pgpass += QStringLiteral("%1:%2:*:%3:%4\n").arg(host, port, account, secret).toUtf8();
+            pgpass += QStringLiteral("%1:%2:*:%3:%4\n").arg(host, port, user, password).toUtf8();
         }
         write(path("pgpass"), pgpass);
         QFile::setPermissions(path("pgpass"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -305,7 +304,7 @@ TEST_F(Pooler, AReviewersCommentIsWrittenThroughThePooler) {
     services.connection = &db;
     services.sqlLog = &log;
     CommentList list(services);
-    list.setUser({test::demoReviewer("WriterUser"), {true, true, true, false}});
+    list.setUser({test::demoReviewer("WriterUser"), {true, true, true}});
     ASSERT_TRUE(list.load());
     ASSERT_TRUE(list.add({kCommentOnMeasure, "VT-POOL-1", "PGE"}, "through the pooler", 3, true));
     EXPECT_EQ(

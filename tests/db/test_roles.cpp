@@ -1,9 +1,10 @@
-// The demo accounts and what each may do in both databases: the public account reads and never
-// writes, the rights look-up account calls the look-up function and nothing else, the operator
-// writes exactly the operator tables, the reviewer accounts write comments. The shared accounts
-// cannot turn the server against the other users.
+// The demo roles and what each may do in both databases: the public account reads and never
+// writes, the operator writes exactly the operator tables, the reviewers write comments under their
+// own names. Rights are NOLOGIN group roles; the shared public account cannot turn the server
+// against the other users.
 #include "support/pg_env.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -23,14 +24,11 @@ struct Account {
 Account publicAccount() {
     return {"rezavavev", demoAccount("PublicPassword")};
 }
-Account rightsAccount() {
-    return {demoAccount("RightsUser"), demoAccount("RightsPassword")};
-}
 Account operatorAccount() {
     return {"TARNop", demoAccount("OperatorPassword")};
 }
-Account reviewerAccount() {
-    return {demoAccount("ReviewerUser"), demoAccount("ReviewerPassword")};
+Account ownNameWriterAccount() {
+    return {demoReviewer("ProxyUser"), demoReviewer("ProxyPassword")};
 }
 Account writerAccount() {
     return {demoReviewer("WriterUser"), demoReviewer("WriterPassword")};
@@ -54,13 +52,10 @@ PgResult tryInTransaction(const PgSession& s, const std::string& sql,
 const char* const kNewImpactRow =
     R"(INSERT INTO exante."EnergyImpact" ("EnergyImpactID", "Version", "PA", "BldgType", "BldgVint", "BldgHVAC",
        "BldgLoc", "APreWBkWh", "Flag") VALUES ('RTSTAT-001', 'TARN2019', 'All', 'SFm', 'Ex', 'rDXGF', 'IOU', 210.5, 2))";
+// A new comment as the program writes it: the server fills in the author.
 const char* const kNewComment =
-    R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment", "flag")
-       VALUES ('Measure', 'RTSTAT-001', 'Any', '2024-07-04 10:00:00', 'tester', true, 'It''s checked', 0))";
-// The same comment written under the author's name given as $1.
-const char* const kNewOwnComment =
-    R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "user", "public", "comment", "flag")
-       VALUES ('Measure', 'RTSTAT-001', 'Any', '2024-07-04 10:00:00', $1, true, 'It''s checked', 0))";
+    R"(INSERT INTO comment."Comments" ("table", fn1val, fn2val, "timestamp", "public", "comment", "flag")
+       VALUES ('Measure', 'RTSTAT-001', 'Any', '2024-07-04 10:00:00', true, 'It''s checked', 0))";
 const char* const kEditComment =
     R"(UPDATE comment."Comments" SET "comment" = 'edited', "flag" = -1, "public" = false WHERE "flag" >= 0)";
 
@@ -123,8 +118,6 @@ const char* const kOperatorForbidden[] = {
     R"(UPDATE tech."TechType" SET "NumMeas" = 0)",
     kNewComment,
     R"(SELECT * FROM config."Commenters")",
-    R"(SELECT * FROM config."LogInAccounts")",
-    R"(SELECT * FROM config.user_rights('TARNop', 'x'))",
 };
 
 class AccountRights : public ::testing::TestWithParam<const char*> {
@@ -151,100 +144,72 @@ TEST_P(AccountRights, PublicAccountCannotWrite) {
         EXPECT_EQ(tryInTransaction(s, sql).sqlstate, kPermissionDenied) << sql;
 }
 
-// The public and the rights password are handed to everybody, so no client account reads the
-// reviewers' hashes or the shared account's password.
-TEST_P(AccountRights, NoClientAccountReadsTheReviewerTables) {
-    for (const Account& a :
-         {publicAccount(), rightsAccount(), operatorAccount(), reviewerAccount(), readerAccount()}) {
-        const PgSession s = connectAs(a);
-        for (const char* sql :
-             {R"(SELECT "Password" FROM config."Commenters")",
-              R"(SELECT "Password" FROM config."LogInAccounts")", R"(SELECT crypto.gen_salt('bf'))"})
-            EXPECT_EQ(s.exec(sql).sqlstate, kPermissionDenied) << a.user.toStdString() << ": " << sql;
-    }
-}
-
-TEST_P(AccountRights, OnlyTheRightsAccountCallsTheLookUp) {
-    const std::string sql = R"(SELECT "Matched" FROM config.user_rights($1, $2))";
-    const std::vector<std::string> writer = {writerAccount().user.toStdString(),
-                                             writerAccount().password.toStdString()};
-    for (const Account& a : {publicAccount(), operatorAccount(), reviewerAccount(), readerAccount()})
-        EXPECT_EQ(connectAs(a).exec(sql, writer).sqlstate, kPermissionDenied) << a.user.toStdString();
-    const PgResult r = connectAs(rightsAccount()).exec(sql, writer);
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.scalar(), "t");
-}
-
-// What the look-up answers, one row per call: the rights of a match; the shared reviewer log-in only
-// to a reviewer who writes through it; the public log-in after a failed match. No reviewer password
-// or hash is ever among the values.
-TEST_P(AccountRights, TheLookUpAnswersRightsAndNoReviewerPassword) {
-    const PgSession rights = connectAs(rightsAccount());
-    const std::string proxyLogIn =
-        demoAccount("ReviewerUser").toStdString() + "/" + demoAccount("ReviewerPassword").toStdString();
-    const std::string publicLogIn = "rezavavev/" + demoAccount("PublicPassword").toStdString();
+// The rights each role reads for itself, keyed on the session's own role: SET ROLE to a group
+// changes nothing, and nobody reads another role's rights or the table of them.
+TEST_P(AccountRights, EachRoleReadsItsOwnRightsOnly) {
     const struct {
-        QString user;
-        QString password;
-        std::string expected; // Matched, the four rights, then the log-in handed over ("-": none)
+        Account account;
+        const char* rights; // write, read, read all
     } cases[] = {
-        {demoReviewer("WriterUser"), demoReviewer("WriterPassword"), "ttttf -"},
-        {demoReviewer("ProxyUser"), demoReviewer("ProxyPassword"), "tttft " + proxyLogIn},
-        {demoReviewer("HalfProxyUser"), demoReviewer("HalfProxyPassword"), "tfttt -"},
-        {demoReviewer("ReaderUser"), demoReviewer("ReaderPassword"), "tftff -"},
-        {demoReviewer("WriterUser"), demoReviewer("ReaderPassword"), "fffff " + publicLogIn},
-        {demoReviewer("WriterUser"), demoReviewer("WriterPassword").toUpper(), "fffff " + publicLogIn},
-        {QStringLiteral("nobody"), QStringLiteral("x"), "fffff " + publicLogIn},
-        {demoReviewer("WriterUser"), QString(), "fffff " + publicLogIn},
+        {publicAccount(), "fff"},        {operatorAccount(), "ftt"},  {writerAccount(), "ttt"},
+        {ownNameWriterAccount(), "ttf"}, {halfProxyAccount(), "ftt"}, {readerAccount(), "ftf"},
     };
+    const std::string sql = R"(SELECT left("CanWriteCom"::text, 1) || left("CanReadCom"::text, 1)
+                                      || left("CanReadAllCom"::text, 1) FROM config.user_rights())";
     for (const auto& c : cases) {
-        const PgResult r = rights.exec(
-            R"(SELECT "Matched"::text || "CanWriteCom"::text || "CanReadCom"::text || "CanReadAllCom"::text
-                      || "UseProxy"::text || ' ' || coalesce("LogInUser" || '/' || "LogInPassword", '-'),
-                      row_to_json(u)::text
-               FROM config.user_rights($1, $2) u)",
-            {c.user.toStdString(), c.password.toStdString()});
-        ASSERT_TRUE(r.ok) << r.message;
-        ASSERT_EQ(r.rows.size(), 1u) << c.user.toStdString();
-        std::string flags = r.at(0, 0);
-        // Booleans as text read "true"/"false"; keep their first letters.
-        for (const char* word : {"true", "false"})
-            for (std::size_t at; (at = flags.find(word)) != std::string::npos;)
-                flags.replace(at, std::string(word).size(), std::string(1, word[0]));
-        EXPECT_EQ(flags, c.expected) << c.user.toStdString() << " / " << c.password.toStdString();
-        for (const char* secret : {"WriterPassword", "ProxyPassword", "HalfProxyPassword", "ReaderPassword"})
-            EXPECT_EQ(r.at(0, 1).find(demoReviewer(secret).toStdString()), std::string::npos) << secret;
-        EXPECT_EQ(r.at(0, 1).find("$2a$"), std::string::npos) << "a hash left the function";
+        const PgSession s = connectAs(c.account);
+        const PgResult r = s.exec(sql);
+        ASSERT_TRUE(r.ok) << c.account.user.toStdString() << ": " << r.message;
+        EXPECT_EQ(r.scalar(), c.rights) << c.account.user.toStdString();
+        EXPECT_EQ(s.exec(R"(SELECT * FROM config."Commenters")").sqlstate, kPermissionDenied);
+        EXPECT_EQ(s.exec("SELECT * FROM config.user_rights('kmorgan')").ok, false);
     }
+    const PgSession reader = connectAs(readerAccount());
+    ASSERT_TRUE(reader.exec("SET ROLE vanto_data_readers").ok);
+    EXPECT_EQ(reader.exec(sql).scalar(), "ftf") << "the rights follow the person, not the role set";
 }
 
-// The function runs as a role nobody logs in as, with a fixed search path, so a caller cannot slip
-// its own objects into it.
-TEST_P(AccountRights, TheLookUpRunsAsALockedOwnerWithAFixedSearchPath) {
-    const PgResult r = superuser().exec(
-        R"(SELECT p.prosecdef, o.rolcanlogin, array_to_string(p.proconfig, ';'), o.rolname
-           FROM pg_proc p JOIN pg_roles o ON o.oid = p.proowner
-           WHERE p.oid = 'config.user_rights(text, text)'::regprocedure)");
+// Group roles carry the rights and cannot log in; no log-in role is a member of one that can, so
+// nobody takes another person's name with SET ROLE. The shared reviewer account and the rights
+// look-up account are gone.
+TEST(DemoRoles, RightsAreGroupRolesAndNobodyIsAMemberOfALogInRole) {
+    const PgSession s(conninfo("postgres"));
+    const PgResult groups = s.exec(
+        R"(SELECT string_agg(rolname || ':' || rolcanlogin::text, ' ' ORDER BY rolname) FROM pg_roles
+           WHERE rolname IN ('vanto_data_readers', 'vanto_operators', 'vanto_comment_readers',
+                             'vanto_comment_writers', 'vanto_all_comments', 'vanto_rights_owner'))");
+    EXPECT_EQ(groups.scalar(),
+              "vanto_all_comments:false vanto_comment_readers:false vanto_comment_writers:false "
+              "vanto_data_readers:false vanto_operators:false vanto_rights_owner:false");
+    const PgResult intoLogIns = s.exec(
+        R"(SELECT m.rolname || ' in ' || g.rolname FROM pg_auth_members a
+           JOIN pg_roles g ON g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE g.rolcanlogin)");
+    ASSERT_TRUE(intoLogIns.ok) << intoLogIns.message;
+    EXPECT_TRUE(intoLogIns.rows.empty()) << intoLogIns.scalar();
+    EXPECT_EQ(
+        s.exec("SELECT count(*) FROM pg_roles WHERE rolname IN ('tarnreview', 'vanto_rights')").scalar(),
+        "0");
+    // Privileges go to groups only: no log-in role holds a table privilege of its own.
+    const PgSession db(conninfo("exante"));
+    EXPECT_EQ(db.exec(R"(SELECT count(*) FROM information_schema.role_table_grants g
+                         JOIN pg_roles r ON r.rolname = g.grantee
+                         WHERE r.rolcanlogin AND NOT r.rolsuper)")
+                  .scalar(),
+              "0");
+}
+
+// Every log-in role's password is a SCRAM-SHA-256 verifier; none is stored in clear or as MD5.
+TEST(DemoRoles, PasswordsAreScramVerifiers) {
+    const PgSession s(conninfo("postgres"));
+    const PgResult r = s.exec(
+        R"(SELECT rolname, left(coalesce(rolpassword, ''), 14) FROM pg_authid
+           WHERE rolname IN ('rezavavev', 'TARNop', $1, $2, $3, $4) ORDER BY 1)",
+        {writerAccount().user.toStdString(), ownNameWriterAccount().user.toStdString(),
+         halfProxyAccount().user.toStdString(), readerAccount().user.toStdString()});
     ASSERT_TRUE(r.ok) << r.message;
-    ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0],
-              (std::vector<std::string>{"t", "f", "search_path=pg_catalog, pg_temp", "vanto_rights_owner"}));
-}
-
-// No reviewer row holds a database role's password in clear.
-TEST_P(AccountRights, NoReviewerRowHoldsARolePassword) {
-    std::vector<std::string> passwords;
-    for (const Account& a : {publicAccount(), rightsAccount(), operatorAccount(), reviewerAccount(),
-                             writerAccount(), halfProxyAccount(), readerAccount()})
-        passwords.push_back(a.password.toStdString());
-    const PgResult rows = superuser().exec(R"(SELECT "User", "Password" FROM config."Commenters")");
-    ASSERT_TRUE(rows.ok) << rows.message;
-    ASSERT_GE(rows.rows.size(), 5u);
-    for (const auto& row : rows.rows) {
-        EXPECT_EQ(row[1].rfind("$2a$", 0), 0u) << row[0] << " is not a bcrypt hash";
-        for (const std::string& p : passwords)
-            EXPECT_NE(row[1], p) << row[0];
-    }
+    ASSERT_EQ(r.rows.size(), 6u);
+    for (const auto& row : r.rows)
+        EXPECT_EQ(row[1], "SCRAM-SHA-256$") << row[0];
 }
 
 // Row counts and the one catalog field the operator's statements touch, to see that a rollback
@@ -284,9 +249,9 @@ TEST_P(AccountRights, OperatorCannotWriteAnythingElse) {
 }
 
 TEST_P(AccountRights, ReviewerAccountsWriteCommentsOnly) {
-    for (const Account& a : {reviewerAccount(), writerAccount()}) {
+    for (const Account& a : {ownNameWriterAccount(), writerAccount()}) {
         const PgSession s = connectAs(a);
-        const PgResult added = tryInTransaction(s, kNewOwnComment, {a.user.toStdString()});
+        const PgResult added = tryInTransaction(s, kNewComment);
         EXPECT_TRUE(added.ok) << a.user.toStdString() << ": " << added.message;
         const PgResult edited = tryInTransaction(s, kEditComment);
         EXPECT_TRUE(edited.ok) << a.user.toStdString() << ": " << edited.message;
@@ -300,28 +265,6 @@ TEST_P(AccountRights, CommentReadersCannotWriteComments) {
         const PgSession s = connectAs(a);
         EXPECT_TRUE(s.exec(R"(SELECT count(*) FROM comment."Comments" WHERE "flag" >= 0)").ok);
         EXPECT_EQ(tryInTransaction(s, kNewComment).sqlstate, kPermissionDenied) << a.user.toStdString();
-    }
-}
-
-// The log-ins the rights look-up hands over really log in, to the accounts meant.
-TEST_P(AccountRights, HandedOverLogInsWork) {
-    const PgResult accounts =
-        superuser().exec(R"(SELECT "Purpose", "User", "Password" FROM config."LogInAccounts" ORDER BY 1)");
-    ASSERT_TRUE(accounts.ok) << accounts.message;
-    ASSERT_EQ(accounts.rows.size(), 2u);
-    const std::string expectedUser[] = {"rezavavev", reviewerAccount().user.toStdString()}; // default, proxy
-    for (std::size_t i = 0; i < 2; ++i) {
-        const auto& row = accounts.rows[i];
-        const PgSession s = connectAs({QString::fromStdString(row[1]), QString::fromStdString(row[2])});
-        EXPECT_EQ(s.exec("SELECT current_user").scalar(), expectedUser[i]) << row[0];
-    }
-}
-
-// Reviewers who do not go through the shared account log in under their own name.
-TEST_P(AccountRights, ReviewersWithoutProxyLogInUnderTheirOwnName) {
-    for (const Account& a : {writerAccount(), halfProxyAccount(), readerAccount()}) {
-        const PgSession s = connectAs(a);
-        EXPECT_TRUE(s.exec(R"(SELECT count(*) FROM exante."Implementation")").ok) << a.user.toStdString();
     }
 }
 
@@ -383,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(BothDatabases, AccountRights, ::testing::Values("exante
 
 TEST(DemoRoles, NoAccountHoldsAdministrativeAttributes) {
     const PgSession s(conninfo("postgres"));
-    for (const Account& a : {publicAccount(), rightsAccount(), operatorAccount(), reviewerAccount(),
-                             writerAccount(), halfProxyAccount(), readerAccount()}) {
+    for (const Account& a : {publicAccount(), operatorAccount(), ownNameWriterAccount(), writerAccount(),
+                             halfProxyAccount(), readerAccount()}) {
         const PgResult r =
             s.exec("SELECT rolcanlogin, rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication "
                    "OR rolbypassrls FROM pg_roles WHERE rolname = $1",
@@ -395,41 +338,109 @@ TEST(DemoRoles, NoAccountHoldsAdministrativeAttributes) {
     }
 }
 
-// The administrator's script stores a fresh salted hash that the look-up accepts, and refuses a
-// name the table does not hold.
-TEST(DemoRoles, TheReviewerPasswordScriptStoresAHashTheLookUpAccepts) {
-    const PgSession super(conninfo("exante"));
-    ASSERT_TRUE(super
-                    .exec(R"(INSERT INTO config."Commenters" ("User", "Password", "CanReadCom")
-                              VALUES ('vt_pwscript', 'not-a-hash', true) ON CONFLICT ("User") DO UPDATE
-                              SET "Password" = 'not-a-hash')")
-                    .ok);
+// The administrator's script creates a reviewer's role (reading the data and the comments) with a
+// SCRAM password that logs in, changes it again, and refuses the names of the program's own roles.
+TEST(DemoRoles, TheReviewerPasswordScriptCreatesAndChangesARole) {
+    const PgSession super(conninfo("postgres"));
+    super.exec("DROP ROLE IF EXISTS vt_pwscript");
     QString errors;
-    ASSERT_TRUE(runSqlFile("exante", "set_reviewer_password.sql",
-                           {"-v", "reviewer=vt_pwscript", "-v", "new_password=It's n3w \\ pw"}, &errors))
-        << errors.toStdString();
-    const std::string stored =
-        super.exec(R"(SELECT "Password" FROM config."Commenters" WHERE "User" = 'vt_pwscript')").scalar();
-    EXPECT_EQ(stored.rfind("$2a$06$", 0), 0u) << stored;
-    const PgSession rights(conninfo("exante", rightsAccount().user, rightsAccount().password));
-    const std::string lookUp =
-        R"(SELECT "Matched"::text || "CanReadCom"::text FROM config.user_rights($1, $2))";
-    EXPECT_EQ(rights.exec(lookUp, {"vt_pwscript", "It's n3w \\ pw"}).scalar(), "truetrue");
-    EXPECT_EQ(rights.exec(lookUp, {"vt_pwscript", "not-a-hash"}).scalar(), "falsefalse");
-    EXPECT_FALSE(runSqlFile("exante", "set_reviewer_password.sql",
-                            {"-v", "reviewer=vt_nobody", "-v", "new_password=x"}, &errors));
-    EXPECT_TRUE(errors.contains("no reviewer of that name")) << errors.toStdString();
-    super.exec(R"(DELETE FROM config."Commenters" WHERE "User" = 'vt_pwscript')");
+    for (const QString& password : {QStringLiteral("It is n3w pw"), QStringLiteral("second-Pw-2")}) {
+        ASSERT_TRUE(runSqlFile("exante", "set_reviewer_password.sql",
+                               {"-v", "reviewer=vt_pwscript", "-v", "new_password=" + password}, &errors))
+            << errors.toStdString();
+        const PgSession reviewer(conninfo("exante", "vt_pwscript", password));
+        ASSERT_TRUE(reviewer.connected()) << reviewer.error();
+        EXPECT_EQ(
+            reviewer.exec(R"(SELECT "CanWriteCom"::text || "CanReadCom"::text FROM config.user_rights())")
+                .scalar(),
+            "falsetrue");
+        EXPECT_TRUE(reviewer.exec(R"(SELECT count(*) FROM exante."Measure")").ok);
+    }
+    EXPECT_FALSE(PgSession(conninfo("exante", "vt_pwscript", "It is n3w pw")).connected())
+        << "the first password no longer works";
+    EXPECT_EQ(
+        super.exec("SELECT left(rolpassword, 14) FROM pg_authid WHERE rolname = 'vt_pwscript'").scalar(),
+        "SCRAM-SHA-256$");
+    for (const char* own : {"rezavavev", "vanto_operators", "postgres"}) {
+        EXPECT_FALSE(runSqlFile("exante", "set_reviewer_password.sql",
+                                {"-v", QStringLiteral("reviewer=") + own, "-v", "new_password=x"}, &errors))
+            << own;
+        EXPECT_TRUE(errors.contains("not a reviewer's role")) << errors.toStdString();
+    }
+    super.exec("DROP ROLE vt_pwscript");
 }
 
-// The typed reviewer passwords the look-up receives as parameters never reach the server log, and
-// the rights account cannot switch that back on.
-TEST(DemoRoles, TheLookUpsParametersStayOutOfTheServerLog) {
-    const PgSession rights(conninfo("exante", rightsAccount().user, rightsAccount().password));
-    ASSERT_TRUE(rights.connected()) << rights.error();
-    EXPECT_EQ(rights.exec("SHOW log_parameter_max_length").scalar(), "0");
-    EXPECT_EQ(rights.exec("SHOW log_parameter_max_length_on_error").scalar(), "0");
-    EXPECT_EQ(rights.exec("SET log_parameter_max_length = -1").sqlstate, kPermissionDenied);
+// The server's log file (scripts/pg-local writes it beside the data folder).
+QString serverLogText() {
+    const PgSession super(conninfo("postgres"));
+    QFile log(QString::fromStdString(super.exec("SHOW data_directory").scalar()) + "/../server.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+// No client role changes what the server logs of its sessions. PostgreSQL lets every role set
+// log_parameter_max_length_on_error for itself, even as a default of its own role; the parameters
+// appear only in an error's context, which the databases' log_error_verbosity (a superuser
+// setting) keeps out of the log, and that and log_parameter_max_length no client role can change.
+TEST(DemoRoles, NoClientRoleChangesWhatTheServerLogs) {
+    const PgSession super(conninfo("postgres"));
+    for (const Account& a : {publicAccount(), operatorAccount(), writerAccount(), ownNameWriterAccount(),
+                             halfProxyAccount(), readerAccount()}) {
+        SCOPED_TRACE(a.user.toStdString());
+        const std::string role = "\"" + a.user.toStdString() + "\"";
+        {
+            const PgSession s(conninfo("exante", a.user, a.password));
+            ASSERT_TRUE(s.connected()) << s.error();
+            EXPECT_TRUE(s.exec("ALTER ROLE " + role + " SET log_parameter_max_length_on_error = -1").ok);
+            for (const std::string setting :
+                 {"log_error_verbosity = verbose", "log_parameter_max_length = -1",
+                  "log_min_error_statement = debug5", "log_statement = 'all'"}) {
+                EXPECT_EQ(s.exec("ALTER ROLE " + role + " SET " + setting).sqlstate, kPermissionDenied)
+                    << setting;
+                EXPECT_EQ(s.exec("ALTER ROLE " + role + " IN DATABASE exante SET " + setting).sqlstate,
+                          kPermissionDenied)
+                    << setting;
+                EXPECT_EQ(s.exec("SET " + setting).sqlstate, kPermissionDenied) << setting;
+            }
+        }
+        // A new session starts with the role's own default; its failing statement's parameter stays
+        // out of the log.
+        const std::string marker = "vt-secret-" + a.user.toStdString() + "-" + std::to_string(std::rand());
+        {
+            const PgSession s(conninfo("exante", a.user, a.password));
+            EXPECT_EQ(s.exec("SHOW log_parameter_max_length_on_error").scalar(), "-1");
+            EXPECT_EQ(s.exec("SHOW log_error_verbosity").scalar(), "terse");
+            EXPECT_FALSE(s.exec("SELECT 1 / (length($1) - length($1))", {marker}).ok);
+        }
+        super.exec("ALTER ROLE " + role + " RESET log_parameter_max_length_on_error");
+        EXPECT_TRUE(serverLogText().contains("division by zero"));
+        EXPECT_FALSE(serverLogText().contains(QString::fromStdString(marker)));
+    }
+}
+
+// The shared public account: a connection limit, and temporary files bounded by a setting it
+// cannot change; work_mem starts small.
+TEST(DemoRoles, ThePublicAccountIsBounded) {
+    const PgSession s(conninfo("exante", publicAccount().user, publicAccount().password));
+    ASSERT_TRUE(s.connected()) << s.error();
+    EXPECT_EQ(s.exec("SELECT rolconnlimit FROM pg_roles WHERE rolname = current_user").scalar(), "100");
+    EXPECT_EQ(s.exec("SHOW temp_file_limit").scalar(), "256MB");
+    EXPECT_EQ(s.exec("SHOW work_mem").scalar(), "16MB");
+    EXPECT_EQ(s.exec("SET temp_file_limit = -1").sqlstate, kPermissionDenied);
+    EXPECT_EQ(s.exec("ALTER ROLE rezavavev SET temp_file_limit = -1").sqlstate, kPermissionDenied);
+    // A sort that spills more than the limit is stopped by the server.
+    const PgResult spill =
+        s.exec("SELECT count(*) FROM (SELECT md5(g::text) AS m FROM generate_series(1, 6000000) g "
+               "ORDER BY m) sorted");
+    EXPECT_EQ(spill.sqlstate, "53400") << spill.message;
+}
+
+// Failed log-ins reach the server log, with the name tried.
+TEST(DemoRoles, FailedLogInsAreLogged) {
+    const std::string who = "vt-nobody-" + std::to_string(std::rand());
+    EXPECT_FALSE(PgSession(conninfo("exante", QString::fromStdString(who), "wrong")).connected());
+    EXPECT_TRUE(serverLogText().contains(
+        QString::fromStdString("password authentication failed for user \"" + who + "\"")));
+    EXPECT_TRUE(serverLogText().contains("connection received:"));
 }
 
 // Loading runs roles.sql on every reload; running it again must succeed and keep the log-ins.

@@ -56,13 +56,11 @@ const ColumnCase kNamedColumns[] = {
     // spt."PA"
     {"spt", "PA", "PA", "text"},
     {"spt", "PA", "Name", "text"},
-    // config."Commenters"
+    // config."Commenters" (a view of the role memberships; no password column)
     {"config", "Commenters", "User", "text"},
-    {"config", "Commenters", "Password", "text"},
     {"config", "Commenters", "CanWriteCom", "boolean"},
     {"config", "Commenters", "CanReadCom", "boolean"},
     {"config", "Commenters", "CanReadAllCom", "boolean"},
-    {"config", "Commenters", "UseProxy", "boolean"},
     // comment."Comments"
     {"comment", "Comments", "table", "text"},
     {"comment", "Comments", "fn1val", "text"},
@@ -716,7 +714,6 @@ const IndexCase kJoinIndexes[] = {
     {R"(tech."Technology")", {"Name"}},
     {R"(tech."Technology")", {"TypeID"}},
     {R"(tech."TechID2Param")", {"TechID"}},
-    {R"(config."Commenters")", {"User"}},
     {R"(spt."ProgramOptions")", {"Option"}},
 };
 

@@ -93,13 +93,11 @@ protected:
 } // namespace
 
 TEST_F(SessionTest, ThePublicAccountConnectsWithoutALookUp) {
-    DeploySettings deploy = testDeploy();
-    deploy.rightsPassword = "wrong rights password";
-    Session pub(deploy, view);
+    Session pub(testDeploy(), view);
     QString msg;
     ASSERT_TRUE(pub.logInToDB(true, msg));
     EXPECT_EQ(msg, "Standard remote connection to the database established.");
-    EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty()) << "a look-up would have failed with a message";
+    EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty());
     EXPECT_EQ(pub.rights(), Rights{});
     EXPECT_EQ(pub.userLevel(), 1);
     EXPECT_EQ(view.summary, "Server: " + pgHost() + ";   Database: exante;   User name: rezavavev");
@@ -108,37 +106,35 @@ TEST_F(SessionTest, ThePublicAccountConnectsWithoutALookUp) {
     EXPECT_EQ(view.dialogs, 0);
 }
 
-TEST_F(SessionTest, AValidReviewerConnectsUnderTheTypedName) {
-    typed(reviewerUser, reviewerPassword);
-    ASSERT_TRUE(startUpLogIn());
-    EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty());
-    EXPECT_EQ(session.rights(), (Rights{true, true, false, false}));
-    EXPECT_EQ(session.userLevel(), 3);
-    EXPECT_EQ(serverUser(session), reviewerUser);
-    EXPECT_TRUE(view.summary.endsWith("User name: vt_reviewer (can write comments)"))
-        << qPrintable(view.summary);
-}
-
-TEST_F(SessionTest, AProxyReviewerUsesTheSharedAccountButShowsTheTypedName) {
-    typed(proxyUser, proxyPassword);
-    ASSERT_TRUE(startUpLogIn());
-    EXPECT_EQ(session.rights(), (Rights{true, true, true, true}));
-    EXPECT_EQ(serverUser(session), logInAccountValue("proxy", "User"));
-    EXPECT_TRUE(view.summary.endsWith("User name: vt_proxy (can write comments)"))
-        << qPrintable(view.summary);
-    EXPECT_EQ(session.user, proxyUser) << "the typed name stays in the settings";
-    EXPECT_EQ(session.password, proxyPassword);
-    for (const QString& shown : view.messages + QStringList{view.summary})
-        EXPECT_FALSE(shown.contains(logInAccountValue("proxy", "Password")))
-            << "the shared password is never shown";
-}
-
-TEST_F(SessionTest, UseProxyWithoutTheWriteRightConnectsWithTheTypedCredentials) {
-    typed(halfProxyUser, halfProxyPassword);
-    ASSERT_TRUE(startUpLogIn());
-    EXPECT_EQ(session.rights(), (Rights{false, true, false, true}));
-    EXPECT_EQ(serverUser(session), halfProxyUser);
-    EXPECT_EQ(session.userLevel(), 1);
+// Each reviewer logs in as his own role; the rights are the server's answer for that role.
+TEST_F(SessionTest, ReviewersConnectAsTheirOwnRoleWithTheRightsOfItsGroups) {
+    const struct {
+        QString user;
+        QString password;
+        Rights rights;
+        int level;
+        const char* summaryEnd;
+    } cases[] = {
+        {reviewerUser,
+         reviewerPassword,
+         {true, true, false},
+         3,
+         "User name: vt_reviewer (can write comments)"},
+        {proxyUser, proxyPassword, {true, true, true}, 3, "User name: vt_proxy (can write comments)"},
+        {halfProxyUser, halfProxyPassword, {false, true, false}, 1, "User name: vt_halfproxy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user.toStdString());
+        view.messages.clear();
+        typed(c.user, c.password);
+        ASSERT_TRUE(startUpLogIn());
+        EXPECT_TRUE(withoutVersionNotes(view.messages).isEmpty()) << qPrintable(view.messages.join("\n"));
+        EXPECT_EQ(session.rights(), c.rights);
+        EXPECT_EQ(session.userLevel(), c.level);
+        EXPECT_EQ(serverUser(session), c.user);
+        EXPECT_EQ(session.connection().queryValue("SELECT session_user").toString(), c.user);
+        EXPECT_TRUE(view.summary.endsWith(c.summaryEnd)) << qPrintable(view.summary);
+    }
 }
 
 TEST_F(SessionTest, AWrongReviewerPasswordGrantsPublicAccessAndKeepsTheTypedName) {
@@ -148,7 +144,7 @@ TEST_F(SessionTest, AWrongReviewerPasswordGrantsPublicAccessAndKeepsTheTypedName
               QStringList({"The UserName:PassWord being used is not valid: vt_reviewer\n\n"
                            "Standard public access being granted."}));
     EXPECT_EQ(session.rights(), Rights{});
-    EXPECT_EQ(serverUser(session), logInAccountValue("default", "User"));
+    EXPECT_EQ(serverUser(session), "rezavavev");
     EXPECT_EQ(session.user, reviewerUser);
     EXPECT_EQ(session.password, "not-the-password");
     EXPECT_TRUE(view.summary.endsWith("User name: vt_reviewer")) << qPrintable(view.summary);
@@ -165,20 +161,14 @@ TEST_F(SessionTest, AnUnreachableRightsServerKeepsTheTypedCredentials) {
 }
 
 TEST_F(SessionTest, OperatorsGetLevelFourUnlessTheSettingsAskForLess) {
-    Connection super;
-    superuserConnect(super, "exante");
-    const bool hadRow =
-        super.queryValue(R"(SELECT count(*) FROM config."Commenters" WHERE "User" = 'TARNop')").toInt();
-    addCommenterIfMissing(super, "TARNop", demoAccount("OperatorPassword"));
     typed("TARNop", demoAccount("OperatorPassword"));
     ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(serverUser(session), "TARNop");
     EXPECT_EQ(session.userLevel(), 4);
+    EXPECT_EQ(session.rights(), (Rights{false, true, true}));
     session.desiredUserStatus = 1;
     ASSERT_TRUE(startUpLogIn());
     EXPECT_EQ(session.userLevel(), 1);
-    if (!hadRow)
-        super.exec(R"(DELETE FROM config."Commenters" WHERE "User" = 'TARNop')");
 }
 
 TEST(UserLevel, Rules) {
@@ -270,46 +260,54 @@ TEST_F(SessionTest, SslRequiredOrPreferredOverTcp) {
     }
 }
 
-// A server that offers no SSL on TCP: the typed reviewer password is not sent for the look-up.
-TEST_F(SessionTest, TheRightsLookUpRefusesAnUnencryptedTcpLink) {
-    FaultProxy plainServer;
-    ASSERT_TRUE(plainServer.running());
-    DeploySettings deploy = testDeploy();
-    deploy.servers[2] = plainServer.endpoint();
-    Session reviewer(deploy, view);
-    reviewer.hostIndex = 2;
-    reviewer.user = reviewerUser;
-    reviewer.password = reviewerPassword;
-    QString msg;
-    reviewer.checkUserCreds(); // as the start-up does before its silent log-in
-    ASSERT_TRUE(reviewer.logInToDB(true, msg)) << qPrintable(view.messages.join("\n"));
-    EXPECT_FALSE(reviewer.connection().sslInUse());
-    EXPECT_EQ(withoutVersionNotes(view.messages),
-              QStringList({"The rights look-up needs an encrypted connection; tick SSL or ask for the "
-                           "server's SSL set-up."}));
-    EXPECT_EQ(reviewer.rights(), Rights{});
-    EXPECT_EQ(reviewer.userLevel(), 1);
-    EXPECT_EQ(serverUser(reviewer), reviewerUser);
+// Over TCP a reviewer's log-in is verified: against the root certificate when the deployment names
+// one, else by SCRAM channel binding; both reach the real server.
+TEST_F(SessionTest, AReviewerOverTcpVerifiesTheServerOrBindsTheChannel) {
+    ASSERT_GT(pgTcpPort(), 0) << "PGTCPPORT is not set";
+    ASSERT_FALSE(pgRootCert().isEmpty()) << "VANTO_PG_ROOTCERT is not set";
+    for (const QString& rootCert : {pgRootCert(), QString()}) {
+        SCOPED_TRACE(rootCert.toStdString());
+        view.messages.clear();
+        DeploySettings deploy = testDeploy();
+        deploy.rootCert = rootCert;
+        Session reviewer(deploy, view);
+        reviewer.hostIndex = 2;
+        reviewer.user = reviewerUser;
+        reviewer.password = reviewerPassword;
+        reviewer.checkUserCreds();
+        QString msg;
+        ASSERT_TRUE(reviewer.logInToDB(true, msg)) << qPrintable(view.messages.join("\n"));
+        EXPECT_EQ(msg, "Secure and encrypted connection to the database established.");
+        EXPECT_TRUE(reviewer.connection().sslInUse());
+        EXPECT_EQ(reviewer.connection().sslMode(),
+                  rootCert.isEmpty() ? SslMode::Require : SslMode::VerifyFull);
+        EXPECT_EQ(reviewer.connection().channelBindingRequired(), rootCert.isEmpty());
+        EXPECT_EQ(reviewer.rights(), (Rights{true, true, false}));
+        EXPECT_EQ(serverUser(reviewer), reviewerUser);
+    }
 }
 
-// Ticking SSL against that server fails the look-up's connection instead of falling back.
-TEST_F(SessionTest, RequiredSslAgainstAServerWithoutItConnectsNowhere) {
+// A server that offers no SSL on TCP: the reviewer's log-in stops before any password is sent,
+// with the reason, and nothing falls back to a plain link.
+TEST_F(SessionTest, AReviewerLogInRefusesAServerWithoutSsl) {
     FaultProxy plainServer;
     ASSERT_TRUE(plainServer.running());
     DeploySettings deploy = testDeploy();
     deploy.servers[2] = plainServer.endpoint();
     Session reviewer(deploy, view);
     reviewer.hostIndex = 2;
-    reviewer.requireSSL = true;
     reviewer.user = reviewerUser;
     reviewer.password = reviewerPassword;
-    QString msg;
     reviewer.checkUserCreds();
+    QString msg;
     EXPECT_FALSE(reviewer.logInToDB(true, msg));
-    ASSERT_FALSE(view.messages.isEmpty());
-    EXPECT_TRUE(view.messages.first().startsWith("Error connecting to the remote server"))
+    ASSERT_EQ(view.messages.size(), 1) << qPrintable(view.messages.join("\n"));
+    EXPECT_TRUE(view.messages.first().startsWith(
+        "The log-in as vt_reviewer was stopped before any password was sent.\n\nThe server (or something "
+        "between it and this computer) offered no encrypted connection."))
         << qPrintable(view.messages.first());
     EXPECT_EQ(reviewer.rights(), Rights{});
+    EXPECT_FALSE(reviewer.connection().isConnected());
 }
 
 TEST_F(SessionTest, TheDialogShowsTheCurrentSettingsAndCancelStillConnects) {

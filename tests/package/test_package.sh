@@ -121,11 +121,11 @@ touch "$scratch/catalog-old.csv"
 
 # vanto-cli from the package, its deployment settings found in the system configuration folder
 # (here the unpacked /etc/xdg) and filled in for the local server.
-demo() { sed -n "s/^$1=//p" "$source/sql/demo-deploy.ini"; }
+demo() { sed -n "s/^$1=//p" "$source/sql/demo-accounts.ini" | head -n 1; }
 deploy=$root/etc/xdg/vanto-deploy.ini
 sed -i -e "s|^Server0=.*|Server0=$PGHOST|" \
   -e "s|^PublicUser=.*|PublicUser=$(demo PublicUser)|" -e "s|^PublicPassword=.*|PublicPassword=$(demo PublicPassword)|" \
-  -e "s|^RightsUser=.*|RightsUser=$(demo RightsUser)|" -e "s|^RightsPassword=.*|RightsPassword=$(demo RightsPassword)|" \
+  -e "s|^RootCert=.*|RootCert=${VANTO_PG_ROOTCERT:-}|" \
   "$deploy"
 run_cli() {
   env -u VANTO_DEPLOY -u PGPASSWORD -u DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_DIRS="$root/etc/xdg" \

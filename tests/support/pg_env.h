@@ -30,12 +30,28 @@ inline int pgPort() {
 inline int pgTcpPort() {
     return envOr("PGTCPPORT", "0").toInt();
 }
+// The root certificate that signs the local server's (scripts/pg-local status names it).
+inline QString pgRootCert() {
+    return envOr("VANTO_PG_ROOTCERT", "");
+}
 
 inline QString demoDeployFile() {
     return QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-deploy.ini");
 }
 
-// The demo accounts no client reads (the operator's, the shared reviewer account's, the reviewers').
+// The demo deployment file as scripts/demo fills it in for the local server.
+inline QString demoDeployText() {
+    QFile file(demoDeployFile());
+    file.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(file.readAll());
+    QSettings accounts(QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-accounts.ini"), QSettings::IniFormat);
+    text.replace(QStringLiteral("@SERVER@"), pgHost());
+    text.replace(QStringLiteral("@PUBLIC_PASSWORD@"), accounts.value("Accounts/PublicPassword").toString());
+    text.replace(QStringLiteral("@ROOTCERT@"), pgRootCert());
+    return text;
+}
+
+// The demo accounts' passwords: the public account's, the operator's and the reviewers'.
 inline QString demoAccountsFile() {
     return QStringLiteral(VANTO_SOURCE_DIR "/sql/demo-accounts.ini");
 }
@@ -43,7 +59,7 @@ inline QString demoAccountsFile() {
 // A value of the demo deployment file or of the demo accounts file, for example
 // demoAccount("PublicPassword") or demoAccount("OperatorPassword").
 inline QString demoAccount(const QString& key) {
-    for (const QString& file : {demoDeployFile(), demoAccountsFile()}) {
+    for (const QString& file : {demoAccountsFile(), demoDeployFile()}) {
         QSettings ini(file, QSettings::IniFormat);
         if (ini.contains("Accounts/" + key))
             return ini.value("Accounts/" + key).toString();
@@ -61,11 +77,7 @@ inline QString demoReviewer(const QString& key) {
 inline QStringList demoSqlVariables() {
     const QList<QPair<const char*, QString>> values = {
         {"public_password", demoAccount("PublicPassword")},
-        {"rights_user", demoAccount("RightsUser")},
-        {"rights_password", demoAccount("RightsPassword")},
         {"operator_password", demoAccount("OperatorPassword")},
-        {"reviewer_user", demoAccount("ReviewerUser")},
-        {"reviewer_password", demoAccount("ReviewerPassword")},
         {"writer_user", demoReviewer("WriterUser")},
         {"writer_password", demoReviewer("WriterPassword")},
         {"proxy_user", demoReviewer("ProxyUser")},

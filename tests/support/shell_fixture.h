@@ -35,46 +35,21 @@ inline DeploySettings testDeploy() {
                 QStringLiteral("127.0.0.1")};
     d.publicUser = QStringLiteral("rezavavev");
     d.publicPassword = demoAccount("PublicPassword");
-    d.rightsUser = demoAccount("RightsUser");
-    d.rightsPassword = demoAccount("RightsPassword");
     d.path = demoDeployFile();
     return d;
 }
 
-inline void ensureRole(Connection& c, const QString& role, const QString& password, const QString& memberOf) {
+// A log-in role with the given group roles of sql/roles.sql (its rights), and only those.
+inline void ensureRole(Connection& c, const QString& role, const QString& password,
+                       const QStringList& groups) {
     c.exec(
         QStringLiteral("DO $$BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation "
                        "THEN NULL; END$$")
             .arg(c.escapeIdentifier(role)));
     c.exec(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD %2")
                .arg(c.escapeIdentifier(role), c.escapeLiteral(password)));
-    c.exec(QStringLiteral("GRANT %1 TO %2").arg(c.escapeIdentifier(memberOf), c.escapeIdentifier(role)));
-}
-
-// Reviewer passwords are stored as bcrypt hashes, as set_reviewer_password.sql stores them.
-inline void upsertCommenter(Connection& c, const QString& user, const QString& password, bool write,
-                            bool read, bool readAll, bool proxy) {
-    c.exec(
-        R"(INSERT INTO config."Commenters" ("User", "Password", "CanWriteCom", "CanReadCom", "CanReadAllCom",
-              "UseProxy") VALUES ($1, crypto.crypt($2, crypto.gen_salt('bf')), $3, $4, $5, $6)
-              ON CONFLICT ("User") DO UPDATE SET "Password" = EXCLUDED."Password",
-              "CanWriteCom" = EXCLUDED."CanWriteCom", "CanReadCom" = EXCLUDED."CanReadCom",
-              "CanReadAllCom" = EXCLUDED."CanReadAllCom", "UseProxy" = EXCLUDED."UseProxy")",
-        {user, password, write, read, readAll, proxy});
-}
-
-inline void addCommenterIfMissing(Connection& c, const QString& user, const QString& password) {
-    c.exec(R"(INSERT INTO config."Commenters" ("User", "Password")
-              VALUES ($1, crypto.crypt($2, crypto.gen_salt('bf'))) ON CONFLICT DO NOTHING)",
-           {user, password});
-}
-
-// A log-in the rights look-up hands over ('proxy' or 'default'), when the database has none.
-inline void addLogInAccountIfMissing(Connection& c, const QString& purpose, const QString& user,
-                                     const QString& password) {
-    c.exec(R"(INSERT INTO config."LogInAccounts" ("Purpose", "User", "Password") VALUES ($1, $2, $3)
-              ON CONFLICT DO NOTHING)",
-           {purpose, user, password});
+    for (const QString& group : groups)
+        c.exec(QStringLiteral("GRANT %1 TO %2").arg(c.escapeIdentifier(group), c.escapeIdentifier(role)));
 }
 
 // Roles, reviewer rows, the version register row and the program options the tests need, in one database.
@@ -82,13 +57,13 @@ inline void addLogInAccountIfMissing(Connection& c, const QString& purpose, cons
 inline void prepareLogInDataOnce(const QString& db) {
     Connection c;
     superuserConnect(c, db);
-    ensureRole(c, reviewerUser, reviewerPassword, "rezavavev");
-    ensureRole(c, halfProxyUser, halfProxyPassword, "rezavavev");
-    upsertCommenter(c, reviewerUser, reviewerPassword, true, true, false, false);
-    upsertCommenter(c, proxyUser, proxyPassword, true, true, true, true);
-    upsertCommenter(c, halfProxyUser, halfProxyPassword, false, true, false, true);
-    addLogInAccountIfMissing(c, "proxy", demoAccount("ReviewerUser"), demoAccount("ReviewerPassword"));
-    addLogInAccountIfMissing(c, "default", "rezavavev", demoAccount("PublicPassword"));
+    // Roles are the server's, shared by both databases.
+    ensureRole(c, reviewerUser, reviewerPassword,
+               {"vanto_data_readers", "vanto_comment_readers", "vanto_comment_writers"});
+    ensureRole(
+        c, proxyUser, proxyPassword,
+        {"vanto_data_readers", "vanto_comment_readers", "vanto_comment_writers", "vanto_all_comments"});
+    ensureRole(c, halfProxyUser, halfProxyPassword, {"vanto_data_readers", "vanto_comment_readers"});
     c.exec(R"(INSERT INTO spt."rezavavev" ("version", "index", "compindex", "updateURL", "comment")
               SELECT '2.4.7', 247, 24, 'https://example.org/vanto/download/', 'current release'
               WHERE NOT EXISTS (SELECT 1 FROM spt."rezavavev" WHERE "version" = '2.4.7')
@@ -110,17 +85,6 @@ inline void prepareLogInData(const QString& db) {
                 throw;
         }
     }
-}
-
-// The user name or password of a log-in the rights look-up hands over, read as superuser.
-inline QString logInAccountValue(const QString& purpose, const QString& column) {
-    Connection c;
-    superuserConnect(c, "exante");
-    return c
-        .queryValue(QStringLiteral(R"(SELECT %1 FROM config."LogInAccounts" WHERE "Purpose" = $1)")
-                        .arg(c.escapeIdentifier(column)),
-                    {purpose})
-        .toString();
 }
 
 // Ends every backend of a role in a database, as a second connection would.

@@ -249,4 +249,37 @@ inline ConvertedWorkbook convertWorkbook(const QString& xlsx, bool quoteText = f
     return result;
 }
 
+// A CSV file as LibreOffice Calc opens it with formula evaluation on (as a user who allows it),
+// saved as a workbook: its first sheet's XML (a formula shows as an <f> element) and its values.
+struct CsvInCalc {
+    QString error;
+    QByteArray sheetXml;
+    ConvertedWorkbook values;
+};
+
+inline CsvInCalc openCsvInCalc(const QString& csv) {
+    CsvInCalc result;
+    QTemporaryDir work;
+    const QString input = work.filePath(QStringLiteral("book.csv"));
+    QFile::copy(csv, input);
+    QProcess soffice;
+    soffice.setProgram(sofficeProgram());
+    soffice.setArguments(
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath("profile")).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--infilter=CSV:44,34,76,1,,1033,false,false,false,false,false,-1,true"),
+         QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), work.path(),
+         input});
+    soffice.start();
+    const QString xlsx = work.filePath(QStringLiteral("book.xlsx"));
+    if (!soffice.waitForFinished(120000) || !QFile::exists(xlsx)) {
+        result.error =
+            QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(soffice.readAllStandardError());
+        return result;
+    }
+    result.sheetXml = zipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    result.values = convertWorkbook(xlsx);
+    return result;
+}
+
 } // namespace vanto::test

@@ -68,7 +68,7 @@ Account account(const char* name) {
         return {name, demoReviewer("HalfProxyUser"), demoReviewer("HalfProxyPassword")};
     if (QLatin1String(name) == QLatin1String("writer"))
         return {name, demoReviewer("WriterUser"), demoReviewer("WriterPassword")};
-    return {name, demoReviewer("ProxyUser"), demoReviewer("ProxyPassword")}; // the shared reviewer
+    return {name, demoReviewer("ProxyUser"), demoReviewer("ProxyPassword")}; // writes, reads public ones
 }
 
 // The main window started and logged in as the account.

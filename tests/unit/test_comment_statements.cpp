@@ -31,10 +31,11 @@ TEST(CommentStatements, EditsFindTheRowByAuthorTextTableTimestampAndBothValues) 
     const CommentKey key{"KMorgan", "it's \"old\"", "Measure", "2024-01-02 03:04:05", "M-1", ""};
     const StatementText edit = EditCommentStatement(key, "new'; DROP TABLE x;--", 3, false);
     EXPECT_EQ(edit.logHeader, "-- SQL for editing the Comments table");
-    EXPECT_EQ(edit.sql(), "UPDATE comment.\"Comments\"\nSET \"comment\" = $1,\n    \"flag\" = $2,\n"
-                          "    \"public\" = $3\nWHERE lower(\"user\") = lower($4)\n  AND \"comment\" = $5\n"
-                          "  AND \"table\" = $6\n  AND \"timestamp\" = $7\n  AND fn1val = $8\n"
-                          "  AND coalesce(fn2val, '') = $9");
+    EXPECT_EQ(edit.sql(),
+              "UPDATE comment.\"Comments\"\nSET \"comment\" = $1,\n    \"flag\" = $2,\n"
+              "    \"public\" = $3\nWHERE lower(btrim(\"user\")) = lower(btrim($4))\n  AND \"comment\" = $5\n"
+              "  AND \"table\" = $6\n  AND \"timestamp\" = $7\n  AND fn1val = $8\n"
+              "  AND coalesce(fn2val, '') = $9");
     EXPECT_EQ(edit.params,
               (std::vector<QString>{"new'; DROP TABLE x;--", "3", "FALSE", "KMorgan", "it's \"old\"",
                                     "Measure", "2024-01-02 03:04:05", "M-1", ""}));
@@ -43,12 +44,14 @@ TEST(CommentStatements, EditsFindTheRowByAuthorTextTableTimestampAndBothValues) 
     EXPECT_EQ(withdraw.params.size(), 6u);
 }
 
-TEST(CommentStatements, ANewCommentGoesAsEightParameters) {
+// The author is not among them: the server writes the session's own role.
+TEST(CommentStatements, ANewCommentGoesAsSevenParametersWithoutItsAuthor) {
     NewComment c{"MeasureCost", "C-1", "PGE", "2024-07-04 10:00:00", "jdelgado", true, "a\nb \\ c", 2};
     const StatementText add = AddCommentStatement(c);
-    EXPECT_EQ(add.lines.last(), "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)");
-    EXPECT_EQ(add.params, (std::vector<QString>{"MeasureCost", "C-1", "PGE", "2024-07-04 10:00:00",
-                                                "jdelgado", "TRUE", "a\nb \\ c", "2"}));
+    EXPECT_FALSE(add.sql().contains("\"user\""));
+    EXPECT_EQ(add.lines.last(), "VALUES ($1, $2, $3, $4, $5, $6, $7)");
+    EXPECT_EQ(add.params, (std::vector<QString>{"MeasureCost", "C-1", "PGE", "2024-07-04 10:00:00", "TRUE",
+                                                "a\nb \\ c", "2"}));
     EXPECT_EQ(CommentTimestamp(QDateTime(QDate(2024, 7, 4), QTime(9, 5, 7))), "2024-07-04 09:05:07");
 }
 

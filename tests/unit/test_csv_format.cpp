@@ -80,6 +80,40 @@ TEST(QuoteCSVField, QuotesEveryFieldDoublesQuotesAndAddsAComma) {
     }
 }
 
+// Texts a spreadsheet would run as formulas get the apostrophe that makes them text; numbers and
+// other texts stay as they are, and the local import takes the mark off again.
+TEST(QuoteCSVField, MarksFormulaLikeTextsAndTheImportUnmarksThem) {
+    struct Case {
+        QString value;
+        QString quoted;
+    };
+    const std::vector<Case> cases{
+        {"=1+41", "\"'=1+41\","},
+        {"+1", "\"'+1\","},
+        {"@SUM(A1)", "\"'@SUM(A1)\","},
+        {"\t=1", "\"'\t=1\","},
+        {"\r=1", "\"'\r=1\","},
+        {"-x", "\"'-x\","},
+        {"-=1", "\"'-=1\","},
+        {"=HYPERLINK(\"http://evil.example\")", "\"'=HYPERLINK(\"\"http://evil.example\"\")\","},
+        {"-5", "\"-5\","},
+        {"-12.5E+3", "\"-12.5E+3\","},
+        {"-", "\"-\","},
+        {"a=b", "\"a=b\","},
+        {"'quoted'", "\"'quoted'\","},
+        {" =1", "\" =1\","},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteCSVField(c.value), c.quoted) << c.value.toStdString();
+        std::string bytes;
+        appendQuotedField(bytes, c.value.toStdString());
+        EXPECT_EQ(bytes, c.quoted.toStdString()) << c.value.toStdString();
+        // The field between its quotes, as the import reads it.
+        const QString field = c.quoted.mid(1, c.quoted.size() - 3).replace("\"\"", "\"");
+        EXPECT_EQ(withoutFormulaMark(field), c.value) << c.value.toStdString();
+    }
+}
+
 TEST(CsvTableLabel, RemovesTheGridPrefix) {
     struct Case {
         QString label;

@@ -15,7 +15,7 @@ TEST(DeploySettings, ReadsServersAccountsAndHelpAddresses) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("; demo\n[servers]\nServer0=/run/vanto\nServer1=rds.example.org\nServer2=10.0.0.7:6432\n"
             "Label0=local demo server\n[ACCOUNTS]\nPublicUser=rezavavev\nPublicPassword=pub\n"
-            "RightsUser=rights\nRightsPassword=rpw\nOperatorPassword=op\n[Help]\n"
+            "[LogIn]\nRootCert=certs/root.crt\n[Help]\n"
             "HelpSite=https://example.org/help/\nStatusPage=https://example.org/status.html\n");
     f.close();
     qputenv("VANTO_DEPLOY", path.toLocal8Bit());
@@ -30,8 +30,7 @@ TEST(DeploySettings, ReadsServersAccountsAndHelpAddresses) {
     EXPECT_EQ(d.labels[2], "10.0.0.7") << "without a label the third entry shows its address";
     EXPECT_EQ(d.publicUser, "rezavavev");
     EXPECT_EQ(d.publicPassword, "pub");
-    EXPECT_EQ(d.rightsUser, "rights");
-    EXPECT_EQ(d.rightsPassword, "rpw");
+    EXPECT_EQ(d.rootCert, tmp.filePath("certs/root.crt")) << "a relative name is read beside the file";
     EXPECT_EQ(d.statusPage, "https://example.org/status.html");
     EXPECT_TRUE(d.downloadPage.isEmpty());
 }

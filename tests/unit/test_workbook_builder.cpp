@@ -278,6 +278,26 @@ TEST_F(WorkbookFiles, CellsKeepTheirKindsAndSheetsTheirOrder) {
     EXPECT_EQ(book.cell("Second_ 2", 4, 3).toStdString(), "line one\nline two");
 }
 
+// A text that looks like a formula is stored as a string: the spreadsheet shows it and computes
+// nothing (only writeFormula writes formulas).
+TEST_F(WorkbookFiles, FormulaLikeTextsStayStrings) {
+    const QString file = path("texts.xlsx");
+    const QStringList texts{"=1+41", "=HYPERLINK(\"http://evil.example/steal\",\"click\")", "+1+41",
+                            "@SUM(1)", "-A1"};
+    {
+        WorkbookBuilder book(file);
+        WorkbookSheet& sheet = book.addSheet("Texts");
+        for (int i = 0; i < texts.size(); ++i)
+            sheet.writeText(i + 1, 1, texts[i]);
+        book.save();
+    }
+    EXPECT_FALSE(test::zipMember(file, "xl/worksheets/sheet1.xml").contains("<f")) << "no formula was stored";
+    const test::ConvertedWorkbook book = test::convertWorkbook(file);
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(book.cell("Texts", i + 1, 1), texts[i]);
+}
+
 TEST_F(WorkbookFiles, AFailedWorkbookLeavesNoFileAndKeepsTheOldOne) {
     const QString file = path("kept.xlsx");
     {

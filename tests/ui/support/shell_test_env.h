@@ -23,12 +23,11 @@ public:
         f.write(QStringLiteral(
                     "[Servers]\nServer0=%1\nServer1=/nonexistent/vanto-test-socket\nServer2=127.0.0.1:%2\n"
                     "Label0=local test server\nLabel2=127.0.0.1\n[Accounts]\nPublicUser=rezavavev\n"
-                    "PublicPassword=%3\nRightsUser=%4\nRightsPassword=%5\n[Help]\n"
-                    "HelpSite=https://example.org/vanto/help/\nStatusPage=%6\n")
+                    "PublicPassword=%3\n[LogIn]\nRootCert=%4\n[Help]\n"
+                    "HelpSite=https://example.org/vanto/help/\nStatusPage=%5\n")
                     .arg(serverZero)
                     .arg(pgTcpPort())
-                    .arg(demoAccount("PublicPassword"), demoAccount("RightsUser"),
-                         demoAccount("RightsPassword"), statusPage)
+                    .arg(demoAccount("PublicPassword"), pgRootCert(), statusPage)
                     .toUtf8());
         f.close();
         qputenv("VANTO_DEPLOY", deploy.toLocal8Bit());
