@@ -137,10 +137,12 @@ public:
         QFile deployIn(sourceFile("sql/demo-deploy.ini"));
         if (!deployIn.open(QIODevice::ReadOnly))
             throw std::runtime_error("sql/demo-deploy.ini not readable");
-        write(path("deploy.ini"), deployIn.readAll().replace("@SERVER@", m_server.toUtf8()));
+        write(path("deploy.ini"), deployIn.readAll()
+                                      .replace("@SERVER@", m_server.toUtf8())
+                                      .replace("@ROOTCERT@", qgetenv("VANTO_PG_ROOTCERT"))
+                                      .replace("@PUBLIC_PASSWORD@", account("PublicPassword").toUtf8()));
         QByteArray pgpass;
         for (const auto& [user, password] : {std::pair(account("PublicUser"), account("PublicPassword")),
-                                             std::pair(account("RightsUser"), account("RightsPassword")),
                                              std::pair(kOperator, account("OperatorPassword"))})
             pgpass += QStringLiteral("127.0.0.1:%1:*:%2:%3\n").arg(poolerPort).arg(user, password).toUtf8();
         write(path("pgpass"), pgpass);
