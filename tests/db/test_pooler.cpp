@@ -85,6 +85,8 @@ struct CliRun {
 class DeploymentTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The root certificate that signed the certificate of the servers the deployment names.
+    virtual QString rootCert() const { return test::pgRootCert(); }
 
     // vanto-cli with a deployment naming the given server, the account's password in libpq's file.
     CliRun cli(const QString& server, const QString& user, const QString& password, const QStringList& args) {
@@ -94,7 +96,7 @@ protected:
         QString deploy = QString::fromUtf8(read(test::demoDeployFile()));
         deploy.replace("@SERVER@", server)
             .replace("@PUBLIC_PASSWORD@", test::demoAccount("PublicPassword"))
-            .replace("@ROOTCERT@", test::pgRootCert());
+            .replace("@ROOTCERT@", rootCert());
         write(path("deploy.ini"), deploy.toUtf8());
         QByteArray pgpass;
         for (const QString& one : server.section(';', 0, 0).split(',')) {
@@ -472,6 +474,8 @@ protected:
         ADD_FAILURE() << "the standby did not catch up";
     }
     QString operatorPassword() const { return test::demoAccount("OperatorPassword"); }
+    // The pair's own root: its primary signed its certificate, and the standby copied it.
+    QString rootCert() const override { return s_folder + "/root.crt"; }
 
     static inline QString s_folder;
     static inline int s_primary = 0;
