@@ -589,6 +589,7 @@ TEST_F(Cli, DatabaseErrorsExitWithTwoAndTheServersMessage) {
     EXPECT_FALSE(QFile::exists(path("x.csv")));
 
     // A role outside the data readers is refused by the server.
+    test::ensureScratchDatabase();
     run = cli({"export", "catalog", "--user", test::kScratchRole, "--out", path("x.csv")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("database error: permission denied for"), std::string::npos) << run.err;

@@ -393,7 +393,9 @@ TEST_F(Pooler, AnExportUnderARoleLimitOfOneGoesOnOnTheMainConnectionAndSaysSoOnc
     const QStringList args{"impacts", "--measure", "RHPUMP-001", "--all-qualifiers", "--connections", "4"};
     const CliRun limited =
         cli(test::pgHost(), role, password, args + QStringList{"--out", path("limited.csv")});
+    // Left a member of the public account, the role would be one more way into a log-in role.
     admin.exec(QStringLiteral("ALTER ROLE %1 NOLOGIN").arg(role));
+    admin.exec(QStringLiteral("REVOKE %1 FROM %2").arg(test::demoAccount("PublicUser"), role));
     ASSERT_EQ(limited.exitCode, 0) << limited.err;
     const CliRun full = publicCli(test::pgHost(), args + QStringList{"--out", path("full.csv")});
     ASSERT_EQ(full.exitCode, 0) << full.err;
