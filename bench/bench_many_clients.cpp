@@ -54,7 +54,7 @@ QString sourceFile(const char* relative) {
 }
 
 QString account(const QString& key) {
-    for (const QString& file : {sourceFile("sql/demo-deploy.ini"), sourceFile("sql/demo-accounts.ini")}) {
+    for (const QString& file : {sourceFile("sql/demo-accounts.ini"), sourceFile("sql/demo-deploy.ini")}) {
         QSettings ini(file, QSettings::IniFormat);
         if (ini.contains("Accounts/" + key))
             return ini.value("Accounts/" + key).toString();
