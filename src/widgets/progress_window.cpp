@@ -23,6 +23,10 @@ ProgressWindow::ProgressWindow(QWidget* owner, const QString& title, std::functi
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblProgressStatus"));
     m_status->setWordWrap(true);
+    // The window is laid out before the first status arrives: room for three wrapped lines keeps
+    // the usual texts whole.
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_status->setMinimumHeight(3 * m_status->fontMetrics().lineSpacing());
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblProgressCount"));
     m_bar = new QProgressBar(this);
