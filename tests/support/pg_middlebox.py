@@ -23,18 +23,10 @@ import sys
 import tempfile
 import threading
 
+from pg_fault_proxy import read_exact
+
 SSL_REQUEST = 80877103
 GSS_REQUEST = 80877104
-
-
-def read_exact(sock, n):
-    data = b""
-    while len(data) < n:
-        chunk = sock.recv(n - len(data))
-        if not chunk:
-            raise ConnectionError("closed")
-        data += chunk
-    return data
 
 
 class Capture:
